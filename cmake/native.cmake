@@ -1,0 +1,16 @@
+# Native tree: unit tests of the portable library.
+file(GLOB QUENMO_NATIVE_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/native/*.cpp)
+add_executable(native_tests ${QUENMO_NATIVE_TESTS})
+target_link_libraries(native_tests PRIVATE quenmo_core GTest::gtest_main)
+target_compile_options(native_tests PRIVATE ${QUENMO_WARNINGS})
+include(GoogleTest)
+gtest_discover_tests(native_tests PROPERTIES LABELS native DISCOVERY_TIMEOUT 60)
+
+# Benchmarks of the portable logic (print figures, assert nothing).
+file(GLOB QUENMO_NATIVE_BENCH CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/native/*.cpp)
+foreach(src IN LISTS QUENMO_NATIVE_BENCH)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE quenmo_core)
+  target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
+endforeach()

@@ -1,0 +1,63 @@
+# Win32 tree: the program, its Win32 glue and the tests that run under Wine.
+# Win32 sources end in _win.cpp; every other source under src/ is portable.
+set(QUENMO_WIN32_LIBS user32 gdi32 comdlg32 shell32 winmm ws2_32 advapi32 kernel32)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+file(GLOB_RECURSE QUENMO_WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*_win.cpp)
+list(REMOVE_ITEM QUENMO_WIN32_SOURCES ${PROJECT_SOURCE_DIR}/src/app/main_win.cpp)
+add_library(quenmo_win STATIC ${QUENMO_WIN32_SOURCES})
+target_link_libraries(quenmo_win PUBLIC quenmo_core ${QUENMO_WIN32_LIBS})
+target_compile_options(quenmo_win PRIVATE ${QUENMO_WARNINGS})
+
+add_executable(quenmo WIN32 src/app/main_win.cpp src/res/quenmo.rc)
+target_link_libraries(quenmo PRIVATE quenmo_win)
+target_compile_options(quenmo PRIVATE ${QUENMO_WARNINGS})
+target_link_options(quenmo PRIVATE -municode -mwindows)
+set_source_files_properties(src/res/quenmo.rc PROPERTIES
+  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/res/quenmo.ico;${PROJECT_SOURCE_DIR}/src/res/quenmo.manifest;${PROJECT_SOURCE_DIR}/src/res/resource.h")
+# windres reads the script as UTF-8 (the script says so with its code page).
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${PROJECT_SOURCE_DIR}/src")
+
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-exec)
+
+# Helpers shared by the Win32 and end-to-end tests (pixels, windows, files).
+file(GLOB QUENMO_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+add_library(quenmo_test_support STATIC ${QUENMO_TEST_SUPPORT})
+target_include_directories(quenmo_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
+target_link_libraries(quenmo_test_support PUBLIC quenmo_win GTest::gtest)
+
+# Each Win32 test file is its own executable, so a crash names its file and a
+# test can own the process (its window class, its globals).
+file(GLOB QUENMO_WIN32_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win32/*_test.cpp)
+foreach(src IN LISTS QUENMO_WIN32_TESTS)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(win32_${name} ${src})
+  target_link_libraries(win32_${name} PRIVATE quenmo_test_support GTest::gtest_main)
+  target_compile_options(win32_${name} PRIVATE ${QUENMO_WARNINGS})
+  add_test(NAME win32.${name} COMMAND win32_${name})
+  # Windows, the mouse and the focus are shared by everything on one display.
+  set_tests_properties(win32.${name} PROPERTIES LABELS win32 RESOURCE_LOCK desktop TIMEOUT 300)
+endforeach()
+
+# End-to-end tests drive the real quenmo.exe.
+file(GLOB QUENMO_E2E_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
+foreach(src IN LISTS QUENMO_E2E_TESTS)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(e2e_${name} ${src})
+  target_link_libraries(e2e_${name} PRIVATE quenmo_test_support GTest::gtest_main)
+  target_compile_options(e2e_${name} PRIVATE ${QUENMO_WARNINGS})
+  add_dependencies(e2e_${name} quenmo)
+  add_test(NAME e2e.${name} COMMAND e2e_${name})
+  set_tests_properties(e2e.${name} PROPERTIES LABELS e2e RESOURCE_LOCK desktop TIMEOUT 600
+    ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>")
+endforeach()
+
+# Benchmarks that run on a real window under Wine (print figures, assert nothing).
+file(GLOB QUENMO_WIN32_BENCH CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/win32/*.cpp)
+foreach(src IN LISTS QUENMO_WIN32_BENCH)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(${name} ${src})
+  target_link_libraries(${name} PRIVATE quenmo_win)
+  target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
+endforeach()

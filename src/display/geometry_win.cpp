@@ -1,0 +1,37 @@
+#include "display/geometry_win.h"
+
+namespace {
+
+ScreenRect WindowScreenRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return ToScreenRect(rect);
+}
+
+void PlaceCornerInsideDesktop(HWND window, ScreenPoint corner) {
+  const ScreenRect desktop = WindowScreenRect(GetDesktopWindow());
+  RECT client{};
+  GetClientRect(window, &client);
+  const ScreenPoint placed = PullInsideDesktop(corner, client.right, client.bottom, desktop);
+  SetWindowPos(window, HWND_TOP, placed.x, placed.y, 0, 0, SWP_NOSIZE);
+}
+
+}  // namespace
+
+ScreenRect ToScreenRect(const RECT& rect) {
+  return {static_cast<std::int32_t>(rect.left), static_cast<std::int32_t>(rect.top),
+          static_cast<std::int32_t>(rect.right), static_cast<std::int32_t>(rect.bottom)};
+}
+
+void KeepWindowOnScreen(HWND window) {
+  const ScreenRect current = WindowScreenRect(window);
+  PlaceCornerInsideDesktop(window, {current.left, current.top});
+}
+
+void MoveWindowOnScreen(HWND window, int x, int y) { PlaceCornerInsideDesktop(window, {x, y}); }
+
+void CenterWindowOver(HWND window, HWND other) {
+  if (other == nullptr) other = GetDesktopWindow();
+  const ScreenPoint corner = CenterOver(WindowScreenRect(other), WindowScreenRect(window));
+  SetWindowPos(window, HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE);
+}

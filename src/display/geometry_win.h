@@ -1,0 +1,13 @@
+#pragma once
+
+#include "win32.h"
+#include "display/window_placement.h"
+
+ScreenRect ToScreenRect(const RECT& rect);
+
+// Pulls the window back inside the desktop rectangle.
+void KeepWindowOnScreen(HWND window);
+// Moves the window's top-left corner to x, y, pulled inside the desktop rectangle.
+void MoveWindowOnScreen(HWND window, int x, int y);
+// Centres the window over other, or over the desktop when other is null.
+void CenterWindowOver(HWND window, HWND other);
