@@ -1,0 +1,27 @@
+#pragma once
+
+// Loading and saving the settings through the platform's profile (INI)
+// functions, in section CONFIG of the INI file beside the executable.
+
+#include <optional>
+#include <string>
+
+#include "win32.h"
+
+// The executable's path with its last three characters replaced by "ini";
+// nothing when the module path is shorter than three characters.
+std::optional<std::wstring> SettingsFilePath();
+
+// Reads the file into sharedSettings (each key keeps its default where the
+// file has nothing usable), then places, orders and shows window. Without a
+// path the defaults stand and the window is placed as if no file existed.
+void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window);
+
+// Writes every key (and the window's rectangle unless it is minimised or
+// maximised). Without a path nothing is written. A save that the platform
+// refuses keeps the settings in memory and tells the user once per run.
+void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window);
+
+// The program's own calls: SettingsFilePath() and clockWindow.
+void LoadSettings();
+void SaveSettings();
