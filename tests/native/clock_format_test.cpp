@@ -174,7 +174,8 @@ TEST(FormatClockText, DiscardsThePreviousText) {
 // The render thread formats every frame; once the string has grown to the
 // longest text it keeps its storage and allocates nothing.
 TEST(FormatClockText, ReusesTheWarmedUpStorage) {
-  const char16_t* format = u"%Y年%m月%d日(%W) %h時%f分%s.%N秒 %Y/%M/%D %H:%F:%S.%n %w %%";
+  const char16_t* format =
+      u"%Y年%m月%d日(%W) %h時%f分%s.%N秒 -- the local time is -- %Y/%M/%D %H:%F:%S.%n %w %%";
   std::u16string out;
   FormatClockText(out, format, NewYearsEve);  // the longest text of the sweep below
   const char16_t* storage = out.data();

@@ -125,6 +125,12 @@ TEST(RefitTrigger, SkipsASecondThatNoFrameFallsIn) {
                    "12:00:50.000"}));
 }
 
+TEST(RefitTrigger, NeverRefitsWhenEveryFrameFallsInAnOddSecond) {
+  // Half a frame a second from an odd second: no frame is ever in a second
+  // divisible by ten, and a skipped refit is not made up in the second after.
+  EXPECT_EQ(Refits(At(12, 0, 1, 500), At(12, 3, 0), 2000), Times{});
+}
+
 TEST(AboutHue, StepsTwoDegreesAndWrapsBelow360) {
   struct Case {
     std::int32_t hue;
