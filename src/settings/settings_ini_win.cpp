@@ -36,8 +36,8 @@ static_assert(sizeof(LogFontRecord) <= LongestStructBytes && RectWinBytes <= Lon
 bool StoredAtSize(const std::wstring& iniPath, const char16_t* key, std::size_t bytes) {
   // Room for one digit more than the right length, so a longer value shows.
   wchar_t text[StructTextLength(LongestStructBytes) + 2] = {};
-  const DWORD length = GetPrivateProfileStringW(Section, AsWide(key), L"", text,
-                                                static_cast<DWORD>(StructTextLength(bytes) + 2), iniPath.c_str());
+  const DWORD length = GetPrivateProfileStringW(
+      Section, AsWide(key), L"", text, static_cast<DWORD>(StructTextLength(bytes) + 2), iniPath.c_str());
   return length == StructTextLength(bytes);
 }
 
@@ -161,9 +161,11 @@ std::optional<std::wstring> SettingsFilePath() {
   return std::wstring(AsWide(iniPath->c_str()), iniPath->size());
 }
 
-// Without a path (the module path could not be obtained) there is no file to
-// read: the clock runs on its defaults, placed as if no file existed, and
-// SaveSettingsTo writes nothing, so no file appears in some other folder.
+// Without a path (a module path shorter than three characters: it could not
+// be obtained) there is no file of ours: the clock runs on its defaults,
+// placed as if no file existed, and SaveSettingsTo writes nothing. Guessing a
+// name instead would let the profile functions put a bare name into the
+// Windows folder.
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
   Settings loaded = iniPath ? ReadSettingsFile(*iniPath) : Settings{};
   NormalizeLoadedSettings(loaded);

@@ -58,12 +58,13 @@ void ExpectSameSettings(const Settings& actual, const Settings& expected) {
   EXPECT_EQ(TextOf(a.lfFaceName), TextOf(e.lfFaceName));
 }
 
-#define QUENMO_RECORD_KEY(field, bytes) RecordKey{L## #field, offsetof(Settings, field), bytes}
+#define QUENMO_RECORD_KEY(field, bytes) \
+  RecordKey { L## #field, offsetof(Settings, field), bytes }
 
 const RecordKey RecordKeys[11] = {
-    QUENMO_RECORD_KEY(B_HOLD, 1),      QUENMO_RECORD_KEY(B_FRAME, 1),     QUENMO_RECORD_KEY(B_TOPMOST, 1),
-    QUENMO_RECORD_KEY(N_FRAMERATE, 4), QUENMO_RECORD_KEY(N_SOUND, 4),     QUENMO_RECORD_KEY(N_OFFSET_X, 4),
-    QUENMO_RECORD_KEY(N_OFFSET_Y, 4),  QUENMO_RECORD_KEY(BG_COLOR, 4),    QUENMO_RECORD_KEY(TX_COLOR, 4),
+    QUENMO_RECORD_KEY(B_HOLD, 1),        QUENMO_RECORD_KEY(B_FRAME, 1),  QUENMO_RECORD_KEY(B_TOPMOST, 1),
+    QUENMO_RECORD_KEY(N_FRAMERATE, 4),   QUENMO_RECORD_KEY(N_SOUND, 4),  QUENMO_RECORD_KEY(N_OFFSET_X, 4),
+    QUENMO_RECORD_KEY(N_OFFSET_Y, 4),    QUENMO_RECORD_KEY(BG_COLOR, 4), QUENMO_RECORD_KEY(TX_COLOR, 4),
     QUENMO_RECORD_KEY(TIME_FORMAT, 128), QUENMO_RECORD_KEY(LOGFONT, 92),
 };
 
@@ -75,6 +76,8 @@ std::uint8_t* BytesOf(Settings& settings, const RecordKey& key) {
   return reinterpret_cast<std::uint8_t*>(&settings) + key.offset;
 }
 
-std::u16string Utf16Of(const std::wstring& text) { return std::u16string(AsUtf16(text.c_str()), text.size()); }
+std::u16string Utf16Of(const std::wstring& text) {
+  return std::u16string(AsUtf16(text.c_str()), text.size());
+}
 
 std::wstring WideOf(const std::u16string& text) { return std::wstring(AsWide(text.c_str()), text.size()); }

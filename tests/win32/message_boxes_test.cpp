@@ -3,11 +3,11 @@
 // again to run only the disabled test below, which shows a box and reports by
 // its exit code which button closed it.
 
+#include "message_boxes.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "message_boxes.h"
 
 namespace {
 

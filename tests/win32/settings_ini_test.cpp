@@ -176,6 +176,14 @@ class SettingsFile : public ::testing::Test {
     return window;
   }
 
+  // For tests about other keys: the shared window with a rectangle stored
+  // for it. Wine without a window manager also waits two seconds when a shown
+  // window becomes empty, which loading without a stored rectangle does.
+  static HWND WindowPlacedFrom(const std::wstring& ini) {
+    StoreValue(ini, L"RECT_WIN", RECT{100, 120, 300, 141});
+    return Window();
+  }
+
   static Settings Current() { return sharedSettings.Copy(); }
   static void Publish(const Settings& settings) { sharedSettings.Replace(settings); }
 
@@ -211,10 +219,11 @@ TEST_F(SettingsFile, TopmostFollowsTheStoredFlag) {
     SCOPED_TRACE(testing::Message() << "B_TOPMOST " << int{flag});
     const std::wstring ini = folder_.File(L"topmost" + std::to_wstring(flag) + L".ini");
     StoreValue(ini, L"B_TOPMOST", flag);
+    WindowPlacedFrom(ini);
     HWND window = Window(5, 5, 0, 0, flag == 0);  // starts the other way round
     LoadSettingsFrom(ini, window);
     EXPECT_EQ(IsTopmost(window), flag != 0);
-    EXPECT_EQ(WindowBoxOf(window), CentredEmptyBox());
+    EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
   }
 }
 
@@ -248,11 +257,11 @@ TEST_F(SettingsFile, KeyAtTheWrongSizeKeepsItsDefaultAndDisturbsNoOther) {
   // longer values are all zeros: Wine's reader alone would take those (the
   // checksum digits after the first byte are "00" too).
   const Case cases[] = {
-      {L"B_HOLD", 4},       {L"B_FRAME", 2},     {L"B_TOPMOST", 0},  {L"N_FRAMERATE", 1},
-      {L"N_SOUND", 8},      {L"N_OFFSET_X", 2},  {L"N_OFFSET_Y", 5}, {L"BG_COLOR", 3},
-      {L"TX_COLOR", 16},    {L"TIME_FORMAT", 256},  // the whole 128-unit buffer
-      {L"LOGFONT", 60},     // LOGFONTA's size
-      {L"RECT_WIN", 8},     // a POINT
+      {L"B_HOLD", 4},    {L"B_FRAME", 2},       {L"B_TOPMOST", 0},  {L"N_FRAMERATE", 1},
+      {L"N_SOUND", 8},   {L"N_OFFSET_X", 2},    {L"N_OFFSET_Y", 5}, {L"BG_COLOR", 3},
+      {L"TX_COLOR", 16}, {L"TIME_FORMAT", 256},  // the whole 128-unit buffer
+      {L"LOGFONT", 60},                          // LOGFONTA's size
+      {L"RECT_WIN", 8},                          // a POINT
   };
   const RECT rect{100, 120, 300, 141};
   for (const Case& c : cases) {
@@ -262,7 +271,8 @@ TEST_F(SettingsFile, KeyAtTheWrongSizeKeepsItsDefaultAndDisturbsNoOther) {
     Settings expected = StoredRecord();
     const Settings defaults;
     for (const RecordKey& key : RecordKeys) {
-      if (c.key == std::wstring(key.name)) std::copy_n(BytesOf(defaults, key), key.bytes, BytesOf(expected, key));
+      if (c.key == std::wstring(key.name))
+        std::copy_n(BytesOf(defaults, key), key.bytes, BytesOf(expected, key));
     }
     HWND window = Window(5, 5, 0, 0, expected.B_TOPMOST == 0);
     LoadSettingsFrom(ini, window);
@@ -312,7 +322,7 @@ TEST_F(SettingsFile, FrameRateBelowOneLoadsAsOne) {
     SCOPED_TRACE(testing::Message() << "N_FRAMERATE " << c.stored);
     const std::wstring ini = folder_.File(L"rate" + std::to_wstring(c.stored) + L".ini");
     StoreValue(ini, L"N_FRAMERATE", c.stored);
-    LoadSettingsFrom(ini, Window());
+    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
     EXPECT_EQ(Current().N_FRAMERATE, c.loaded);
   }
 }
@@ -338,7 +348,7 @@ TEST_F(SettingsFile, StringKeysReadAsStored) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"string" + std::to_wstring(++n) + L".ini");
     StoreString(ini, c.key, c.stored);
-    LoadSettingsFrom(ini, Window());
+    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
     EXPECT_EQ(TextOf(Current().NTP_SERVER), c.ntpServer);
     EXPECT_EQ(TextOf(Current().SOUND_FILE), c.soundFile);
   }
@@ -348,7 +358,7 @@ TEST_F(SettingsFile, FaceNameWithoutTerminatorReadsAsAtMost31Characters) {
   LogFontRecord font = StoredRecord().LOGFONT;
   for (char16_t& unit : font.lfFaceName) unit = u'字';
   StoreValue(ini_, L"LOGFONT", font);
-  LoadSettingsFrom(ini_, Window());
+  LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
   EXPECT_EQ(TextOf(Current().LOGFONT.lfFaceName), std::u16string(31, u'字'));
   EXPECT_EQ(Current().LOGFONT.lfHeight, font.lfHeight);
   EXPECT_EQ(Current().LOGFONT.lfCharSet, font.lfCharSet);
@@ -381,7 +391,8 @@ TEST_F(SettingsFile, SaveOfAMinimisedOrMaximisedWindowKeepsTheStoredRectangle) {
     Publish(record);
     SaveSettingsTo(ini, window);
     EXPECT_EQ(StoredWindowRect(ini), BoxOf(before));
-    EXPECT_EQ(StoredBytes(ini, L"N_OFFSET_X", 4), BytesOfValue(record.N_OFFSET_X)) << "the other keys are written";
+    EXPECT_EQ(StoredBytes(ini, L"N_OFFSET_X", 4), BytesOfValue(record.N_OFFSET_X))
+        << "the other keys are written";
     EXPECT_EQ(StoredString(ini, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
   }
 }
@@ -450,17 +461,17 @@ TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
       "B_HOLD=0000\r\n"
       "B_FRAME=0000\r\n"
       "B_TOPMOST=0000\r\n"
-      "N_FRAMERATE=1E0000001E\r\n"         // 30
+      "N_FRAMERATE=1E0000001E\r\n"  // 30
       "N_SOUND=0000000000\r\n"
-      "N_OFFSET_X=0A0000000A\r\n"          // 10
-      "N_OFFSET_Y=0800000008\r\n"          // 8
-      "BG_COLOR=3322110066\r\n"            // 0x00112233
-      "TX_COLOR=FFFFFF00FD\r\n"            // 0x00FFFFFF
+      "N_OFFSET_X=0A0000000A\r\n"                        // 10
+      "N_OFFSET_Y=0800000008\r\n"                        // 8
+      "BG_COLOR=3322110066\r\n"                          // 0x00112233
+      "TX_COLOR=FFFFFF00FD\r\n"                          // 0x00FFFFFF
       "RECT_WIN=64000000780000002C0100008D00000096\r\n"  // 100, 120, 300, 141
       "SOUND_FILE=D:\\Sounds\\bell.wav\r\n"
-      "NTP_SERVER=ntp.example.net\r\n"
-      "TIME_FORMAT=" + StructureText(format) + "\r\n"
-      "LOGFONT=" + StructureText(BytesOfValue(record.LOGFONT)) + "\r\n";
+      "NTP_SERVER=ntp.example.net\r\n" +
+      ("TIME_FORMAT=" + StructureText(format) + "\r\n") +
+      ("LOGFONT=" + StructureText(BytesOfValue(record.LOGFONT)) + "\r\n");
   ASSERT_TRUE(WriteWholeFile(ini_, fixture));
   HWND window = Window();
   LoadSettingsFrom(ini_, window);
@@ -477,7 +488,7 @@ TEST_F(SettingsFile, WrongChecksumLeavesNoGarbageAndDisturbsNoOtherKey) {
       "N_OFFSET_X=0A0000000B\r\n"  // 10, checksum off by one
       "N_OFFSET_Y=0800000008\r\n";
   ASSERT_TRUE(WriteWholeFile(ini_, fixture));
-  LoadSettingsFrom(ini_, Window());
+  LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
   const std::int32_t offsetX = Current().N_OFFSET_X;
   EXPECT_TRUE(offsetX == 6 || offsetX == 10) << offsetX;
   EXPECT_EQ(Current().N_OFFSET_Y, 8);

@@ -19,7 +19,9 @@ namespace {
 // The folder's files are removed by ScratchFolder; a folder inside it is not.
 class FolderInside {
  public:
-  explicit FolderInside(std::wstring path) : path_(std::move(path)) { CreateDirectoryW(path_.c_str(), nullptr); }
+  explicit FolderInside(std::wstring path) : path_(std::move(path)) {
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
   ~FolderInside() { RemoveDirectoryW(path_.c_str()); }
   FolderInside(const FolderInside&) = delete;
   FolderInside& operator=(const FolderInside&) = delete;
