@@ -1,0 +1,185 @@
+#include "settings/settings_ini_win.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/app_title.h"
+#include "app/shell_state_win.h"
+#include "display/geometry_win.h"
+#include "settings/settings.h"
+
+namespace {
+
+const wchar_t* const Section = AsWide(SettingsSection);
+const StructKey LogFontKey{u"LOGFONT", offsetof(Settings, LOGFONT), sizeof(LogFontRecord)};
+static_assert(sizeof(RECT) == RectWinBytes);
+
+std::uint8_t* FieldBytes(Settings& settings, const StructKey& key) {
+  return reinterpret_cast<std::uint8_t*>(&settings) + key.offset;
+}
+
+const std::uint8_t* FieldBytes(const Settings& settings, const StructKey& key) {
+  return reinterpret_cast<const std::uint8_t*>(&settings) + key.offset;
+}
+
+// The structure form is two hex digits per byte and two of checksum.
+constexpr std::size_t StructTextLength(std::size_t bytes) { return 2 * bytes + 2; }
+constexpr std::size_t LongestStructBytes = TimeFormatStoredBytes;
+static_assert(sizeof(LogFontRecord) <= LongestStructBytes && RectWinBytes <= LongestStructBytes);
+
+// True when the key's stored text has exactly the length of a value of this
+// many bytes. The platform's reader is meant to accept a value only at the
+// size asked for, but Wine's (8.0) also accepts a longer value when the two
+// digits after the bytes asked for happen to equal their checksum, as they do
+// for a value of zeros. Checking the text's length first keeps a value stored
+// at another size from being read on any platform.
+bool StoredAtSize(const std::wstring& iniPath, const char16_t* key, std::size_t bytes) {
+  // Room for one digit more than the right length, so a longer value shows.
+  wchar_t text[StructTextLength(LongestStructBytes) + 2] = {};
+  const DWORD length = GetPrivateProfileStringW(
+      Section, AsWide(key), L"", text, static_cast<DWORD>(StructTextLength(bytes) + 2), iniPath.c_str());
+  return length == StructTextLength(bytes);
+}
+
+// A value stored at another byte size leaves the field as it was. What a value
+// of the right size with a wrong checksum leaves behind is the platform
+// reader's business; its result is not looked at.
+void ReadStruct(const std::wstring& iniPath, const char16_t* key, void* field, std::size_t bytes) {
+  if (!StoredAtSize(iniPath, key, bytes)) return;
+  GetPrivateProfileStructW(Section, AsWide(key), field, static_cast<UINT>(bytes), iniPath.c_str());
+}
+
+void ReadStructKey(const std::wstring& iniPath, const StructKey& key, Settings& settings) {
+  ReadStruct(iniPath, key.name, FieldBytes(settings, key), key.bytes);
+}
+
+template <std::size_t N>
+void ReadStringKey(const std::wstring& iniPath, const char16_t* key, const char16_t* fallback,
+                   char16_t (&target)[N]) {
+  // A key present with an empty value gives an empty string, not the fallback.
+  GetPrivateProfileStringW(Section, AsWide(key), AsWide(fallback), AsWide(target), static_cast<DWORD>(N),
+                           iniPath.c_str());
+}
+
+// Starts from the defaults (the font record included); each key the file
+// holds in usable form overwrites its field. NormalizeLoadedSettings then
+// raises a frame rate below 1 and terminates the texts.
+Settings ReadSettingsFile(const std::wstring& iniPath) {
+  Settings loaded;
+  for (const StructKey& key : LoadedStructKeys) ReadStructKey(iniPath, key, loaded);
+  ReadStringKey(iniPath, SoundFileKey, DefaultSoundFile, loaded.SOUND_FILE);
+  ReadStringKey(iniPath, NtpServerKey, DefaultNtpServer, loaded.NTP_SERVER);
+  ReadStructKey(iniPath, LogFontKey, loaded);
+  return loaded;
+}
+
+RECT ReadStoredWindowRect(const std::optional<std::wstring>& iniPath) {
+  RECT rect{DefaultWindowRect.left, DefaultWindowRect.top, DefaultWindowRect.right, DefaultWindowRect.bottom};
+  if (iniPath) ReadStruct(*iniPath, RectWinKey, &rect, RectWinBytes);
+  return rect;
+}
+
+// Right minus left as a 32-bit difference with two's-complement wrap-around:
+// the default rectangle gives a negative size, which the platform treats as
+// empty.
+int WrappedDifference(LONG high, LONG low) {
+  return static_cast<int>(static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low));
+}
+
+// Places, orders and shows the window (it is created hidden). With no stored
+// position the window is centred over the desktop at the size it has now.
+void PlaceWindow(HWND window, const RECT& rect, bool topmost) {
+  SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, rect.left, rect.top,
+               WrappedDifference(rect.right, rect.left), WrappedDifference(rect.bottom, rect.top),
+               SWP_SHOWWINDOW);
+  if (rect.left == NoStoredPosition) CenterWindowOver(window, GetDesktopWindow());
+}
+
+// Every write is attempted, whether or not an earlier one failed; the result
+// says whether the platform took all of them.
+class IniWriter {
+ public:
+  explicit IniWriter(const std::wstring& iniPath) : path_(iniPath) {}
+
+  void Struct(const char16_t* key, const void* bytes, std::size_t size) {
+    Note(WritePrivateProfileStructW(Section, AsWide(key), const_cast<void*>(bytes), static_cast<UINT>(size),
+                                    path_.c_str()));
+  }
+  void String(const char16_t* key, const char16_t* text) {
+    Note(WritePrivateProfileStringW(Section, AsWide(key), AsWide(text), path_.c_str()));
+  }
+  bool AllWritten() const { return allWritten_; }
+
+ private:
+  void Note(BOOL written) {
+    if (!written) allWritten_ = false;
+  }
+
+  const std::wstring& path_;
+  bool allWritten_ = true;
+};
+
+bool WriteSettingsFile(const std::wstring& iniPath, HWND window, const Settings& snapshot) {
+  IniWriter writer(iniPath);
+  // A minimised or maximised window's rectangle is not where the user put it;
+  // the file keeps the rectangle stored before.
+  if (!IsZoomed(window) && !IsIconic(window)) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    writer.Struct(RectWinKey, &rect, RectWinBytes);
+  }
+  for (const StructKey& key : SavedStructKeys) writer.Struct(key.name, FieldBytes(snapshot, key), key.bytes);
+  writer.String(NtpServerKey, snapshot.NTP_SERVER);
+  writer.String(SoundFileKey, snapshot.SOUND_FILE);
+  return writer.AllWritten();
+}
+
+// UI thread only. A refused save is told once per run: saves come after every
+// confirmed settings dialog and at exit, and the cause (a read-only folder, a
+// full disk) rarely goes away by itself, so one box says all there is to say;
+// a box at each save would only nag. The flag is set before the box opens, so
+// a save started from inside the box's message loop (the window closing) does
+// not open a second one.
+bool saveFailureTold = false;
+
+void TellSaveFailedOnce(HWND owner, const std::wstring& iniPath) {
+  if (saveFailureTold) return;
+  saveFailureTold = true;
+  const std::wstring text = std::wstring(AsWide(u"設定を保存できませんでした。\n")) + iniPath;
+  MessageBoxW(owner, text.c_str(), AsWide(AppTitle), MB_OK);
+}
+
+}  // namespace
+
+std::optional<std::wstring> SettingsFilePath() {
+  wchar_t modulePath[PathUnits] = {};
+  // A path longer than the buffer arrives cut; the INI path is formed from the cut text.
+  GetModuleFileNameW(nullptr, modulePath, static_cast<DWORD>(PathUnits));
+  modulePath[PathUnits - 1] = L'\0';
+  const std::optional<std::u16string> iniPath = IniPathFromModulePath(AsUtf16(modulePath));
+  if (!iniPath) return std::nullopt;
+  return std::wstring(AsWide(iniPath->c_str()), iniPath->size());
+}
+
+// Without a path (a module path shorter than three characters: it could not
+// be obtained) there is no file of ours: the clock runs on its defaults,
+// placed as if no file existed, and SaveSettingsTo writes nothing. Guessing a
+// name instead would let the profile functions put a bare name into the
+// Windows folder.
+void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
+  Settings loaded = iniPath ? ReadSettingsFile(*iniPath) : Settings{};
+  NormalizeLoadedSettings(loaded);
+  sharedSettings.Replace(loaded);
+  PlaceWindow(window, ReadStoredWindowRect(iniPath), loaded.B_TOPMOST != 0);
+}
+
+void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window) {
+  if (!iniPath) return;
+  // One snapshot, so the file never mixes values from before and after a change.
+  const Settings snapshot = sharedSettings.Copy();
+  if (!WriteSettingsFile(*iniPath, window, snapshot)) TellSaveFailedOnce(window, *iniPath);
+}
+
+void LoadSettings() { LoadSettingsFrom(SettingsFilePath(), clockWindow); }
+
+void SaveSettings() { SaveSettingsTo(SettingsFilePath(), clockWindow); }
