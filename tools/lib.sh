@@ -16,7 +16,7 @@ export TZ=${TZ:-Asia/Tokyo}
 QUENMO_PACKAGES=(cmake g++ make googletest
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth imagemagick fonts-ipafont-gothic
-  chrony faketime ntpsec-ntpdate)
+  chrony faketime ntpsec-ntpdate locales)
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -31,8 +31,14 @@ package_installed() {
   dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'
 }
 
-# Installs the Debian packages that are missing; a second run installs nothing.
+# Installs the Debian packages that are missing and the Japanese locale; a
+# second run installs nothing.
 ensure_packages() {
+  install_missing_packages
+  ensure_japanese_locale
+}
+
+install_missing_packages() {
   local missing=() p
   for p in "${QUENMO_PACKAGES[@]}"; do
     package_installed "$p" || missing+=("$p")
@@ -53,6 +59,18 @@ ensure_packages() {
     done
     exit 1
   fi
+}
+
+# Wine takes its Windows locale from LANG only when the C library has that
+# locale; without it Wine runs as en-US whatever LANG says.
+ensure_japanese_locale() {
+  locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8' && return 0
+  say "generating the locale ja_JP.UTF-8"
+  if ! grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
+    echo 'ja_JP.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null ||
+      { say "cannot add ja_JP.UTF-8 to /etc/locale.gen (need root or sudo)"; exit 1; }
+  fi
+  as_root locale-gen >&2 || { say "locale-gen failed"; exit 1; }
 }
 
 # A Wine prefix of our own, made once: 32-bit, with the font replacements that
