@@ -8,6 +8,7 @@ constexpr wchar_t TestWindowClass[] = L"QuenmoRendererTestWindow";
 constexpr UINT WM_TEST_FENCE = WM_APP + 40;  // lParam: event to set
 constexpr UINT WM_TEST_BLOCK = WM_APP + 41;  // wParam: milliseconds, lParam: title
 constexpr UINT WM_TEST_CLOSE = WM_APP + 42;
+constexpr UINT WM_TEST_ADD_CHILD = WM_APP + 43;  // wParam: id, lParam: counts its paints
 
 void RegisterTestClass() {
   static const ATOM registered = [] {
@@ -74,6 +75,16 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       Sleep(static_cast<DWORD>(wParam));
       SetEvent(unblocked_);
       return 0;
+    case WM_TEST_ADD_CHILD: {
+      HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window_,
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(wParam)), GetModuleHandleW(nullptr),
+                                   nullptr);
+      if (child != nullptr && lParam != 0) {
+        SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::ChildProcedure));
+      }
+      return reinterpret_cast<LRESULT>(child);
+    }
     case WM_TEST_CLOSE:
       DestroyWindow(window_);
       return 0;
@@ -99,6 +110,23 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }
+
+LRESULT CALLBACK TestWindow::ChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    ++self->childPaints_;
+    ValidateRect(window, nullptr);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND TestWindow::AddChild(int id, bool countsPaints) {
+  return reinterpret_cast<HWND>(SendMessageW(window_, WM_TEST_ADD_CHILD, static_cast<WPARAM>(id), countsPaints));
+}
+
+HWND TestWindow::AddStaticChild(int id) { return AddChild(id, false); }
+HWND TestWindow::AddPaintCountingChild(int id) { return AddChild(id, true); }
 
 void TestWindow::WaitForPostedRequests() const {
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);

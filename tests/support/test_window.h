@@ -30,6 +30,12 @@ class TestWindow {
   // Waits until a BlockThread request has ended.
   void WaitUntilUnblocked() const;
 
+  // Adds a child control with this id, made on the window's thread: a
+  // STATIC text control, or one that counts its repaints.
+  HWND AddStaticChild(int id);
+  HWND AddPaintCountingChild(int id);
+  int childPaints() const { return childPaints_.load(); }
+
   // What the window's thread has seen.
   int resizeRequests() const { return resizeRequests_.load(); }
   int sizeChanges() const { return sizeChanges_.load(); }
@@ -40,6 +46,8 @@ class TestWindow {
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND AddChild(int id, bool countsPaints);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Run(int x, int y, int width, int height);
 
@@ -49,5 +57,6 @@ class TestWindow {
   HANDLE unblocked_ = nullptr;
   std::atomic<int> resizeRequests_{0};
   std::atomic<int> sizeChanges_{0};
+  std::atomic<int> childPaints_{0};
   std::thread thread_;
 };
