@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cwctype>
 #include <memory>
@@ -162,26 +163,48 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
   StartThread();
   ASSERT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"); }));
 
-  window->BlockThread(2000, L"blocked");
+  const RECT before = window->ScreenRect();
+  window->BlockThread(2500, L"blocked");
   ASSERT_TRUE(WaitFor(1000, [&] { return window->TitleWithoutMessage() == L"blocked"; }));
-  const int framesAtBlock = framesEnded.load();
-  int changes = 0;
+  // A settings change meanwhile: its refit resizes the window and pulls it
+  // onto the screen, which only the window's thread can do.
+  Settings larger = settings;
+  larger.LOGFONT = TestFont(-28);
+  sharedSettings.Replace(larger);
+  fontChanged.store(true, std::memory_order_release);
+  settingsApplied.store(true, std::memory_order_release);
+  // Two seconds of screen reads 100 ms apart while the window's thread is
+  // blocked: the text changes every frame, so every read should differ from
+  // the one before. The longest run of unchanged reads and the frames ended
+  // in each read are kept.
+  int changes = 0, unchangedRun = 0, longestUnchangedRun = 0, readsWithoutFrames = 0;
   PixelImage last = CaptureWindowOnScreen(window->handle());
-  for (int sample = 0; sample < 15; ++sample) {
+  int frames = framesEnded.load();
+  for (int sample = 0; sample < 20; ++sample) {
     Sleep(100);
     PixelImage now = CaptureWindowOnScreen(window->handle());
-    if (!(now == last)) ++changes;
+    if (now == last) {
+      longestUnchangedRun = std::max(longestUnchangedRun, ++unchangedRun);
+    } else {
+      ++changes;
+      unchangedRun = 0;
+    }
     last = now;
+    const int framesNow = framesEnded.load();
+    if (framesNow == frames) ++readsWithoutFrames;
+    frames = framesNow;
   }
-  const int framesWhileBlocked = framesEnded.load() - framesAtBlock;
   // Still blocked: the title is the one it set before blocking.
   EXPECT_EQ(window->TitleWithoutMessage(), L"blocked");
   window->WaitUntilUnblocked();
 
-  EXPECT_GE(changes, 10) << "of 15 screen reads 100 ms apart, this many differed from the one before";
-  EXPECT_GE(framesWhileBlocked, 15) << "frames ended during 1.5 s of a blocked window thread at 30 fps";
-  // The rates measured meanwhile were posted; the title catches up.
+  EXPECT_LE(longestUnchangedRun, 3) << changes << " of 20 reads changed";
+  EXPECT_EQ(readsWithoutFrames, 0) << "100 ms spans in which no frame ended";
+  // What was posted meanwhile is carried out: the refit's new size, and the
+  // title catches up with the rates measured.
   window->WaitForPostedRequests();
+  EXPECT_EQ(Height(window->ScreenRect()), MeasureText(larger.LOGFONT, u"00.000").cy + larger.N_OFFSET_Y);
+  EXPECT_GT(Width(window->ScreenRect()), Width(before));
   EXPECT_TRUE(IsRateText(window->TitleWithoutMessage(), TitlePrefix, L" fps")) << "title is "
       << std::string(window->TitleWithoutMessage().begin(), window->TitleWithoutMessage().end());
 }
