@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "win32.h"
 #include "app/shell_state_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_thread_win.h"
 #include "settings/settings.h"
+#include "win32.h"
 
 namespace {
 
@@ -83,8 +83,9 @@ class BenchWindow {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"QuenmoRenderBench";
     RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, AsWide(u"render bench"),
-                              WS_POPUP, 100, 100, 200, 20, nullptr, nullptr, windowClass.hInstance, nullptr);
+    window_ =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, AsWide(u"render bench"),
+                        WS_POPUP, 100, 100, 200, 20, nullptr, nullptr, windowClass.hInstance, nullptr);
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     SetEvent(ready_);
     MSG message;
@@ -172,18 +173,20 @@ void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
   intervals.reserve(frames);
   for (std::uint32_t i = std::max<std::uint32_t>(firstFrame, 1); i < lastFrame; ++i)
     intervals.push_back(static_cast<double>(frameEnds[i] - frameEnds[i - 1]) * 1000.0 / frequency);
-  const double span = frames > 0 && firstFrame > 0
-                          ? static_cast<double>(frameEnds[lastFrame - 1] - frameEnds[firstFrame - 1]) / frequency
-                          : 0.0;
+  const double span =
+      frames > 0 && firstFrame > 0
+          ? static_cast<double>(frameEnds[lastFrame - 1] - frameEnds[firstFrame - 1]) / frequency
+          : 0.0;
   std::sort(intervals.begin(), intervals.end());
   const double achieved = span > 0 ? frames / span : 0.0;
   const double cpuMicroseconds = frames > 0 ? static_cast<double>(cpuAfter - cpuBefore) / 10.0 / frames : 0.0;
 
-  std::printf("rate %d: achieved %.2f fps (measuredFps %.2f), interval p50 %.2f ms p99 %.2f ms max %.2f ms, "
-              "cpu %.0f us/frame, gdi objects %+ld\n",
-              rate, achieved, static_cast<double>(measuredFps), Percentile(intervals, 0.50),
-              Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(), cpuMicroseconds,
-              gdiAfter - gdiBefore);
+  std::printf(
+      "rate %d: achieved %.2f fps (measuredFps %.2f), interval p50 %.2f ms p99 %.2f ms max %.2f ms, "
+      "cpu %.0f us/frame, gdi objects %+ld\n",
+      rate, achieved, static_cast<double>(measuredFps), Percentile(intervals, 0.50),
+      Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(), cpuMicroseconds,
+      gdiAfter - gdiBefore);
   std::fflush(stdout);
 }
 

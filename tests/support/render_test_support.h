@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "win32.h"
 #include "screen_pixels.h"
 #include "settings/settings.h"
+#include "win32.h"
 
 inline constexpr COLORREF TestBackground = RGB(0x20, 0x40, 0x80);  // not a system colour
 inline constexpr COLORREF TestText = RGB(0xF0, 0xD0, 0x10);
@@ -21,7 +21,8 @@ Settings RendererTestSettings();
 // GetTextExtentPoint32W of text in font, measured on a DC of its own.
 SIZE MeasureText(const LogFontRecord& font, const std::u16string& text);
 // The text drawn by TextOutW at 0, 0 on a background-filled image of its extent.
-PixelImage ReferenceText(const LogFontRecord& font, const std::u16string& text, COLORREF background, COLORREF color);
+PixelImage ReferenceText(const LogFontRecord& font, const std::u16string& text, COLORREF background,
+                         COLORREF color);
 
 // Clears every flag and handle that the shell shares with the render thread,
 // puts sharedSettings back to settings and empties ClockText.

@@ -79,7 +79,8 @@ bool PixelImage::SaveBmp(const wchar_t* path) const {
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const COLORREF c = at(x, y);
-      unsigned char* p = &rows[static_cast<std::size_t>(height_ - 1 - y) * rowBytes + static_cast<std::size_t>(x) * 3];
+      unsigned char* p =
+          &rows[static_cast<std::size_t>(height_ - 1 - y) * rowBytes + static_cast<std::size_t>(x) * 3];
       p[0] = GetBValue(c);
       p[1] = GetGValue(c);
       p[2] = GetRValue(c);
@@ -87,7 +88,8 @@ bool PixelImage::SaveBmp(const wchar_t* path) const {
   HANDLE out = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (out == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
-  bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) && WriteFile(out, &info, sizeof info, &written, nullptr) &&
+  bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
+            WriteFile(out, &info, sizeof info, &written, nullptr) &&
             WriteFile(out, rows.data(), static_cast<DWORD>(rows.size()), &written, nullptr);
   CloseHandle(out);
   return ok;
@@ -141,7 +143,8 @@ std::vector<LiveGdiHandle> LiveGdiHandles() {
   return live;
 }
 
-std::string DescribeNewGdiHandles(const std::vector<LiveGdiHandle>& before, const std::vector<LiveGdiHandle>& now) {
+std::string DescribeNewGdiHandles(const std::vector<LiveGdiHandle>& before,
+                                  const std::vector<LiveGdiHandle>& now) {
   std::string text = "new GDI handles (slot:type):";
   for (const LiveGdiHandle& handle : now)
     if (std::find(before.begin(), before.end(), handle) == before.end())

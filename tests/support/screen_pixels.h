@@ -66,4 +66,5 @@ struct LiveGdiHandle {
   bool operator==(const LiveGdiHandle&) const = default;
 };
 std::vector<LiveGdiHandle> LiveGdiHandles();
-std::string DescribeNewGdiHandles(const std::vector<LiveGdiHandle>& before, const std::vector<LiveGdiHandle>& now);
+std::string DescribeNewGdiHandles(const std::vector<LiveGdiHandle>& before,
+                                  const std::vector<LiveGdiHandle>& now);

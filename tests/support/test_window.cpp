@@ -26,7 +26,8 @@ void RegisterTestClass() {
 }  // namespace
 
 TestWindow::TestWindow(int x, int y, int width, int height, COLORREF fill)
-    : fill_(fill), ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+    : fill_(fill),
+      ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       unblocked_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
   RegisterTestClass();
   thread_ = std::thread([this, x, y, width, height] { Run(x, y, width, height); });
@@ -41,8 +42,8 @@ TestWindow::~TestWindow() {
 }
 
 void TestWindow::Run(int x, int y, int width, int height) {
-  window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TestWindowClass, L"renderer test", WS_POPUP, x, y,
-                            width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TestWindowClass, L"renderer test", WS_POPUP, x,
+                            y, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window_ != nullptr) {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::Procedure));
@@ -60,7 +61,8 @@ void TestWindow::Run(int x, int y, int width, int height) {
 
 LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* self = reinterpret_cast<TestWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self != nullptr ? self->Handle(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+  return self != nullptr ? self->Handle(message, wParam, lParam)
+                         : DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -77,8 +79,8 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_TEST_ADD_CHILD: {
       HWND child = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, window_,
-                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(wParam)), GetModuleHandleW(nullptr),
-                                   nullptr);
+                                   reinterpret_cast<HMENU>(static_cast<UINT_PTR>(wParam)),
+                                   GetModuleHandleW(nullptr), nullptr);
       if (child != nullptr && lParam != 0) {
         SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         SetWindowLongPtrW(child, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::ChildProcedure));
@@ -122,7 +124,8 @@ LRESULT CALLBACK TestWindow::ChildProcedure(HWND window, UINT message, WPARAM wP
 }
 
 HWND TestWindow::AddChild(int id, bool countsPaints) {
-  return reinterpret_cast<HWND>(SendMessageW(window_, WM_TEST_ADD_CHILD, static_cast<WPARAM>(id), countsPaints));
+  return reinterpret_cast<HWND>(
+      SendMessageW(window_, WM_TEST_ADD_CHILD, static_cast<WPARAM>(id), countsPaints));
 }
 
 HWND TestWindow::AddStaticChild(int id) { return AddChild(id, false); }

@@ -205,7 +205,8 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
   window->WaitForPostedRequests();
   EXPECT_EQ(Height(window->ScreenRect()), MeasureText(larger.LOGFONT, u"00.000").cy + larger.N_OFFSET_Y);
   EXPECT_GT(Width(window->ScreenRect()), Width(before));
-  EXPECT_TRUE(IsRateText(window->TitleWithoutMessage(), TitlePrefix, L" fps")) << "title is "
+  EXPECT_TRUE(IsRateText(window->TitleWithoutMessage(), TitlePrefix, L" fps"))
+      << "title is "
       << std::string(window->TitleWithoutMessage().begin(), window->TitleWithoutMessage().end());
 }
 
@@ -217,7 +218,8 @@ TEST_F(RenderThreadTest, RateReachesTheTitleAndTheSettingsDialogLabel) {
   settings.N_FRAMERATE = 20;
   StartThread();
   settingsDialog.store(dialog.handle(), std::memory_order_release);
-  EXPECT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); })) << "label never showed a rate";
+  EXPECT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
+      << "label never showed a rate";
   EXPECT_TRUE(IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"));
   settingsDialog.store(nullptr, std::memory_order_release);
 }
@@ -243,10 +245,13 @@ TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn
 
   const SIZE second = FittedSize(changed, u"quenmo clock");
   ASSERT_GT(second.cx, first.cx);
-  EXPECT_TRUE(WaitFor(2000, [&] {
-    const RECT now = window->ScreenRect();
-    return Width(now) == second.cx && Height(now) == second.cy && now.right == desktop.right;
-  })) << "window ends at " << window->ScreenRect().left << ".." << window->ScreenRect().right << " x "
+  EXPECT_TRUE(WaitFor(2000,
+                      [&] {
+                        const RECT now = window->ScreenRect();
+                        return Width(now) == second.cx && Height(now) == second.cy &&
+                               now.right == desktop.right;
+                      }))
+      << "window ends at " << window->ScreenRect().left << ".." << window->ScreenRect().right << " x "
       << Height(window->ScreenRect()) << ", wanted width " << second.cx << " height " << second.cy
       << " ending at " << desktop.right;
   EXPECT_FALSE(settingsApplied.load());

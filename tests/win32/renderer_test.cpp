@@ -144,7 +144,8 @@ TEST_P(MarginTest, TextLandsAtHalfTheMarginsInAWindowOfTextPlusMargins) {
   ASSERT_GE(ink->left, 1);
 
   const PixelImage actual = DrawAndCapture();
-  const PixelImage expected = ExpectedFrame(Width(placed), Height(placed), reference, c.textX, c.textY, TestBackground);
+  const PixelImage expected =
+      ExpectedFrame(Width(placed), Height(placed), reference, c.textX, c.textY, TestBackground);
   EXPECT_TRUE(actual == expected) << KeepPictures(expected, actual, c.name);
   const std::optional<RECT> drawn = actual.BoundsOfAllBut(TestBackground);
   ASSERT_TRUE(drawn);
@@ -217,7 +218,8 @@ TEST_P(EdgeTest, FrameEdgeFollowsBFrameAndDragging) {
   const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), darkShadow = GetSysColor(COLOR_3DDKSHADOW);
   switch (c.edge) {
     case Edge::None:
-      for (COLORREF pixel : {leftOuter, leftInner, topOuter, topInner, rightOuter, rightInner, bottomOuter, bottomInner})
+      for (COLORREF pixel :
+           {leftOuter, leftInner, topOuter, topInner, rightOuter, rightInner, bottomOuter, bottomInner})
         EXPECT_EQ(pixel, TestBackground);
       break;
     case Edge::Raised:  // light top-left, dark bottom-right
@@ -466,7 +468,8 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
     while (inForce + 1 < changes.size() && changes[inForce + 1].firstFrameAfter <= frame.index) ++inForce;
     if (frame.index < changes[0].firstFrameAfter) continue;  // drawn around the first change
     const Change& now = changes[inForce];
-    const bool overlapsNext = inForce + 1 < changes.size() && frame.index >= changes[inForce + 1].framesDoneBefore;
+    const bool overlapsNext =
+        inForce + 1 < changes.size() && frame.index >= changes[inForce + 1].framesDoneBefore;
     if (!overlapsNext) {
       ++exact;
       EXPECT_EQ(frame.background, now.background) << "frame " << frame.index;
