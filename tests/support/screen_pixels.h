@@ -1,7 +1,7 @@
 #pragma once
 
 // Pixels read back from the screen (GetDC(NULL)) or from a window's device
-// context, and the number of GDI objects the process holds.
+// context.
 
 #include <cstdint>
 #include <optional>
@@ -49,22 +49,3 @@ PixelImage CaptureWindowOnScreen(HWND window);
 
 // COLORREF from a DIB's 0x00RRGGBB pixel.
 COLORREF ColorFromDibPixel(std::uint32_t pixel);
-
-// GDI objects this process holds. GetGuiResources(GR_GDIOBJECTS) where it
-// works; under Wine 8 it is a stub that answers 0, so there every handle
-// number of the process's GDI handle table is asked for its object type
-// (Wine accepts a handle by its table index alone).
-std::uint32_t CountGdiObjects();
-// True when CountGdiObjects had to scan the handle table.
-bool GdiCountIsHandleScan();
-// The handle numbers and object types found by that scan (empty when the
-// count comes from GetGuiResources), and those of now that were not in
-// before, as text for a failure message.
-struct LiveGdiHandle {
-  std::uintptr_t index;
-  DWORD type;  // OBJ_BRUSH, OBJ_FONT, ...
-  bool operator==(const LiveGdiHandle&) const = default;
-};
-std::vector<LiveGdiHandle> LiveGdiHandles();
-std::string DescribeNewGdiHandles(const std::vector<LiveGdiHandle>& before,
-                                  const std::vector<LiveGdiHandle>& now);

@@ -42,6 +42,9 @@ TestWindow::~TestWindow() {
 }
 
 void TestWindow::Run(int x, int y, int width, int height) {
+  // Made once, so that painting makes no GDI objects that a count could catch
+  // half-way.
+  fillBrush_ = CreateSolidBrush(fill_);
   window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TestWindowClass, L"renderer test", WS_POPUP, x,
                             y, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   if (window_ != nullptr) {
@@ -51,12 +54,16 @@ void TestWindow::Run(int x, int y, int width, int height) {
     UpdateWindow(window_);
   }
   SetEvent(ready_);
-  if (window_ == nullptr) return;
+  if (window_ == nullptr) {
+    DeleteObject(fillBrush_);
+    return;
+  }
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  DeleteObject(fillBrush_);
 }
 
 LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -100,9 +107,7 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       // renderer draws from its own thread.
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      HBRUSH brush = CreateSolidBrush(fill_);
-      FillRect(dc, &paint.rcPaint, brush);
-      DeleteObject(brush);
+      FillRect(dc, &paint.rcPaint, fillBrush_);
       EndPaint(window_, &paint);
       return 0;
     }

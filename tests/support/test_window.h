@@ -52,6 +52,7 @@ class TestWindow {
   void Run(int x, int y, int width, int height);
 
   COLORREF fill_;
+  HBRUSH fillBrush_ = nullptr;
   HWND window_ = nullptr;
   HANDLE ready_ = nullptr;
   HANDLE unblocked_ = nullptr;

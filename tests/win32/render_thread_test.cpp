@@ -13,6 +13,7 @@
 #include "app/shell_state_win.h"
 #include "display/render_thread_win.h"
 #include "display/renderer_win.h"
+#include "gdi_objects.h"
 #include "render_test_support.h"
 #include "res/resource.h"
 #include "screen_pixels.h"
@@ -122,7 +123,7 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
   for (int run = 0; run < 2; ++run) {
     window->WaitForPostedRequests();
     UpdateWindow(window->handle());
-    const std::uint32_t before = CountGdiObjects();
+    const GdiObjects before = CountGdiObjects();
     ResetSharedState(settings);
     stopRequested.store(true);  // set before the thread starts
     framesEnded.store(0);
@@ -145,7 +146,8 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     EXPECT_EQ(Height(window->ScreenRect()), fitted.cy);
     // ...and released again.
     EXPECT_EQ(renderer.memoryDC, nullptr);
-    EXPECT_EQ(CountGdiObjects(), before);
+    const GdiObjects after = CountGdiObjects();
+    EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
     // Nothing was drawn and no rate was shown.
     window->WaitForPostedRequests();
     window->WaitForPostedRequests();

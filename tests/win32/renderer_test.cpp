@@ -16,6 +16,7 @@
 #include "display/gdi_scope_win.h"
 #include "display/render_thread_win.h"
 #include "display/renderer_win.h"
+#include "gdi_objects.h"
 #include "render_test_support.h"
 #include "screen_pixels.h"
 #include "test_window.h"
@@ -496,7 +497,8 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
 
 TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   std::printf("GDI objects counted by %s\n",
-              GdiCountIsHandleScan() ? "scanning the handle table (GetGuiResources answers 0 here)"
+              GdiCountIsHandleScan() ? "scanning the handle table (GetGuiResources answers 0 here), "
+                                       "without the window manager's window DCs and regions"
                                      : "GetGuiResources(GR_GDIOBJECTS)");
   const HBRUSH firstBrush = renderer.previousBrush;
   const HFONT firstFont = renderer.previousFont;
@@ -521,8 +523,7 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   for (int i = 0; i < 20; ++i) change(i);
   ReleaseRenderer();
   settle();
-  const std::uint32_t before = CountGdiObjects();
-  const std::vector<LiveGdiHandle> liveBefore = LiveGdiHandles();
+  const GdiObjects before = CountGdiObjects();
 
   InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, settings);
   for (int i = 0; i < 1000; ++i) change(i);
@@ -538,7 +539,8 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   ReleaseRenderer();
   settle();
 
-  EXPECT_EQ(CountGdiObjects(), before) << DescribeNewGdiHandles(liveBefore, LiveGdiHandles());
+  const GdiObjects after = CountGdiObjects();
+  EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
   EXPECT_EQ(renderer.memoryDC, nullptr);
   EXPECT_EQ(renderer.backBuffer, nullptr);
   EXPECT_EQ(renderer.backgroundBrush, nullptr);
