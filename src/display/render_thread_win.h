@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "display/local_time.h"
 #include "win32.h"
+#include "display/local_time.h"
 
 extern LocalTime NowLocal;                  // render thread only
 extern std::u16string ClockText;            // render thread only

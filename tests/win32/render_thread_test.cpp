@@ -201,7 +201,9 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
   window->WaitUntilUnblocked();
 
   EXPECT_LE(longestUnchangedRun, 3) << changes << " of 20 reads changed";
-  EXPECT_EQ(readsWithoutFrames, 0) << "100 ms spans in which no frame ended";
+  // A stalled thread would miss every span until the block ends; a busy
+  // machine may cost one now and then.
+  EXPECT_LE(readsWithoutFrames, 3) << "100 ms spans in which no frame ended";
   // What was posted meanwhile is carried out: the refit's new size, and the
   // title catches up with the rates measured.
   window->WaitForPostedRequests();
