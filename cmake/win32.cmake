@@ -2,7 +2,12 @@
 # Win32 sources end in _win.cpp; every other source under src/ is portable.
 set(QUENMO_WIN32_LIBS user32 gdi32 comdlg32 shell32 winmm ws2_32 advapi32 kernel32)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
-add_link_options(-static -static-libgcc -static-libstdc++)
+if(MINGW)
+  # Static run-time libraries: the exe needs only system DLLs.
+  add_link_options(-static -static-libgcc -static-libstdc++)
+else()
+  set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+endif()
 
 file(GLOB_RECURSE QUENMO_WIN32_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*_win.cpp)
 list(REMOVE_ITEM QUENMO_WIN32_SOURCES ${PROJECT_SOURCE_DIR}/src/app/main_win.cpp)
@@ -13,13 +18,21 @@ target_compile_options(quenmo_win PRIVATE ${QUENMO_WARNINGS})
 add_executable(quenmo WIN32 src/app/main_win.cpp src/res/quenmo.rc)
 target_link_libraries(quenmo PRIVATE quenmo_win)
 target_compile_options(quenmo PRIVATE ${QUENMO_WARNINGS})
-target_link_options(quenmo PRIVATE -municode -mwindows)
+if(MINGW)
+  target_link_options(quenmo PRIVATE -municode -mwindows)
+endif()
 set_source_files_properties(src/res/quenmo.rc PROPERTIES
   OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/res/quenmo.ico;${PROJECT_SOURCE_DIR}/src/res/quenmo.manifest;${PROJECT_SOURCE_DIR}/src/res/resource.h")
 # windres reads the script as UTF-8 (the script says so with its code page).
-set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${PROJECT_SOURCE_DIR}/src")
+if(MINGW)
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${PROJECT_SOURCE_DIR}/src")
+else()
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} /c65001 /I${PROJECT_SOURCE_DIR}/src")
+endif()
 
-set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-exec)
+if(CMAKE_CROSSCOMPILING)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-exec)
+endif()
 
 # Helpers shared by the Win32 and end-to-end tests (pixels, windows, files).
 file(GLOB QUENMO_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
