@@ -15,6 +15,12 @@ extern LocalTime NowLocal;                  // render thread only
 extern std::u16string ClockText;            // render thread only
 extern std::atomic<std::int32_t> aboutHue;  // render thread writes; the About dialog reads
 
+// Called by the render thread at the end of every frame, after its sleep, with
+// the counter value that ended the frame; null (the default) calls nothing.
+// For measurements (the render benchmark); set it before the thread starts.
+using FrameEndObserver = void (*)(std::int64_t frameEnd);
+extern std::atomic<FrameEndObserver> frameEndObserver;
+
 // Thread routine; parameter is the clock window. Returns 0 after stopRequested.
 DWORD WINAPI RenderThreadProc(LPVOID window);
 

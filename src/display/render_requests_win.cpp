@@ -1,0 +1,55 @@
+#include "display/render_requests_win.h"
+
+#include <bit>
+#include <cstdint>
+
+#include "app/app_title.h"
+#include "app/shell_state_win.h"
+#include "display/geometry_win.h"
+#include "display/render_thread_win.h"
+#include "res/resource.h"
+
+namespace {
+
+inline constexpr std::size_t RateTextUnits = 64;  // terminator included
+
+// Sizes travel as the 32 bits of a signed int in either message parameter.
+WPARAM SizeAsWParam(int size) { return static_cast<WPARAM>(static_cast<std::uint32_t>(size)); }
+int SizeFromWParam(WPARAM value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+
+void ShowRateTexts(HWND window, float measuredFps) {
+  const double fps = measuredFps;  // "%2.02f" takes a double
+  SetWindowTextF(window, RateTextUnits, L"%s - %2.02f fps", AsWide(AppTitle), fps);
+  if (HWND dialog = settingsDialog.load(std::memory_order_acquire))
+    SetWindowTextF(GetDlgItem(dialog, IDC_SETTINGS_RATE), RateTextUnits, L"現在[%2.02f fps]", fps);
+}
+
+}  // namespace
+
+void PostResize(HWND window, int width, int height) {
+  PostMessageW(window, WM_RENDER_RESIZE, SizeAsWParam(width), static_cast<LPARAM>(height));
+}
+
+void PostKeepOnScreen(HWND window) { PostMessageW(window, WM_RENDER_KEEP_ON_SCREEN, 0, 0); }
+
+void PostRateTexts(HWND window, float measuredFps) {
+  PostMessageW(window, WM_RENDER_SHOW_RATE, static_cast<WPARAM>(std::bit_cast<std::uint32_t>(measuredFps)), 0);
+}
+
+bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_RENDER_RESIZE:
+      // HWND_TOP without SWP_NOZORDER: the window also goes to the top of its band.
+      SetWindowPos(window, HWND_TOP, 0, 0, SizeFromWParam(wParam), static_cast<int>(lParam),
+                   SWP_NOMOVE | SWP_NOACTIVATE);
+      return true;
+    case WM_RENDER_KEEP_ON_SCREEN:
+      KeepWindowOnScreen(window);
+      return true;
+    case WM_RENDER_SHOW_RATE:
+      ShowRateTexts(window, std::bit_cast<float>(static_cast<std::uint32_t>(wParam)));
+      return true;
+    default:
+      return false;
+  }
+}

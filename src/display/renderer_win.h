@@ -1,0 +1,54 @@
+#pragma once
+
+// The back-buffer renderer: every frame is painted into an off-screen bitmap
+// held by a memory device context and copied to the clock window in one
+// transfer, so the clock never flickers. The renderer also sizes the window to
+// the clock text plus the margins.
+//
+// Threads: everything runs on the render thread except SetBackgroundBrush and
+// SetRendererTextColor, which the settings dialog calls on the UI thread;
+// drawLock keeps those apart from drawing. No operation waits for the UI
+// thread: the resize that a fit asks for is posted to the window.
+
+#include <mutex>
+
+#include "win32.h"
+#include "settings/settings.h"
+
+// The clock window's drawing objects. Each object is selected into memoryDC
+// the moment it is made; the object it displaced is kept in the matching
+// previous field and selected back before the object is deleted, so memoryDC
+// never holds a deleted object and the previous fields keep memoryDC's own
+// first objects for the renderer's whole life.
+struct Renderer {
+  HDC memoryDC = nullptr;            // background mode TRANSPARENT, text colour TX_COLOR
+  HBITMAP backBuffer = nullptr;      // bufferRect.right x bufferRect.bottom, compatible with the window
+  HBITMAP previousBitmap = nullptr;
+  HBRUSH backgroundBrush = nullptr;  // solid brush of BG_COLOR
+  HBRUSH previousBrush = nullptr;
+  HFONT rendererFont = nullptr;      // made from LOGFONT
+  HFONT previousFont = nullptr;
+  RECT bufferRect{};                 // 0, 0, width, height of the last fit; all 0 before it
+  // Held by every change of the objects above and by DrawFrame, which only
+  // tries it and skips the frame when it is busy. Not re-entrant.
+  std::mutex drawLock;
+};
+
+extern Renderer renderer;  // the clock window's renderer
+
+// Render thread, once at start: creates the missing objects and fits the window.
+void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF text,
+                  const Settings& settings);
+// Render thread: measures ClockText and, when the size differs from bufferRect,
+// replaces the back buffer and posts the window's resize.
+void FitWindowToText(HWND window, const Settings& settings);
+// Render thread, every frame: fill, text, optional edge, one copy to target.
+void DrawFrame(HDC target, const Settings& settings);
+// Render thread: replaces the font (the caller refits afterwards).
+void RecreateFont(const LogFontRecord& font);
+// Render thread, at its end: deletes every object and empties the renderer.
+void ReleaseRenderer();
+// UI thread: stores BG_COLOR and replaces the brush; the next frame shows it.
+void SetBackgroundBrush(COLORREF color);
+// UI thread: stores TX_COLOR and sets it as the text colour of memoryDC.
+void SetRendererTextColor(COLORREF color);

@@ -1,0 +1,32 @@
+#pragma once
+
+// A borderless popup window of the tests' own class, standing in for the
+// clock window (whose classes a test must never register: a quenmo.exe
+// started meanwhile would think another instance runs).
+
+#include <array>
+
+#include "win32.h"
+
+// left, top, right, bottom: printable and comparable in assertions.
+using WindowBox = std::array<LONG, 4>;
+WindowBox BoxOf(const RECT& rect);
+WindowBox WindowBoxOf(HWND window);  // GetWindowRect
+WindowBox DesktopBox();
+
+// Created hidden on the calling thread, destroyed with the object. Keep it on
+// the test's thread: SetWindowPos on a window of one's own thread is carried
+// out before the call returns.
+class StandInWindow {
+ public:
+  StandInWindow(int x, int y, int width, int height, DWORD exStyle = 0);
+  ~StandInWindow();
+  StandInWindow(const StandInWindow&) = delete;
+  StandInWindow& operator=(const StandInWindow&) = delete;
+
+  HWND handle() const { return window_; }
+  bool topmost() const;
+
+ private:
+  HWND window_;
+};
