@@ -3,6 +3,7 @@
 // nothing.
 //
 //   app_probe rect         the clock window's rectangle: left top right bottom
+//   app_probe title        the clock window's title
 //   app_probe close        posts WM_CLOSE to the clock window (the orderly way)
 //                          and waits up to 10 s for it to go away
 //   app_probe stats        Windows pid, CPU time (user + kernel, ms), working
@@ -91,6 +92,17 @@ int PrintRect() {
   return 0;
 }
 
+int PrintTitle() {
+  HWND clock = FindClock();
+  if (clock == nullptr) return Fail("no clock window");
+  wchar_t title[256] = {};
+  GetWindowTextW(clock, title, 256);
+  char utf8[1024] = {};
+  WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof utf8, nullptr, nullptr);
+  std::printf("%s\n", utf8);
+  return 0;
+}
+
 int Close() {
   HWND clock = FindClock();
   if (clock == nullptr) return Fail("no clock window");
@@ -154,9 +166,10 @@ int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc >= 2 && wcscmp(argv[1], L"rect") == 0) return PrintRect();
+  if (argc >= 2 && wcscmp(argv[1], L"title") == 0) return PrintTitle();
   if (argc >= 2 && wcscmp(argv[1], L"close") == 0) return Close();
   if (argc >= 2 && wcscmp(argv[1], L"stats") == 0) return PrintStats();
   if (argc >= 3 && wcscmp(argv[1], L"first-frame") == 0) return TimeFirstFrame(argv[2]);
-  std::fprintf(stderr, "usage: app_probe rect | close | stats | first-frame EXE\n");
+  std::fprintf(stderr, "usage: app_probe rect | title | close | stats | first-frame EXE\n");
   return 2;
 }
