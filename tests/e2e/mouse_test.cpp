@@ -102,13 +102,7 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   MoveMouseTo(from.x, from.y);
   LeftButtonDown();
   // The edge turns sunken while the button is held.
-  const bool sunken = WaitUntil(
-      [&] {
-        const RECT rect = WindowRect(clock_);
-        return EdgeOf(ScreenShot(rect), rect) == Edge::Sunken;
-      },
-      2000);
-  EXPECT_TRUE(sunken) << "the edge is not sunken after the press";
+  EXPECT_TRUE(WaitForEdge(clock_, Edge::Sunken)) << "the edge is not sunken after the press";
 
   constexpr int Steps = 6;
   for (int step = 1; step <= Steps; ++step) {
@@ -133,7 +127,7 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   const bool onScreen = EqualRect(&visible, &released) != 0;
   EXPECT_EQ(onScreen, drag.staysOnScreen);
   if (drag.target == DragCase::Inside) {
-    EXPECT_TRUE(WaitUntil([&] { return EdgeOf(ScreenShot(released), released) == Edge::Raised; }, 2000))
+    EXPECT_TRUE(WaitForEdge(clock_, Edge::Raised))
         << "the edge is not raised again after the release";
   }
 

@@ -116,6 +116,15 @@ Edge EdgeOf(const ScreenShot& shot, const RECT& window) {
   return Edge::Neither;
 }
 
+bool WaitForEdge(HWND clock, Edge edge) {
+  return WaitUntil(
+      [&] {
+        const RECT rect = WindowRect(clock);
+        return EdgeOf(ScreenShot(rect), rect) == edge;
+      },
+      2000);
+}
+
 InteriorCount CountInterior(const ScreenShot& shot, const RECT& w) {
   InteriorCount count;
   for (int y = w.top + 2; y < w.bottom - 2; ++y)

@@ -52,6 +52,11 @@ struct InteriorCount {
   int background = 0;
   int foreign = 0;
 };
+// Waits (2 s at most) until the window shows the edge. After a press, the
+// sunken edge also tells that the clock has taken the mouse capture, so
+// moves sent from then on reach it wherever the cursor goes.
+bool WaitForEdge(HWND clock, Edge edge);
+
 InteriorCount CountInterior(const ScreenShot& shot, const RECT& window);
 
 // "Quenmo - ver 2025.09 GDI - NN.NN fps".
