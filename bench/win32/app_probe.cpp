@@ -4,8 +4,9 @@
 //
 //   app_probe rect         the clock window's rectangle: left top right bottom
 //   app_probe title        the clock window's title
-//   app_probe close        posts WM_CLOSE to the clock window (the orderly way)
-//                          and waits up to 10 s for it to go away
+//   app_probe close        prints the clock window's rectangle, posts WM_CLOSE
+//                          to it (the orderly way) and waits up to 10 s for it
+//                          to go away
 //   app_probe stats        Windows pid, CPU time (user + kernel, ms), working
 //                          set and private bytes (KiB) of the clock's process
 //   app_probe first-frame EXE
@@ -106,6 +107,10 @@ int PrintTitle() {
 int Close() {
   HWND clock = FindClock();
   if (clock == nullptr) return Fail("no clock window");
+  RECT rect{};
+  GetWindowRect(clock, &rect);
+  std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+  std::fflush(stdout);
   PostMessageW(clock, WM_CLOSE, 0, 0);
   for (int i = 0; i < 1000 && IsWindow(clock); ++i) Sleep(10);
   return IsWindow(clock) ? Fail("the clock window is still there after 10 s") : 0;
