@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 #include "app_driver.h"
 #include "clock_view.h"
+#include "stand_in_window.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ struct DragCase {
   enum Target { Inside, PastBottomRight, PastTopLeft } target;
   bool staysOnScreen;
 };
+void PrintTo(const DragCase& row, std::ostream* out) { *out << row.name; }
 
 class Dragging : public ClockOnScreen, public testing::WithParamInterface<DragCase> {};
 
@@ -224,6 +227,15 @@ class TrayIcon : public ClockOnScreen {
 TEST_F(TrayIcon, ALeftClickShowsAndActivatesTheHiddenClock) {
   Launch(300, 200);
   HideClock();
+  // Another window has the foreground first. Wine differs from Windows here:
+  // under Wine showing the window already brings it to the foreground, so
+  // this check cannot tell SetForegroundWindow's share; on Windows, whose
+  // foreground lock keeps a background process from taking the foreground
+  // by ShowWindow, it can.
+  StandInWindow other(600, 500, 120, 60);
+  ShowWindow(other.handle(), SW_SHOW);
+  SetForegroundWindow(other.handle());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000));
   if (HWND icon = WineTrayIconWindow()) {
     const POINT centre = CentreOf(icon);
     LeftClickAt(centre.x, centre.y);
@@ -232,8 +244,6 @@ TEST_F(TrayIcon, ALeftClickShowsAndActivatesTheHiddenClock) {
     PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONUP);
   }
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "not shown";
-  // Under Wine without a window manager the activation is Wine's own; it
-  // follows SetForegroundWindow as Windows does here.
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 3000)) << "not activated";
   EXPECT_TRUE(ShowsText(clock_));
 }

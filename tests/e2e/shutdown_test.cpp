@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 
 #include "app_driver.h"
 #include "clock_view.h"
@@ -74,6 +75,7 @@ struct CloseCase {
   const char* name;
   CloseBy how;
 };
+void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.name; }
 
 void Close(HWND clock, CloseBy how) {
   if (how == CloseBy::CloseMessage) {
@@ -189,6 +191,7 @@ struct StoredPlace {
   RECT rect;
   std::uint8_t topmost;
 };
+void PrintTo(const StoredPlace& row, std::ostream* out) { *out << row.name; }
 
 class NextStart : public testing::TestWithParam<StoredPlace> {};
 

@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "app_driver.h"
 #include "clock_view.h"
 #include "message_boxes.h"
-#include "stand_in_window.h"
 
 namespace {
 
@@ -147,6 +148,7 @@ struct StartCase {
   const wchar_t* arguments;
   WORD showCommand;
 };
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
 
 class IgnoredStartOptions : public testing::TestWithParam<StartCase> {};
 
