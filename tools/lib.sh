@@ -13,7 +13,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 export LANG=ja_JP.UTF-8
 export TZ=${TZ:-Asia/Tokyo}
 
-QUENMO_PACKAGES=(cmake g++ make googletest
+QUENMO_PACKAGES=(cmake g++ make googletest locales
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth imagemagick fonts-ipafont-gothic
   chrony faketime ntpsec-ntpdate)
@@ -55,9 +55,23 @@ ensure_packages() {
   fi
 }
 
+# Wine takes its locale from LANG, but only a locale that the C library has:
+# without a generated ja_JP.UTF-8 it falls back to English and code page 1252.
+ensure_japanese_locale() {
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  say "generating the ja_JP.UTF-8 locale"
+  if [ -f /etc/locale.gen ] && grep -q 'ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
+    as_root sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen && as_root locale-gen >&2
+  else
+    as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+  fi
+  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' || { say "cannot generate the ja_JP.UTF-8 locale"; exit 1; }
+}
+
 # A Wine prefix of our own, made once: 32-bit, with the font replacements that
 # let the Japanese faces draw kanji.
 ensure_wineprefix() {
+  ensure_japanese_locale
   [ -f "$WINEPREFIX/.quenmo-ready" ] && return 0
   say "making the Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"; mkdir -p "$(dirname "$WINEPREFIX")"
@@ -68,6 +82,12 @@ ensure_wineprefix() {
   wine reg add "$key" /v "MS Gothic" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
   wine reg add "$key" /v "BIZ UDPゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
   wine reg add "$key" /v "MS UI Gothic" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  if [ "${QUENMO_UNMANAGED_WINDOWS:-0}" = 1 ]; then
+    # Test prefixes only: with no window manager on Xvfb, Wine waits about two
+    # seconds whenever a window it hands to the window manager is hidden or
+    # destroyed. Unmanaged windows skip that wait.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  fi
   wineserver -w
   touch "$WINEPREFIX/.quenmo-ready"
 }

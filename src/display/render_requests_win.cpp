@@ -33,7 +33,8 @@ void PostResize(HWND window, int width, int height) {
 void PostKeepOnScreen(HWND window) { PostMessageW(window, WM_RENDER_KEEP_ON_SCREEN, 0, 0); }
 
 void PostRateTexts(HWND window, float measuredFps) {
-  PostMessageW(window, WM_RENDER_SHOW_RATE, static_cast<WPARAM>(std::bit_cast<std::uint32_t>(measuredFps)), 0);
+  PostMessageW(window, WM_RENDER_SHOW_RATE, static_cast<WPARAM>(std::bit_cast<std::uint32_t>(measuredFps)),
+               0);
 }
 
 bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

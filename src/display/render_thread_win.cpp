@@ -28,8 +28,8 @@ static_assert(sizeof(LocalTime) == sizeof(SYSTEMTIME));
 LocalTime ReadLocalTime() {
   SYSTEMTIME now;
   GetLocalTime(&now);
-  return LocalTime{now.wYear,   now.wMonth,  now.wDayOfWeek, now.wDay,
-                   now.wHour,   now.wMinute, now.wSecond,    now.wMilliseconds};
+  return LocalTime{now.wYear, now.wMonth,  now.wDayOfWeek, now.wDay,
+                   now.wHour, now.wMinute, now.wSecond,    now.wMilliseconds};
 }
 
 std::int64_t ReadCounter() {

@@ -147,9 +147,13 @@ void ReleaseRenderer() {
   DeleteSelected(renderer.rendererFont, renderer.previousFont);
   DeleteSelected(renderer.backBuffer, renderer.previousBitmap);
   if (renderer.memoryDC != nullptr) DeleteDC(renderer.memoryDC);
+  // Empty again, as before InitRenderer.
   renderer.memoryDC = nullptr;
+  renderer.backBuffer = nullptr;
   renderer.previousBitmap = nullptr;
+  renderer.backgroundBrush = nullptr;
   renderer.previousBrush = nullptr;
+  renderer.rendererFont = nullptr;
   renderer.previousFont = nullptr;
   renderer.bufferRect = RECT{};
 }

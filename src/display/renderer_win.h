@@ -12,8 +12,8 @@
 
 #include <mutex>
 
-#include "win32.h"
 #include "settings/settings.h"
+#include "win32.h"
 
 // The clock window's drawing objects. Each object is selected into memoryDC
 // the moment it is made; the object it displaced is kept in the matching
@@ -21,14 +21,14 @@
 // never holds a deleted object and the previous fields keep memoryDC's own
 // first objects for the renderer's whole life.
 struct Renderer {
-  HDC memoryDC = nullptr;            // background mode TRANSPARENT, text colour TX_COLOR
-  HBITMAP backBuffer = nullptr;      // bufferRect.right x bufferRect.bottom, compatible with the window
+  HDC memoryDC = nullptr;        // background mode TRANSPARENT, text colour TX_COLOR
+  HBITMAP backBuffer = nullptr;  // bufferRect.right x bufferRect.bottom, compatible with the window
   HBITMAP previousBitmap = nullptr;
   HBRUSH backgroundBrush = nullptr;  // solid brush of BG_COLOR
   HBRUSH previousBrush = nullptr;
-  HFONT rendererFont = nullptr;      // made from LOGFONT
+  HFONT rendererFont = nullptr;  // made from LOGFONT
   HFONT previousFont = nullptr;
-  RECT bufferRect{};                 // 0, 0, width, height of the last fit; all 0 before it
+  RECT bufferRect{};  // 0, 0, width, height of the last fit; all 0 before it
   // Held by every change of the objects above and by DrawFrame, which only
   // tries it and skips the frame when it is busy. Not re-entrant.
   std::mutex drawLock;

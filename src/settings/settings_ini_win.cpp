@@ -12,6 +12,7 @@ namespace {
 
 const wchar_t* const Section = AsWide(SettingsSection);
 const StructKey LogFontKey{u"LOGFONT", offsetof(Settings, LOGFONT), sizeof(LogFontRecord)};
+static_assert(sizeof(RECT) == RectWinBytes);
 
 std::uint8_t* FieldBytes(Settings& settings, const StructKey& key) {
   return reinterpret_cast<std::uint8_t*>(&settings) + key.offset;
@@ -21,12 +22,35 @@ const std::uint8_t* FieldBytes(const Settings& settings, const StructKey& key) {
   return reinterpret_cast<const std::uint8_t*>(&settings) + key.offset;
 }
 
-// A value stored at another byte size is rejected by the reader and leaves the
-// field as it was. What a value of the right size with a wrong checksum leaves
-// behind is the platform's reader's business; its result is not looked at.
+// The structure form is two hex digits per byte and two of checksum.
+constexpr std::size_t StructTextLength(std::size_t bytes) { return 2 * bytes + 2; }
+constexpr std::size_t LongestStructBytes = TimeFormatStoredBytes;
+static_assert(sizeof(LogFontRecord) <= LongestStructBytes && RectWinBytes <= LongestStructBytes);
+
+// True when the key's stored text has exactly the length of a value of this
+// many bytes. The platform's reader is meant to accept a value only at the
+// size asked for, but Wine's (8.0) also accepts a longer value when the two
+// digits after the bytes asked for happen to equal their checksum, as they do
+// for a value of zeros. Checking the text's length first keeps a value stored
+// at another size from being read on any platform.
+bool StoredAtSize(const std::wstring& iniPath, const char16_t* key, std::size_t bytes) {
+  // Room for one digit more than the right length, so a longer value shows.
+  wchar_t text[StructTextLength(LongestStructBytes) + 2] = {};
+  const DWORD length = GetPrivateProfileStringW(
+      Section, AsWide(key), L"", text, static_cast<DWORD>(StructTextLength(bytes) + 2), iniPath.c_str());
+  return length == StructTextLength(bytes);
+}
+
+// A value stored at another byte size leaves the field as it was. What a value
+// of the right size with a wrong checksum leaves behind is the platform
+// reader's business; its result is not looked at.
+void ReadStruct(const std::wstring& iniPath, const char16_t* key, void* field, std::size_t bytes) {
+  if (!StoredAtSize(iniPath, key, bytes)) return;
+  GetPrivateProfileStructW(Section, AsWide(key), field, static_cast<UINT>(bytes), iniPath.c_str());
+}
+
 void ReadStructKey(const std::wstring& iniPath, const StructKey& key, Settings& settings) {
-  GetPrivateProfileStructW(Section, AsWide(key.name), FieldBytes(settings, key),
-                           static_cast<UINT>(key.bytes), iniPath.c_str());
+  ReadStruct(iniPath, key.name, FieldBytes(settings, key), key.bytes);
 }
 
 template <std::size_t N>
@@ -51,10 +75,7 @@ Settings ReadSettingsFile(const std::wstring& iniPath) {
 
 RECT ReadStoredWindowRect(const std::optional<std::wstring>& iniPath) {
   RECT rect{DefaultWindowRect.left, DefaultWindowRect.top, DefaultWindowRect.right, DefaultWindowRect.bottom};
-  if (iniPath) {
-    GetPrivateProfileStructW(Section, AsWide(RectWinKey), &rect, static_cast<UINT>(RectWinBytes),
-                             iniPath->c_str());
-  }
+  if (iniPath) ReadStruct(*iniPath, RectWinKey, &rect, RectWinBytes);
   return rect;
 }
 
@@ -140,9 +161,11 @@ std::optional<std::wstring> SettingsFilePath() {
   return std::wstring(AsWide(iniPath->c_str()), iniPath->size());
 }
 
-// Without a path (the module path could not be obtained) there is no file to
-// read: the clock runs on its defaults, placed as if no file existed, and
-// SaveSettingsTo writes nothing, so no file appears in some other folder.
+// Without a path (a module path shorter than three characters: it could not
+// be obtained) there is no file of ours: the clock runs on its defaults,
+// placed as if no file existed, and SaveSettingsTo writes nothing. Guessing a
+// name instead would let the profile functions put a bare name into the
+// Windows folder.
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
   Settings loaded = iniPath ? ReadSettingsFile(*iniPath) : Settings{};
   NormalizeLoadedSettings(loaded);

@@ -88,7 +88,7 @@ TEST(KeepWindowOnScreen, BringsTheWindowToTheTopAndActivatesIt) {
 
 struct CenterCase {
   std::string name;
-  RECT other;     // used when overDesktop is false
+  RECT other;  // used when overDesktop is false
   bool overDesktop;
   SIZE size;
   POINT expected;
@@ -114,7 +114,8 @@ TEST(CenterWindowOver, PutsTheCentresTogether) {
     if (c.overDesktop) {
       CenterWindowOver(window.handle(), nullptr);
     } else {
-      StandInWindow other(c.other.left, c.other.top, c.other.right - c.other.left, c.other.bottom - c.other.top);
+      StandInWindow other(c.other.left, c.other.top, c.other.right - c.other.left,
+                          c.other.bottom - c.other.top);
       ASSERT_EQ(WindowBoxOf(other.handle()), BoxOf(c.other));
       CenterWindowOver(window.handle(), other.handle());
     }

@@ -1,0 +1,203 @@
+// Measures the renderer and the render thread on a real window: for each
+// target rate, the achieved rate, the spread of frame intervals, the CPU time
+// per frame and the change in GDI objects. Prints figures, asserts nothing.
+//
+// The window is a borderless popup of the benchmark's own class on a thread
+// of its own that carries out the render thread's posted requests, as the
+// clock window's UI thread does.
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+#include "app/shell_state_win.h"
+#include "display/render_requests_win.h"
+#include "display/render_thread_win.h"
+#include "settings/settings.h"
+#include "win32.h"
+
+namespace {
+
+constexpr DWORD WarmUpMilliseconds = 1000;  // per rate, before measuring
+constexpr DWORD MeasureMilliseconds = 5000;
+constexpr std::int32_t Rates[] = {30, 60, 120, 240};
+
+// Frame ends written by the render thread through frameEndObserver; read by
+// the main thread up to frameCount.
+constexpr std::size_t FrameCapacity = 1 << 16;
+std::int64_t frameEnds[FrameCapacity];
+std::atomic<std::uint32_t> frameCount{0};
+
+void RecordFrameEnd(std::int64_t frameEnd) {
+  const std::uint32_t index = frameCount.load(std::memory_order_relaxed);
+  if (index < FrameCapacity) frameEnds[index] = frameEnd;
+  frameCount.store(index + 1, std::memory_order_release);
+}
+
+// The last rate the render thread measured, as posted to the window.
+std::atomic<float> lastMeasuredFps{0.0f};
+
+LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_RENDER_SHOW_RATE)
+    lastMeasuredFps.store(std::bit_cast<float>(static_cast<std::uint32_t>(wParam)));
+  if (HandleRenderRequest(window, message, wParam, lParam)) return 0;
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      ValidateRect(window, nullptr);
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The window and its message thread.
+class BenchWindow {
+ public:
+  BenchWindow() : ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    thread_ = std::thread([this] { Run(); });
+    WaitForSingleObject(ready_, INFINITE);
+  }
+  ~BenchWindow() {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+    CloseHandle(ready_);
+  }
+  HWND handle() const { return window_; }
+
+ private:
+  void Run() {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = BenchWindowProc;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"QuenmoRenderBench";
+    RegisterClassExW(&windowClass);
+    window_ =
+        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, AsWide(u"render bench"),
+                        WS_POPUP, 100, 100, 200, 20, nullptr, nullptr, windowClass.hInstance, nullptr);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    SetEvent(ready_);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  }
+
+  HANDLE ready_;
+  HWND window_ = nullptr;
+  std::thread thread_;
+};
+
+std::int64_t CounterFrequency() {
+  LARGE_INTEGER value;
+  QueryPerformanceFrequency(&value);
+  return value.QuadPart;
+}
+
+// User plus kernel time of the process, in 100 ns units.
+std::uint64_t ProcessCpuTime() {
+  FILETIME created, exited, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return ticks(kernel) + ticks(user);
+}
+
+// GDI objects of the process: GetGuiResources where it works; Wine 8 answers
+// 0 there, so then every slot of the GDI handle table is asked for its type.
+long GdiObjects() {
+  const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (reported != 0) return static_cast<long>(reported);
+  long live = 0;
+  for (std::uintptr_t slot = 1; slot < 0x10000; ++slot)
+    if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot)) != 0) ++live;
+  return live;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+  if (sorted.empty()) return 0.0;
+  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(index, sorted.size() - 1)];
+}
+
+// Runs the render thread at rate for the warm-up plus measuring time and
+// prints one line of figures. GDI objects are counted before the thread starts
+// and after it has ended, so the line shows what a run leaves behind.
+void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
+  Settings settings;
+  settings.N_FRAMERATE = rate;
+  settings.N_SOUND = 0;
+  sharedSettings.Replace(settings);
+  stopRequested.store(false);
+  frameCount.store(0);
+  lastMeasuredFps.store(0.0f);
+  frameEndObserver.store(&RecordFrameEnd);
+
+  const long gdiBefore = GdiObjects();
+  HANDLE thread = CreateThread(nullptr, 0, RenderThreadProc, window, 0, nullptr);
+  Sleep(WarmUpMilliseconds);
+
+  const std::uint32_t firstFrame = frameCount.load(std::memory_order_acquire);
+  const std::uint64_t cpuBefore = ProcessCpuTime();
+  Sleep(MeasureMilliseconds);
+  const std::uint32_t lastFrame = std::min<std::uint32_t>(frameCount.load(std::memory_order_acquire),
+                                                          static_cast<std::uint32_t>(FrameCapacity));
+  const std::uint64_t cpuAfter = ProcessCpuTime();
+  const float measuredFps = lastMeasuredFps.load();
+
+  stopRequested.store(true, std::memory_order_release);
+  WaitForSingleObject(thread, INFINITE);
+  CloseHandle(thread);
+  frameEndObserver.store(nullptr);
+  // Let the window's thread finish what was posted (and paint) first.
+  SendMessageW(window, WM_NULL, 0, 0);
+  Sleep(100);
+  const long gdiAfter = GdiObjects();
+  if (!print) return;
+
+  // The measured window runs from the end of the frame before firstFrame to
+  // the end of the last frame seen: lastFrame - firstFrame frames.
+  const double frequency = static_cast<double>(CounterFrequency());
+  const std::uint32_t frames = lastFrame > firstFrame ? lastFrame - firstFrame : 0;
+  std::vector<double> intervals;
+  intervals.reserve(frames);
+  for (std::uint32_t i = std::max<std::uint32_t>(firstFrame, 1); i < lastFrame; ++i)
+    intervals.push_back(static_cast<double>(frameEnds[i] - frameEnds[i - 1]) * 1000.0 / frequency);
+  const double span =
+      frames > 0 && firstFrame > 0
+          ? static_cast<double>(frameEnds[lastFrame - 1] - frameEnds[firstFrame - 1]) / frequency
+          : 0.0;
+  std::sort(intervals.begin(), intervals.end());
+  const double achieved = span > 0 ? frames / span : 0.0;
+  const double cpuMicroseconds = frames > 0 ? static_cast<double>(cpuAfter - cpuBefore) / 10.0 / frames : 0.0;
+
+  std::printf(
+      "rate %d: achieved %.2f fps (measuredFps %.2f), interval p50 %.2f ms p99 %.2f ms max %.2f ms, "
+      "cpu %.0f us/frame, gdi objects %+ld\n",
+      rate, achieved, static_cast<double>(measuredFps), Percentile(intervals, 0.50),
+      Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(), cpuMicroseconds,
+      gdiAfter - gdiBefore);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main() {
+  BenchWindow window;
+  // An unprinted first run: what the system makes once, on first use (the
+  // window's cached device contexts, font caches), is then made before any
+  // count.
+  MeasureRate(window.handle(), 60, false);
+  for (const std::int32_t rate : Rates) MeasureRate(window.handle(), rate);
+  return 0;
+}

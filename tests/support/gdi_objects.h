@@ -1,0 +1,27 @@
+#pragma once
+
+// The GDI objects this process holds, for leak checks.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "win32.h"
+
+struct GdiObjects {
+  std::uint32_t total = 0;
+  std::map<DWORD, std::uint32_t> byType;  // OBJ_BRUSH, OBJ_FONT, ...; filled by the handle scan only
+  bool operator==(const GdiObjects&) const = default;
+  std::string Describe() const;
+};
+
+// On Windows, GetGuiResources(GR_GDIOBJECTS). Wine 8 answers 0 there, so
+// instead every slot of the process's GDI handle table is asked for its
+// object type (Wine accepts a handle by its slot number alone). The scan
+// leaves out the window manager's own objects: the window device contexts it
+// caches (OBJ_DC) and the regions it keeps for update and clip areas, which
+// come and go with the windows' message handling. The renderer makes neither:
+// its device context is a memory DC (OBJ_MEMDC).
+GdiObjects CountGdiObjects();
+// True when CountGdiObjects scans the handle table.
+bool GdiCountIsHandleScan();

@@ -1,0 +1,86 @@
+#include "render_test_support.h"
+
+#include <cstring>
+
+#include "app/shell_state_win.h"
+#include "display/render_thread_win.h"
+
+LogFontRecord TestFont(std::int32_t height, const char16_t* face) {
+  LogFontRecord font = DefaultLogFont();
+  font.lfHeight = height;
+  font.lfQuality = NONANTIALIASED_QUALITY;
+  std::memset(font.lfFaceName, 0, sizeof font.lfFaceName);
+  for (std::size_t i = 0; i < 31 && face[i] != u'\0'; ++i) font.lfFaceName[i] = face[i];
+  return font;
+}
+
+Settings RendererTestSettings() {
+  Settings settings;
+  settings.LOGFONT = TestFont();
+  settings.BG_COLOR = TestBackground;
+  settings.TX_COLOR = TestText;
+  settings.B_FRAME = 0;
+  settings.N_SOUND = 0;
+  return settings;
+}
+
+namespace {
+
+HFONT MakeFont(const LogFontRecord& record) {
+  LOGFONTW font;
+  static_assert(sizeof font == sizeof record);
+  std::memcpy(&font, &record, sizeof font);
+  return CreateFontIndirectW(&font);
+}
+
+}  // namespace
+
+SIZE MeasureText(const LogFontRecord& record, const std::u16string& text) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = MakeFont(record);
+  HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, AsWide(text.c_str()), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return size;
+}
+
+PixelImage ReferenceText(const LogFontRecord& record, const std::u16string& text, COLORREF background,
+                         COLORREF color) {
+  const SIZE size = MeasureText(record, text);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+  HFONT font = MakeFont(record);
+  HGDIOBJ previousFont = SelectObject(dc, font);
+  HBRUSH brush = CreateSolidBrush(background);
+  RECT all{0, 0, size.cx, size.cy};
+  FillRect(dc, &all, brush);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, color);
+  TextOutW(dc, 0, 0, AsWide(text.c_str()), static_cast<int>(text.size()));
+  PixelImage image = CaptureDC(dc, 0, 0, size.cx, size.cy);
+  SelectObject(dc, previousFont);
+  SelectObject(dc, previousBitmap);
+  DeleteObject(brush);
+  DeleteObject(font);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return image;
+}
+
+void ResetSharedState(const Settings& settings) {
+  stopRequested.store(false);
+  settingsApplied.store(false);
+  fontChanged.store(false);
+  dragging.store(false);
+  aboutDialog.store(nullptr);
+  settingsDialog.store(nullptr);
+  frameEndObserver.store(nullptr);
+  sharedSettings.Replace(settings);
+  ClockText.clear();
+}

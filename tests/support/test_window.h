@@ -1,0 +1,63 @@
+#pragma once
+
+// A window for renderer tests: a borderless popup of the tests' own class,
+// owned by a thread of its own that pumps messages and carries out the
+// renderer's posted requests, as the clock window's UI thread does.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "win32.h"
+
+class TestWindow {
+ public:
+  // Creates the window at x, y with the given size, shown and topmost, and a
+  // plain title; its thread paints it in fill (unless the renderer draws).
+  TestWindow(int x, int y, int width, int height, COLORREF fill = RGB(0xFF, 0x00, 0xFF));
+  ~TestWindow();
+  TestWindow(const TestWindow&) = delete;
+  TestWindow& operator=(const TestWindow&) = delete;
+
+  HWND handle() const { return window_; }
+
+  // Waits until the window's thread has handled everything posted to it so
+  // far (it answers a posted marker, so queue order makes this a fence).
+  void WaitForPostedRequests() const;
+  // Posts a request that keeps the window's thread busy for milliseconds,
+  // after it has set the window's title to title. Returns at once.
+  void BlockThread(DWORD milliseconds, const wchar_t* title) const;
+  // Waits until a BlockThread request has ended.
+  void WaitUntilUnblocked() const;
+
+  // Adds a child control with this id, made on the window's thread: a
+  // STATIC text control, or one that counts its repaints.
+  HWND AddStaticChild(int id);
+  HWND AddPaintCountingChild(int id);
+  int childPaints() const { return childPaints_.load(); }
+
+  // What the window's thread has seen.
+  int resizeRequests() const { return resizeRequests_.load(); }
+  int sizeChanges() const { return sizeChanges_.load(); }
+
+  RECT ScreenRect() const;
+  // The title without sending a message (safe while the thread is busy).
+  std::wstring TitleWithoutMessage() const;
+
+ private:
+  static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ChildProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND AddChild(int id, bool countsPaints);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void Run(int x, int y, int width, int height);
+
+  COLORREF fill_;
+  HBRUSH fillBrush_ = nullptr;
+  HWND window_ = nullptr;
+  HANDLE ready_ = nullptr;
+  HANDLE unblocked_ = nullptr;
+  std::atomic<int> resizeRequests_{0};
+  std::atomic<int> sizeChanges_{0};
+  std::atomic<int> childPaints_{0};
+  std::thread thread_;
+};

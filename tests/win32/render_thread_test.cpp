@@ -1,0 +1,363 @@
+// The render thread on a real window: a window of the tests' own class on a
+// thread of its own plays the clock window and its UI thread.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cwctype>
+#include <memory>
+#include <string>
+
+#include "app/app_title.h"
+#include "app/shell_state_win.h"
+#include "display/render_thread_win.h"
+#include "display/renderer_win.h"
+#include "gdi_objects.h"
+#include "render_test_support.h"
+#include "res/resource.h"
+#include "screen_pixels.h"
+#include "test_window.h"
+
+namespace {
+
+constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
+
+std::atomic<int> framesEnded{0};
+void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relaxed); }
+
+template <std::size_t N>
+void SetText(char16_t (&field)[N], const std::u16string& text) {
+  std::fill(field, field + N, u'\0');
+  std::copy(text.begin(), text.end(), field);
+}
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+RECT Desktop() {
+  RECT desktop{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  return desktop;
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[256] = {};
+  GetWindowTextW(window, text, 256);
+  return text;
+}
+
+// "prefix" followed by a rate of two digits, a point and two digits, then suffix.
+bool IsRateText(const std::wstring& text, const std::wstring& prefix, const std::wstring& suffix) {
+  if (text.size() != prefix.size() + 5 + suffix.size()) return false;
+  if (text.compare(0, prefix.size(), prefix) != 0) return false;
+  if (text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+  const std::wstring rate = text.substr(prefix.size(), 5);
+  return std::iswdigit(rate[0]) && std::iswdigit(rate[1]) && rate[2] == L'.' && std::iswdigit(rate[3]) &&
+         std::iswdigit(rate[4]);
+}
+
+const std::wstring TitlePrefix = std::wstring(AsWide(AppTitle)) + L" - ";
+
+// Polls condition every 20 ms for up to milliseconds; true once it holds.
+template <class Condition>
+bool WaitFor(DWORD milliseconds, Condition condition) {
+  const DWORD start = GetTickCount();
+  while (!condition()) {
+    if (GetTickCount() - start > milliseconds) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+class RenderThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = RendererTestSettings();
+    settings.N_FRAMERATE = 30;
+    SetText(settings.TIME_FORMAT, u"quenmo");  // a text that keeps its size
+  }
+  void TearDown() override {
+    StopThread();
+    ResetSharedState(Settings{});
+  }
+
+  void MakeWindow(int x, int y) { window = std::make_unique<TestWindow>(x, y, 30, 10, Sentinel); }
+
+  void StartThread() {
+    ResetSharedState(settings);
+    framesEnded.store(0);
+    frameEndObserver.store(&CountFrame);
+    thread = CreateThread(nullptr, 0, RenderThreadProc, window->handle(), 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+  }
+
+  // Asks the thread to stop, waits for it and returns its exit code.
+  DWORD StopThread() {
+    if (thread == nullptr) return 0;
+    stopRequested.store(true, std::memory_order_release);
+    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    DWORD code = 1234;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    thread = nullptr;
+    return code;
+  }
+
+  SIZE FittedSize(const Settings& s, const std::u16string& text) const {
+    const SIZE extent = MeasureText(s.LOGFONT, text);
+    return {extent.cx + s.N_OFFSET_X, extent.cy + s.N_OFFSET_Y};
+  }
+
+  Settings settings;
+  std::unique_ptr<TestWindow> window;
+  HANDLE thread = nullptr;
+};
+
+TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRenderer) {
+  MakeWindow(300, 200);
+  // One run first: what the system makes once on first use is then counted
+  // before the measured run.
+  settings.N_FRAMERATE = 1;
+  stopRequested.store(true);
+  for (int run = 0; run < 2; ++run) {
+    window->WaitForPostedRequests();
+    UpdateWindow(window->handle());
+    const GdiObjects before = CountGdiObjects();
+    ResetSharedState(settings);
+    stopRequested.store(true);  // set before the thread starts
+    framesEnded.store(0);
+    frameEndObserver.store(&CountFrame);
+    thread = CreateThread(nullptr, 0, RenderThreadProc, window->handle(), 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+    DWORD code = 1234;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    thread = nullptr;
+    window->WaitForPostedRequests();
+    UpdateWindow(window->handle());
+    if (run == 0) continue;
+
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(framesEnded.load(), 0);
+    // The renderer was made: it fitted the window to the first text...
+    const SIZE fitted = FittedSize(settings, u"quenmo");
+    EXPECT_EQ(Width(window->ScreenRect()), fitted.cx);
+    EXPECT_EQ(Height(window->ScreenRect()), fitted.cy);
+    // ...and released again.
+    EXPECT_EQ(renderer.memoryDC, nullptr);
+    const GdiObjects after = CountGdiObjects();
+    EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
+    // Nothing was drawn and no rate was shown.
+    window->WaitForPostedRequests();
+    window->WaitForPostedRequests();
+    const PixelImage shown = CaptureWindowOnScreen(window->handle());
+    EXPECT_EQ(shown.Count(Sentinel), static_cast<std::size_t>(shown.width() * shown.height()));
+    EXPECT_EQ(TextOf(window->handle()), L"renderer test");
+  }
+}
+
+// The clock must not stop while its UI thread is busy (an NTP query waits up
+// to 3 s, a message box waits for the user).
+TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocked) {
+  SetText(settings.TIME_FORMAT, u"%S.%N");  // changes every frame
+  MakeWindow(300, 200);
+  StartThread();
+  ASSERT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"); }));
+
+  const RECT before = window->ScreenRect();
+  window->BlockThread(2500, L"blocked");
+  ASSERT_TRUE(WaitFor(1000, [&] { return window->TitleWithoutMessage() == L"blocked"; }));
+  // A settings change meanwhile: its refit resizes the window and pulls it
+  // onto the screen, which only the window's thread can do.
+  Settings larger = settings;
+  larger.LOGFONT = TestFont(-28);
+  sharedSettings.Replace(larger);
+  fontChanged.store(true, std::memory_order_release);
+  settingsApplied.store(true, std::memory_order_release);
+  // Two seconds of screen reads 100 ms apart while the window's thread is
+  // blocked: the text changes every frame, so every read should differ from
+  // the one before. The longest run of unchanged reads and the frames ended
+  // in each read are kept.
+  int changes = 0, unchangedRun = 0, longestUnchangedRun = 0, readsWithoutFrames = 0;
+  PixelImage last = CaptureWindowOnScreen(window->handle());
+  int frames = framesEnded.load();
+  for (int sample = 0; sample < 20; ++sample) {
+    Sleep(100);
+    PixelImage now = CaptureWindowOnScreen(window->handle());
+    if (now == last) {
+      longestUnchangedRun = std::max(longestUnchangedRun, ++unchangedRun);
+    } else {
+      ++changes;
+      unchangedRun = 0;
+    }
+    last = now;
+    const int framesNow = framesEnded.load();
+    if (framesNow == frames) ++readsWithoutFrames;
+    frames = framesNow;
+  }
+  // Still blocked: the title is the one it set before blocking.
+  EXPECT_EQ(window->TitleWithoutMessage(), L"blocked");
+  window->WaitUntilUnblocked();
+
+  EXPECT_LE(longestUnchangedRun, 3) << changes << " of 20 reads changed";
+  // A stalled thread would miss every span until the block ends; a busy
+  // machine may cost one now and then.
+  EXPECT_LE(readsWithoutFrames, 3) << "100 ms spans in which no frame ended";
+  // What was posted meanwhile is carried out: the refit's new size, and the
+  // title catches up with the rates measured.
+  window->WaitForPostedRequests();
+  EXPECT_EQ(Height(window->ScreenRect()), MeasureText(larger.LOGFONT, u"00.000").cy + larger.N_OFFSET_Y);
+  EXPECT_GT(Width(window->ScreenRect()), Width(before));
+  EXPECT_TRUE(IsRateText(window->TitleWithoutMessage(), TitlePrefix, L" fps"))
+      << "title is "
+      << std::string(window->TitleWithoutMessage().begin(), window->TitleWithoutMessage().end());
+}
+
+TEST_F(RenderThreadTest, RateReachesTheTitleAndTheSettingsDialogLabel) {
+  MakeWindow(300, 200);
+  TestWindow dialog(300, 260, 120, 20);
+  HWND label = dialog.AddStaticChild(IDC_SETTINGS_RATE);
+  ASSERT_NE(label, nullptr);
+  settings.N_FRAMERATE = 20;
+  StartThread();
+  settingsDialog.store(dialog.handle(), std::memory_order_release);
+  EXPECT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
+      << "label never showed a rate";
+  EXPECT_TRUE(IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"));
+  settingsDialog.store(nullptr, std::memory_order_release);
+}
+
+TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn) {
+  const RECT desktop = Desktop();
+  settings.B_HOLD = 0;  // the settings refit pulls the window in regardless
+  MakeWindow(desktop.right - 40, 100);
+  StartThread();
+  const SIZE first = FittedSize(settings, u"quenmo");
+  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == first.cx; }));
+  EXPECT_GT(window->ScreenRect().right, desktop.right) << "starts partly off the screen";
+
+  Settings changed = settings;
+  changed.LOGFONT = TestFont(-32);
+  changed.N_OFFSET_X = 10;
+  changed.N_OFFSET_Y = 8;
+  SetText(changed.TIME_FORMAT, u"quenmo clock");
+  // As the settings dialog does: the settings first, then the flags.
+  sharedSettings.Replace(changed);
+  fontChanged.store(true, std::memory_order_release);
+  settingsApplied.store(true, std::memory_order_release);
+
+  const SIZE second = FittedSize(changed, u"quenmo clock");
+  ASSERT_GT(second.cx, first.cx);
+  EXPECT_TRUE(WaitFor(2000,
+                      [&] {
+                        const RECT now = window->ScreenRect();
+                        return Width(now) == second.cx && Height(now) == second.cy &&
+                               now.right == desktop.right;
+                      }))
+      << "window ends at " << window->ScreenRect().left << ".." << window->ScreenRect().right << " x "
+      << Height(window->ScreenRect()) << ", wanted width " << second.cx << " height " << second.cy
+      << " ending at " << desktop.right;
+  EXPECT_FALSE(settingsApplied.load());
+  EXPECT_FALSE(fontChanged.load());
+}
+
+// Waits until the local clock has passed the start of a second divisible by
+// ten, plus a little for the frame that notices it.
+void WaitPastATenSecondMark() {
+  SYSTEMTIME now;
+  do {
+    Sleep(20);
+    GetLocalTime(&now);
+  } while (now.wSecond % 10 == 0);  // not one already under way
+  do {
+    Sleep(20);
+    GetLocalTime(&now);
+  } while (now.wSecond % 10 != 0);
+  Sleep(400);
+}
+
+TEST_F(RenderThreadTest, TenSecondRefitPullsTheWindowInOnlyWithBHold) {
+  const RECT desktop = Desktop();
+  settings.B_HOLD = 0;
+  MakeWindow(desktop.right - 20, 120);
+  StartThread();
+  WaitPastATenSecondMark();
+  window->WaitForPostedRequests();
+  EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "B_HOLD clear: left where it was";
+
+  sharedSettings.Update([](Settings& s) { s.B_HOLD = 1; });  // read by the next frame, no refit of its own
+  Sleep(200);
+  EXPECT_EQ(window->ScreenRect().left, desktop.right - 20);
+  WaitPastATenSecondMark();
+  window->WaitForPostedRequests();
+  EXPECT_EQ(window->ScreenRect().right, desktop.right) << "B_HOLD set: pulled inside at the refit";
+}
+
+TEST_F(RenderThreadTest, AboutHueStepsAndRepaintsOnlyWhileTheAboutDialogIsOpen) {
+  MakeWindow(300, 200);
+  TestWindow dialog(300, 260, 60, 20);
+  ASSERT_NE(dialog.AddPaintCountingChild(IDC_ABOUT_TEXT), nullptr);
+  StartThread();
+  aboutHue.store(354);
+  Sleep(200);
+  EXPECT_EQ(aboutHue.load(), 354) << "no About dialog: the hue stays";
+  const int paintsBefore = dialog.childPaints();
+
+  const int framesAtOpen = framesEnded.load();
+  aboutDialog.store(dialog.handle(), std::memory_order_release);
+  Sleep(500);
+  aboutDialog.store(nullptr, std::memory_order_release);
+  const int framesAtClose = framesEnded.load();
+  Sleep(100);  // the frame in progress may still take one step
+  const int hue = aboutHue.load();
+  Sleep(200);
+
+  EXPECT_EQ(aboutHue.load(), hue) << "closed: the hue keeps its value";
+  EXPECT_EQ(hue % 2, 0);
+  EXPECT_GE(hue, 0);
+  EXPECT_LT(hue, 360);
+  // Two degrees a frame, wrapping below 360 (354 + 2 x 15 frames = 24).
+  const int steps = ((hue - 354) % 360 + 360) % 360 / 2;
+  const int frames = framesAtClose - framesAtOpen;
+  EXPECT_GE(frames, 4);
+  EXPECT_LE(std::abs(steps - frames), 2) << steps << " hue steps in " << frames << " frames";
+  dialog.WaitForPostedRequests();
+  EXPECT_GT(dialog.childPaints(), paintsBefore) << "control 1000 was asked to repaint";
+}
+
+struct BoundCase {
+  const char* name;
+  std::size_t capacity;
+  int length;  // units of the formatted result
+  int kept;    // units that reach the window
+};
+
+class SetWindowTextFTest : public ::testing::TestWithParam<BoundCase> {};
+
+TEST_P(SetWindowTextFTest, KeepsAtMostCapacityLessOneUnits) {
+  const BoundCase& c = GetParam();
+  TestWindow target(10, 10, 20, 20);
+  std::wstring text;
+  for (int i = 0; i < c.length; ++i) text += static_cast<wchar_t>(L'a' + i % 26);
+  SetWindowTextF(target.handle(), c.capacity, L"%s", text.c_str());
+  EXPECT_EQ(TextOf(target.handle()), text.substr(0, static_cast<std::size_t>(c.kept)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, SetWindowTextFTest,
+                         ::testing::Values(BoundCase{"cut_70_to_63", 64, 70, 63},
+                                           BoundCase{"exactly_63_whole", 64, 63, 63},
+                                           BoundCase{"short_whole", 64, 10, 10},
+                                           BoundCase{"one_over_64", 64, 64, 63},
+                                           BoundCase{"capacity_1_empty", 1, 5, 0}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST(SetWindowTextF, FormatsTheRateTitleWithAWideTitleString) {
+  TestWindow target(10, 10, 20, 20);
+  SetWindowTextF(target.handle(), 64, L"%s - %2.02f fps", AsWide(AppTitle), static_cast<double>(59.94f));
+  EXPECT_EQ(TextOf(target.handle()), L"Quenmo - ver 2025.09 GDI - 59.94 fps");
+  SetWindowTextF(target.handle(), 64, L"現在[%2.02f fps]", 7.5);
+  EXPECT_EQ(TextOf(target.handle()), L"現在[7.50 fps]");
+}
+
+}  // namespace

@@ -1,0 +1,551 @@
+// The back-buffer renderer on a real window, read back from the screen.
+// The test thread plays the render thread; the window belongs to a thread of
+// its own that carries out the posted resizes, as the clock's UI thread does.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/shell_state_win.h"
+#include "debug_output.h"
+#include "display/gdi_scope_win.h"
+#include "display/render_thread_win.h"
+#include "display/renderer_win.h"
+#include "gdi_objects.h"
+#include "render_test_support.h"
+#include "screen_pixels.h"
+#include "test_window.h"
+
+namespace {
+
+constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);  // what the window shows where nothing was drawn
+
+// The window's pixels as the renderer should leave them: background, with the
+// reference text placed at x, y and cut at the window's edges.
+PixelImage ExpectedFrame(int width, int height, const PixelImage& text, int x, int y, COLORREF background) {
+  PixelImage expected(width, height);
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column) {
+      const int tx = column - x;
+      const int ty = row - y;
+      const bool inText = tx >= 0 && ty >= 0 && tx < text.width() && ty < text.height();
+      expected.set(column, row, inText ? text.at(tx, ty) : background);
+    }
+  return expected;
+}
+
+// Leaves both pictures in the temp folder and says where.
+std::string KeepPictures(const PixelImage& expected, const PixelImage& actual, const char* name) {
+  wchar_t folder[MAX_PATH];
+  GetTempPathW(MAX_PATH, folder);
+  const std::wstring base = std::wstring(folder) + L"quenmo-" + std::wstring(name, name + strlen(name));
+  expected.SaveBmp((base + L"-expected.bmp").c_str());
+  actual.SaveBmp((base + L"-actual.bmp").c_str());
+  std::string narrow(base.begin(), base.end());
+  return "pictures kept at " + narrow + "-{expected,actual}.bmp";
+}
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings = RendererTestSettings();
+    ResetSharedState(settings);
+    ClockText = u"12:34:56";
+    window = std::make_unique<TestWindow>(200, 150, 30, 12, Sentinel);
+    InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, settings);
+    Settle();
+  }
+  void TearDown() override {
+    ReleaseRenderer();
+    window.reset();
+  }
+
+  // Fits as the render thread does and waits until the window has carried
+  // out what the fit posted.
+  void Fit() {
+    FitWindowToText(window->handle(), settings);
+    Settle();
+  }
+  // A resize uncovers new window area, which the window's thread paints
+  // with the sentinel when its queue is empty: done here, before a frame.
+  void Settle() {
+    window->WaitForPostedRequests();
+    UpdateWindow(window->handle());
+  }
+
+  // Draws one frame into the window and reads the window back from the
+  // screen once the screen shows it (two equal reads in a row).
+  PixelImage DrawAndCapture() {
+    {
+      WindowDC target(window->handle());
+      DrawFrame(target.get(), settings);
+    }
+    return SettledScreen();
+  }
+
+  PixelImage SettledScreen() const {
+    // Wine keeps a window's pixels in a surface of its own and copies it to
+    // the screen when a thread goes idle in its message loop (or when the
+    // drawing goes on for longer than that thread has been idle). The
+    // window's thread goes idle after each of these two requests.
+    window->WaitForPostedRequests();
+    window->WaitForPostedRequests();
+    PixelImage last = CaptureWindowOnScreen(window->handle());
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      Sleep(20);
+      PixelImage now = CaptureWindowOnScreen(window->handle());
+      if (now == last) return now;
+      last = now;
+    }
+    return last;
+  }
+
+  Settings settings;
+  std::unique_ptr<TestWindow> window;
+};
+
+// COLORREF is 0x00BBGGRR: red in the low byte.
+static_assert(RGB(0x12, 0x34, 0x56) == 0x00563412);
+
+struct MarginCase {
+  const char* name;
+  int offsetX;
+  int offsetY;
+  int textX;  // where the text's top-left corner lands
+  int textY;
+};
+
+class MarginTest : public RendererTest, public ::testing::WithParamInterface<MarginCase> {};
+
+TEST_P(MarginTest, TextLandsAtHalfTheMarginsInAWindowOfTextPlusMargins) {
+  const MarginCase& c = GetParam();
+  settings.N_OFFSET_X = c.offsetX;
+  settings.N_OFFSET_Y = c.offsetY;
+  Fit();
+
+  const SIZE text = MeasureText(settings.LOGFONT, ClockText);
+  const RECT placed = window->ScreenRect();
+  EXPECT_EQ(Width(placed), text.cx + c.offsetX);
+  EXPECT_EQ(Height(placed), text.cy + c.offsetY);
+  EXPECT_EQ(renderer.bufferRect.right, text.cx + c.offsetX);
+  EXPECT_EQ(renderer.bufferRect.bottom, text.cy + c.offsetY);
+
+  const PixelImage reference = ReferenceText(settings.LOGFONT, ClockText, TestBackground, TestText);
+  const std::optional<RECT> ink = reference.BoundsOfAllBut(TestBackground);
+  ASSERT_TRUE(ink);
+  // A text cut at the left would hide a wrong x; this one's ink starts inside.
+  ASSERT_GE(ink->left, 1);
+
+  const PixelImage actual = DrawAndCapture();
+  const PixelImage expected =
+      ExpectedFrame(Width(placed), Height(placed), reference, c.textX, c.textY, TestBackground);
+  EXPECT_TRUE(actual == expected) << KeepPictures(expected, actual, c.name);
+  const std::optional<RECT> drawn = actual.BoundsOfAllBut(TestBackground);
+  ASSERT_TRUE(drawn);
+  EXPECT_EQ(drawn->left, ink->left + c.textX);
+  EXPECT_EQ(drawn->top, ink->top + c.textY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, MarginTest,
+                         ::testing::Values(MarginCase{"default_6_4", 6, 4, 3, 2},
+                                           MarginCase{"odd_7", 7, 4, 3, 2},  // right margin 4
+                                           MarginCase{"negative_minus3", -3, 4, -1, 2},
+                                           MarginCase{"none", 0, 0, 0, 0},
+                                           MarginCase{"tall_10_9", 10, 9, 5, 4}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(RendererTest, ShowsTheChosenColoursAndStoresThemInTheSettings) {
+  const PixelImage first = DrawAndCapture();
+  EXPECT_EQ(first.Count(TestBackground) + first.Count(TestText),
+            static_cast<std::size_t>(first.width() * first.height()));
+  EXPECT_GT(first.Count(TestText), 0u);
+
+  const COLORREF background = 0x00563412;  // red 0x12, green 0x34, blue 0x56
+  const COLORREF text = 0x0010A0F0;        // red 0xF0, green 0xA0, blue 0x10
+  // The settings dialog changes them on the UI thread.
+  std::thread ui([&] {
+    SetBackgroundBrush(background);
+    SetRendererTextColor(text);
+  });
+  ui.join();
+
+  const PixelImage changed = DrawAndCapture();
+  EXPECT_EQ(changed.Count(background), first.Count(TestBackground));
+  EXPECT_EQ(changed.Count(text), first.Count(TestText));
+  EXPECT_EQ(GetRValue(changed.at(0, 0)), 0x12);
+  EXPECT_EQ(GetBValue(changed.at(0, 0)), 0x56);
+  const Settings stored = sharedSettings.Copy();
+  EXPECT_EQ(stored.BG_COLOR, background);
+  EXPECT_EQ(stored.TX_COLOR, text);
+  // A colour change does not refit.
+  EXPECT_EQ(window->resizeRequests(), 1);
+}
+
+enum class Edge { None, Raised, Sunken };
+
+struct EdgeCase {
+  const char* name;
+  std::uint8_t frame;
+  bool dragging;
+  Edge edge;
+};
+
+class EdgeTest : public RendererTest, public ::testing::WithParamInterface<EdgeCase> {};
+
+TEST_P(EdgeTest, FrameEdgeFollowsBFrameAndDragging) {
+  const EdgeCase& c = GetParam();
+  settings.B_FRAME = c.frame;
+  dragging.store(c.dragging);
+  const PixelImage image = DrawAndCapture();
+  const int w = image.width();
+  const int h = image.height();
+  const int midX = w / 2;
+  const int midY = h / 2;
+  // Outer and inner line of each side of the two-pixel edge.
+  const COLORREF leftOuter = image.at(0, midY), leftInner = image.at(1, midY);
+  const COLORREF topOuter = image.at(midX, 0), topInner = image.at(midX, 1);
+  const COLORREF rightOuter = image.at(w - 1, midY), rightInner = image.at(w - 2, midY);
+  const COLORREF bottomOuter = image.at(midX, h - 1), bottomInner = image.at(midX, h - 2);
+
+  const COLORREF light = GetSysColor(COLOR_3DLIGHT), highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), darkShadow = GetSysColor(COLOR_3DDKSHADOW);
+  switch (c.edge) {
+    case Edge::None:
+      for (COLORREF pixel :
+           {leftOuter, leftInner, topOuter, topInner, rightOuter, rightInner, bottomOuter, bottomInner})
+        EXPECT_EQ(pixel, TestBackground);
+      break;
+    case Edge::Raised:  // light top-left, dark bottom-right
+      EXPECT_EQ(leftOuter, light);
+      EXPECT_EQ(topOuter, light);
+      EXPECT_EQ(leftInner, highlight);
+      EXPECT_EQ(topInner, highlight);
+      EXPECT_EQ(rightOuter, darkShadow);
+      EXPECT_EQ(bottomOuter, darkShadow);
+      EXPECT_EQ(rightInner, shadow);
+      EXPECT_EQ(bottomInner, shadow);
+      break;
+    case Edge::Sunken:  // dark top-left, light bottom-right
+      EXPECT_EQ(leftOuter, shadow);
+      EXPECT_EQ(topOuter, shadow);
+      EXPECT_EQ(leftInner, darkShadow);
+      EXPECT_EQ(topInner, darkShadow);
+      EXPECT_EQ(rightOuter, highlight);
+      EXPECT_EQ(bottomOuter, highlight);
+      EXPECT_EQ(rightInner, light);
+      EXPECT_EQ(bottomInner, light);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest,
+                         ::testing::Values(EdgeCase{"raised", 1, false, Edge::Raised},
+                                           EdgeCase{"sunken_while_dragging", 1, true, Edge::Sunken},
+                                           EdgeCase{"none", 0, false, Edge::None},
+                                           EdgeCase{"none_while_dragging", 0, true, Edge::None}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// A proportional font and two texts in it whose widths differ by exactly one
+// pixel (same height). Which faces exist depends on the machine; Wine always
+// has its own Tahoma.
+struct OnePixelApart {
+  LogFontRecord font;
+  std::u16string narrow;
+  std::u16string wide;
+};
+
+std::optional<OnePixelApart> FindTextsOnePixelApart() {
+  const std::u16string base = u"12:34:56";
+  std::u16string tails;
+  for (char16_t c = 0x21; c < 0x7F; ++c) tails += c;
+  for (const char16_t* face : {u"ＭＳ Ｐゴシック", u"Tahoma", u"Arial", u"DejaVu Sans"})
+    for (std::int32_t height = -20; height <= -12; ++height) {
+      const LogFontRecord font = TestFont(height, face);
+      for (char16_t a : tails)
+        for (char16_t b : tails) {
+          const std::u16string narrow = base + a, wide = base + b;
+          const SIZE n = MeasureText(font, narrow), w = MeasureText(font, wide);
+          if (w.cx == n.cx + 1 && w.cy == n.cy) return OnePixelApart{font, narrow, wide};
+        }
+    }
+  return std::nullopt;
+}
+
+TEST_F(RendererTest, SameSizeTextTouchesNeitherWindowNorBackBuffer) {
+  const HBITMAP buffer = renderer.backBuffer;
+  const RECT before = window->ScreenRect();
+  const int requests = window->resizeRequests();
+  const int changes = window->sizeChanges();
+
+  ClockText = u"98:76:50";  // other digits, same width in this face
+  ASSERT_EQ(MeasureText(settings.LOGFONT, ClockText).cx, MeasureText(settings.LOGFONT, u"12:34:56").cx);
+  Fit();
+  // The window resized behind the renderer's back: the fit compares with
+  // its own last size, not the window's, and leaves the window alone.
+  SetWindowPos(window->handle(), nullptr, 0, 0, Width(before) + 5, Height(before), SWP_NOMOVE | SWP_NOZORDER);
+  window->WaitForPostedRequests();
+  Fit();
+
+  EXPECT_EQ(window->resizeRequests(), requests);
+  EXPECT_EQ(window->sizeChanges(), changes + 1);  // only the test's own resize
+  EXPECT_EQ(renderer.backBuffer, buffer);
+  EXPECT_EQ(Width(window->ScreenRect()), Width(before) + 5);
+}
+
+TEST_F(RendererTest, OnePixelWiderTextGrowsWindowAndBufferAndKeepsTheCorner) {
+  const std::optional<OnePixelApart> texts = FindTextsOnePixelApart();
+  ASSERT_TRUE(texts) << "no two texts one pixel apart in any face tried";
+  settings.LOGFONT = texts->font;
+  RecreateFont(settings.LOGFONT);
+  ClockText = texts->narrow;
+  Fit();
+  const RECT before = window->ScreenRect();
+  const HBITMAP buffer = renderer.backBuffer;
+  const int requests = window->resizeRequests();
+  const int changes = window->sizeChanges();
+
+  ClockText = texts->wide;
+  Fit();
+
+  const RECT after = window->ScreenRect();
+  EXPECT_EQ(window->resizeRequests(), requests + 1);
+  EXPECT_EQ(window->sizeChanges(), changes + 1);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+  EXPECT_EQ(Width(after), Width(before) + 1);
+  EXPECT_EQ(Height(after), Height(before));
+  EXPECT_NE(renderer.backBuffer, buffer);
+  EXPECT_EQ(GetObjectType(buffer), 0u) << "the old back buffer is deleted";
+  BITMAP bitmap{};
+  ASSERT_TRUE(GetObjectW(renderer.backBuffer, sizeof bitmap, &bitmap));
+  EXPECT_EQ(bitmap.bmWidth, Width(after));
+  EXPECT_EQ(bitmap.bmHeight, Height(after));
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer);
+}
+
+TEST_F(RendererTest, GrownTextIsCutAtTheBufferUntilTheNextFit) {
+  const RECT before = window->ScreenRect();
+  ClockText = u"12:34:56 78:90";
+  const PixelImage cut = DrawAndCapture();
+  EXPECT_EQ(cut.width(), Width(before));
+  const PixelImage reference = ReferenceText(settings.LOGFONT, ClockText, TestBackground, TestText);
+  EXPECT_TRUE(cut == ExpectedFrame(Width(before), Height(before), reference, 3, 2, TestBackground));
+  Fit();
+  EXPECT_GT(Width(window->ScreenRect()), Width(before));
+}
+
+TEST_F(RendererTest, BusyRendererSkipsTheFrameWithItsDebuggerLine) {
+  const PixelImage shown = DrawAndCapture();
+  ClockText = u"00:00:00";
+  DebugOutputCapture output;
+  std::atomic<bool> held{false}, release{false};
+  std::thread holder([&] {
+    std::lock_guard<std::mutex> guard(renderer.drawLock);
+    held.store(true);
+    while (!release.load()) Sleep(1);
+  });
+  while (!held.load()) Sleep(1);
+  const DWORD start = GetTickCount();
+  {
+    WindowDC target(window->handle());
+    DrawFrame(target.get(), settings);
+  }
+  const DWORD took = GetTickCount() - start;
+  release.store(true);
+  holder.join();
+
+  EXPECT_EQ(output.Count(L"RENDER ERROR:ロック中\n"), 1);
+  EXPECT_GE(took, 9u) << "a busy frame sleeps 10 ms";
+  EXPECT_TRUE(SettledScreen() == shown) << "the window keeps its last frame";
+  EXPECT_FALSE(DrawAndCapture() == shown) << "the next frame draws the new text";
+}
+
+TEST_F(RendererTest, FailedMeasurementChangesNothing) {
+  const RECT before = window->ScreenRect();
+  const RECT buffer = renderer.bufferRect;
+  const int requests = window->resizeRequests();
+  ReleaseRenderer();  // no memory DC: the measurement cannot succeed
+  renderer.bufferRect = buffer;
+  DebugOutputCapture output;
+  ClockText = u"a much longer text than before";
+  Fit();
+  EXPECT_EQ(output.Count(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n"), 1);
+  EXPECT_EQ(window->resizeRequests(), requests);
+  EXPECT_EQ(renderer.bufferRect.right, buffer.right);
+  EXPECT_EQ(Width(window->ScreenRect()), Width(before));
+}
+
+// What one frame drawn by the drawing thread looked like.
+struct FrameSeen {
+  int index;            // order in which frames started
+  bool skipped;         // the renderer was busy: nothing was drawn
+  bool uniform;         // one background colour and one text colour, nothing else
+  COLORREF background;  // the corner pixel
+  COLORREF text;        // the one other colour, or the background when none
+};
+
+FrameSeen Inspect(int index, const PixelImage& image) {
+  FrameSeen seen{index, false, true, image.at(0, 0), image.at(0, 0)};
+  if (seen.background == Sentinel) {
+    seen.skipped = true;
+    return seen;
+  }
+  bool textSeen = false;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const COLORREF pixel = image.at(x, y);
+      if (pixel == seen.background) continue;
+      if (!textSeen) {
+        seen.text = pixel;
+        textSeen = true;
+      } else if (pixel != seen.text) {
+        seen.uniform = false;
+      }
+    }
+  return seen;
+}
+
+TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
+  const RECT area = renderer.bufferRect;
+  std::atomic<int> started{0}, finished{0};
+  std::atomic<bool> stop{false};
+  std::vector<FrameSeen> frames;
+  frames.reserve(50000);
+  // The render thread's part: frame after frame into the window, each read
+  // back from the window's device context before the next one starts. The
+  // window is painted with the sentinel first, so a skipped frame shows.
+  std::thread render([&] {
+    WindowDC target(window->handle());
+    HBRUSH sentinel = CreateSolidBrush(Sentinel);
+    while (!stop.load()) {
+      FillRect(target.get(), &area, sentinel);
+      const int index = started.fetch_add(1);
+      DrawFrame(target.get(), settings);
+      frames.push_back(Inspect(index, CaptureDC(target.get(), 0, 0, area.right, area.bottom)));
+      finished.fetch_add(1);
+    }
+    DeleteObject(sentinel);
+  });
+
+  // The settings dialog's part: many changes, each a brush and then a text
+  // colour, as the dialog makes them.
+  struct Change {
+    COLORREF background;
+    COLORREF text;
+    int framesDoneBefore;  // frames finished before the change began
+    int firstFrameAfter;   // index of the first frame that started after it
+  };
+  const COLORREF backgrounds[2] = {RGB(0x10, 0x20, 0x30), RGB(0x30, 0x20, 0x10)};
+  const COLORREF texts[2] = {RGB(0xE0, 0xE0, 0x40), RGB(0x40, 0xE0, 0xE0)};
+  std::vector<Change> changes;
+  for (int i = 0; i < 80; ++i) {
+    // Two frames since the last change: the first of them has finished.
+    const int wanted = changes.empty() ? 2 : changes.back().firstFrameAfter + 2;
+    while (started.load() < wanted) Sleep(0);
+    Change change{backgrounds[i % 2], texts[i % 2], finished.load(), 0};
+    SetBackgroundBrush(change.background);
+    SetRendererTextColor(change.text);
+    change.firstFrameAfter = started.load();
+    changes.push_back(change);
+  }
+  while (started.load() < changes.back().firstFrameAfter + 3) Sleep(1);
+  stop.store(true);
+  render.join();
+
+  int drawn = 0, exact = 0;
+  std::size_t inForce = 0;  // the last change that had ended when the frame started
+  for (const FrameSeen& frame : frames) {
+    if (frame.skipped) continue;
+    ++drawn;
+    EXPECT_TRUE(frame.uniform) << "frame " << frame.index << " mixes colours";
+    while (inForce + 1 < changes.size() && changes[inForce + 1].firstFrameAfter <= frame.index) ++inForce;
+    if (frame.index < changes[0].firstFrameAfter) continue;  // drawn around the first change
+    const Change& now = changes[inForce];
+    const bool overlapsNext =
+        inForce + 1 < changes.size() && frame.index >= changes[inForce + 1].framesDoneBefore;
+    if (!overlapsNext) {
+      ++exact;
+      EXPECT_EQ(frame.background, now.background) << "frame " << frame.index;
+      EXPECT_EQ(frame.text, now.text) << "frame " << frame.index;
+      continue;
+    }
+    // Drawn while the next change was being made: the old or the new colour,
+    // each whole (the brush and the text colour change separately).
+    const Change& next = changes[inForce + 1];
+    EXPECT_TRUE(frame.background == now.background || frame.background == next.background) << frame.index;
+    EXPECT_TRUE(frame.text == now.text || frame.text == next.text) << frame.index;
+  }
+  // The first frame after each change was drawn, and shows that change.
+  for (const Change& change : changes) {
+    const FrameSeen& frame = frames[static_cast<std::size_t>(change.firstFrameAfter)];
+    ASSERT_EQ(frame.index, change.firstFrameAfter);
+    EXPECT_FALSE(frame.skipped);
+    EXPECT_EQ(frame.background, change.background) << "frame " << frame.index;
+  }
+  EXPECT_GE(exact, static_cast<int>(changes.size()));
+  std::printf("colour change: %d frames drawn (%d between changes), %d skipped while the renderer was busy\n",
+              drawn, exact, static_cast<int>(frames.size()) - drawn);
+}
+
+TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
+  std::printf("GDI objects counted by %s\n",
+              GdiCountIsHandleScan() ? "scanning the handle table (GetGuiResources answers 0 here), "
+                                       "without the window manager's window DCs and regions"
+                                     : "GetGuiResources(GR_GDIOBJECTS)");
+  const HBRUSH firstBrush = renderer.previousBrush;
+  const HFONT firstFont = renderer.previousFont;
+  const HBITMAP firstBitmap = renderer.previousBitmap;
+  const std::u16string digits = u"1234567890123456789";
+  const auto change = [&](int i) {
+    ClockText = digits.substr(0, static_cast<std::size_t>(1 + i % 18));  // a new size every time
+    RecreateFont(TestFont(i % 2 ? -13 : -20));
+    FitWindowToText(window->handle(), settings);
+    SetBackgroundBrush(i % 2 ? TestBackground : RGB(1, 2, 3));
+    SetRendererTextColor(i % 2 ? TestText : RGB(4, 5, 6));
+    WindowDC target(window->handle());
+    DrawFrame(target.get(), settings);
+  };
+  const auto settle = [&] {
+    window->WaitForPostedRequests();
+    UpdateWindow(window->handle());
+  };
+  // The system makes some objects once, on first use (the window's cached
+  // device contexts and their regions): a warm-up round makes them before
+  // the count.
+  for (int i = 0; i < 20; ++i) change(i);
+  ReleaseRenderer();
+  settle();
+  const GdiObjects before = CountGdiObjects();
+
+  InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, settings);
+  for (int i = 0; i < 1000; ++i) change(i);
+  // The displaced objects kept are still a memory DC's own first ones (the
+  // system's stock objects, the same for every new memory DC), never one of
+  // the renderer's deleted objects.
+  EXPECT_EQ(renderer.previousBrush, firstBrush);
+  EXPECT_EQ(renderer.previousFont, firstFont);
+  EXPECT_EQ(renderer.previousBitmap, firstBitmap);
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BRUSH), renderer.backgroundBrush);
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_FONT), renderer.rendererFont);
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer);
+  ReleaseRenderer();
+  settle();
+
+  const GdiObjects after = CountGdiObjects();
+  EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
+  EXPECT_EQ(renderer.memoryDC, nullptr);
+  EXPECT_EQ(renderer.backBuffer, nullptr);
+  EXPECT_EQ(renderer.backgroundBrush, nullptr);
+  EXPECT_EQ(renderer.rendererFont, nullptr);
+  EXPECT_EQ(renderer.bufferRect.right, 0);
+}
+
+}  // namespace

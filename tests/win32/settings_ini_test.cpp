@@ -1,0 +1,522 @@
+// Loading and saving the settings through the real profile functions, with
+// real INI files in a scratch folder and a window of the tests' own class
+// standing in for the clock window.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/shell_state_win.h"
+#include "settings/settings_ini_win.h"
+#include "settings_records.h"
+#include "stand_in_window.h"
+#include "test_files.h"
+
+namespace {
+
+const wchar_t Section[] = L"CONFIG";
+using Bytes = std::vector<std::uint8_t>;
+
+// Key names are ASCII.
+std::string Narrow(const wchar_t* key) {
+  std::string name;
+  for (; *key != L'\0'; ++key) name += static_cast<char>(*key);
+  return name;
+}
+
+void StoreBytes(const std::wstring& ini, const wchar_t* key, const void* bytes, std::size_t size) {
+  ASSERT_TRUE(WritePrivateProfileStructW(Section, key, const_cast<void*>(bytes), static_cast<UINT>(size),
+                                         ini.c_str()))
+      << Narrow(key);
+}
+
+template <class T>
+void StoreValue(const std::wstring& ini, const wchar_t* key, const T& value) {
+  StoreBytes(ini, key, &value, sizeof value);
+}
+
+void StoreString(const std::wstring& ini, const wchar_t* key, const std::wstring& value) {
+  ASSERT_TRUE(WritePrivateProfileStringW(Section, key, value.c_str(), ini.c_str()));
+}
+
+// The key's bytes when the file holds it at exactly this size.
+std::optional<Bytes> StoredBytes(const std::wstring& ini, const wchar_t* key, std::size_t size) {
+  Bytes bytes(size + 1);  // never a zero-length buffer
+  if (!GetPrivateProfileStructW(Section, key, bytes.data(), static_cast<UINT>(size), ini.c_str()))
+    return std::nullopt;
+  bytes.resize(size);
+  return bytes;
+}
+
+std::optional<WindowBox> StoredWindowRect(const std::wstring& ini) {
+  RECT rect{};
+  if (!GetPrivateProfileStructW(Section, L"RECT_WIN", &rect, sizeof rect, ini.c_str())) return std::nullopt;
+  return BoxOf(rect);
+}
+
+std::wstring StoredString(const std::wstring& ini, const wchar_t* key) {
+  wchar_t text[400] = {};
+  GetPrivateProfileStringW(Section, key, L"<missing>", text, 400, ini.c_str());
+  return text;
+}
+
+Bytes BytesOfKey(const Settings& settings, const RecordKey& key) {
+  const std::uint8_t* first = BytesOf(settings, key);
+  return Bytes(first, first + key.bytes);
+}
+
+// Every key of the record and the rectangle, each at its size, except that
+// wrongKey (when given) is stored at wrongBytes.
+void StoreRecord(const std::wstring& ini, const Settings& record, const RECT& rect,
+                 const std::wstring& wrongKey = L"", std::size_t wrongBytes = 0) {
+  auto store = [&](const wchar_t* name, const void* value, std::size_t bytes) {
+    const std::size_t size = name == wrongKey ? wrongBytes : bytes;
+    Bytes stored(std::max(size, bytes) + 1, 0);
+    std::copy_n(static_cast<const std::uint8_t*>(value), bytes, stored.begin());
+    StoreBytes(ini, name, stored.data(), size);
+  };
+  for (const RecordKey& key : RecordKeys) store(key.name, BytesOf(record, key), key.bytes);
+  store(L"RECT_WIN", &rect, sizeof rect);
+  StoreString(ini, L"SOUND_FILE", WideOf(TextOf(record.SOUND_FILE)));
+  StoreString(ini, L"NTP_SERVER", WideOf(TextOf(record.NTP_SERVER)));
+}
+
+// n distinct UTF-16 units (hiragana and beyond), none of them a terminator.
+std::u16string TextOfLength(std::size_t n) {
+  std::u16string text;
+  for (std::size_t i = 0; i < n; ++i) text += static_cast<char16_t>(u'ぁ' + i);
+  return text;
+}
+
+// Where the window lands when no position is stored: a 0 x 0 window has its
+// corner on the desktop's centre.
+WindowBox CentredEmptyBox() {
+  const WindowBox d = DesktopBox();
+  const LONG x = d[0] + (d[2] - d[0]) / 2;
+  const LONG y = d[1] + (d[3] - d[1]) / 2;
+  return {x, y, x, y};
+}
+
+bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// Uppercase hex digits of the bytes, then the byte sum modulo 256 as two more.
+std::string StructureText(const Bytes& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  unsigned sum = 0;
+  for (std::uint8_t b : bytes) {
+    text += digits[b >> 4];
+    text += digits[b & 15];
+    sum += b;
+  }
+  text += digits[(sum >> 4) & 15];
+  text += digits[sum & 15];
+  return text;
+}
+
+template <class T>
+Bytes BytesOfValue(const T& value) {
+  const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
+  return Bytes(first, first + sizeof value);
+}
+
+// The text after "key=" on its line of the file, as stored.
+std::optional<std::string> RawValue(const std::string& file, const std::string& key) {
+  const std::string start = "\n" + key + "=";
+  const std::size_t at = ("\n" + file).find(start);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + start.size() - 1;
+  return file.substr(from, file.find_first_of("\r\n", from) - from);
+}
+
+void ExpectDefaults(const Settings& s) {
+  EXPECT_EQ(s.B_HOLD, 1);
+  EXPECT_EQ(s.B_FRAME, 1);
+  EXPECT_EQ(s.B_TOPMOST, 1);
+  EXPECT_EQ(s.N_FRAMERATE, 60);
+  EXPECT_EQ(s.N_SOUND, 1);
+  EXPECT_EQ(s.N_OFFSET_X, 6);
+  EXPECT_EQ(s.N_OFFSET_Y, 4);
+  EXPECT_EQ(s.BG_COLOR, 0x00000000u);
+  EXPECT_EQ(s.TX_COLOR, 0x0000FF00u);
+  EXPECT_EQ(TextOf(s.TIME_FORMAT), u"%Y年%m月%d日(%W) %h時%f分%s.%N秒");
+  EXPECT_EQ(TextOf(s.SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
+  EXPECT_EQ(TextOf(s.NTP_SERVER), DefaultNtpServer);
+  EXPECT_FALSE(TextOf(s.NTP_SERVER).empty());
+  LogFontRecord font{};
+  font.lfHeight = -13;
+  font.lfCharSet = 1;  // DEFAULT_CHARSET
+  SetText(font.lfFaceName, u"ＭＳ ゴシック");
+  Settings withDefaultFont = s;
+  withDefaultFont.LOGFONT = font;
+  ExpectSameSettings(s, withDefaultFont);
+}
+
+// One stand-in window serves the whole suite, put back into a known place
+// before each use. Under Wine without a window manager, hiding or destroying a
+// window that has been activated (LoadSettings shows it active) waits two
+// seconds for the window manager's answer; one window keeps that to one wait.
+class SettingsFile : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { window_ = std::make_unique<StandInWindow>(5, 5, 0, 0); }
+  static void TearDownTestSuite() { window_.reset(); }
+
+  // The shared window, restored, at x, y with this size and z-order; shown
+  // when it has been shown before, never activated.
+  static HWND Window(int x = 5, int y = 5, int width = 0, int height = 0, bool topmost = false) {
+    HWND window = window_->handle();
+    if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_SHOWNOACTIVATE);
+    SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, x, y, width, height, SWP_NOACTIVATE);
+    return window;
+  }
+
+  // For tests about other keys: the shared window with a rectangle stored
+  // for it. Wine without a window manager also waits two seconds when a shown
+  // window becomes empty, which loading without a stored rectangle does.
+  static HWND WindowPlacedFrom(const std::wstring& ini) {
+    StoreValue(ini, L"RECT_WIN", RECT{100, 120, 300, 141});
+    return Window();
+  }
+
+  static Settings Current() { return sharedSettings.Copy(); }
+  static void Publish(const Settings& settings) { sharedSettings.Replace(settings); }
+
+  ScratchFolder folder_{L"quenmo-ini"};
+  std::wstring ini_ = folder_.File(L"clock.ini");
+
+ private:
+  static inline std::unique_ptr<StandInWindow> window_;
+};
+
+TEST_F(SettingsFile, NoFileGivesEveryDefaultAndACentredShownTopmostWindow) {
+  struct Case {
+    const char* name;
+    std::optional<std::wstring> path;
+  };
+  const Case cases[] = {{"no file", ini_}, {"no path", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Publish(StoredRecord());
+    StandInWindow window(5, 5, 0, 0);
+    LoadSettingsFrom(c.path, window.handle());
+    ExpectDefaults(Current());
+    EXPECT_EQ(WindowBoxOf(window.handle()), CentredEmptyBox());
+    EXPECT_TRUE(IsWindowVisible(window.handle()));
+    EXPECT_TRUE(IsTopmost(window.handle()));
+    EXPECT_FALSE(FileExists(ini_)) << "loading wrote a file";
+  }
+}
+
+TEST_F(SettingsFile, TopmostFollowsTheStoredFlag) {
+  for (int value : {0, 1, 2}) {
+    const auto flag = static_cast<std::uint8_t>(value);
+    SCOPED_TRACE(testing::Message() << "B_TOPMOST " << int{flag});
+    const std::wstring ini = folder_.File(L"topmost" + std::to_wstring(flag) + L".ini");
+    StoreValue(ini, L"B_TOPMOST", flag);
+    WindowPlacedFrom(ini);
+    HWND window = Window(5, 5, 0, 0, flag == 0);  // starts the other way round
+    LoadSettingsFrom(ini, window);
+    EXPECT_EQ(IsTopmost(window), flag != 0);
+    EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
+  }
+}
+
+TEST_F(SettingsFile, StoredRectanglePlacesTheWindow) {
+  struct Case {
+    const char* name;
+    RECT rect;
+  };
+  const Case cases[] = {
+      {"on the screen", {100, 120, 300, 141}},
+      {"partly off the screen stays there", {-50, -20, 150, 1}},
+      {"empty, not centred", {40, 30, 40, 30}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"rect" + std::to_wstring(++n) + L".ini");
+    StoreValue(ini, L"RECT_WIN", c.rect);
+    HWND window = Window();
+    LoadSettingsFrom(ini, window);
+    EXPECT_EQ(WindowBoxOf(window), BoxOf(c.rect));
+  }
+}
+
+TEST_F(SettingsFile, KeyAtTheWrongSizeKeepsItsDefaultAndDisturbsNoOther) {
+  struct Case {
+    const wchar_t* key;
+    std::size_t wrongBytes;
+  };
+  // B_HOLD, B_FRAME, B_TOPMOST and N_SOUND are 0 in the record, so their
+  // longer values are all zeros: Wine's reader alone would take those (the
+  // checksum digits after the first byte are "00" too).
+  const Case cases[] = {
+      {L"B_HOLD", 4},    {L"B_FRAME", 2},       {L"B_TOPMOST", 0},  {L"N_FRAMERATE", 1},
+      {L"N_SOUND", 8},   {L"N_OFFSET_X", 2},    {L"N_OFFSET_Y", 5}, {L"BG_COLOR", 3},
+      {L"TX_COLOR", 16}, {L"TIME_FORMAT", 256},  // the whole 128-unit buffer
+      {L"LOGFONT", 60},                          // LOGFONTA's size
+      {L"RECT_WIN", 8},                          // a POINT
+  };
+  const RECT rect{100, 120, 300, 141};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << Narrow(c.key) << " stored at " << c.wrongBytes << " bytes");
+    const std::wstring ini = folder_.File(std::wstring(c.key) + L".ini");
+    StoreRecord(ini, StoredRecord(), rect, c.key, c.wrongBytes);
+    Settings expected = StoredRecord();
+    const Settings defaults;
+    for (const RecordKey& key : RecordKeys) {
+      if (c.key == std::wstring(key.name))
+        std::copy_n(BytesOf(defaults, key), key.bytes, BytesOf(expected, key));
+    }
+    HWND window = Window(5, 5, 0, 0, expected.B_TOPMOST == 0);
+    LoadSettingsFrom(ini, window);
+    ExpectSameSettings(Current(), expected);
+    const bool rectRejected = c.key == std::wstring(L"RECT_WIN");
+    EXPECT_EQ(WindowBoxOf(window), rectRejected ? CentredEmptyBox() : BoxOf(rect));
+    EXPECT_EQ(IsTopmost(window), expected.B_TOPMOST != 0);
+  }
+}
+
+TEST_F(SettingsFile, TimeFormatKeepsItsFirst64UnitsInTheFile) {
+  for (std::size_t length : {100u, 64u, 63u}) {
+    SCOPED_TRACE(testing::Message() << length << " characters");
+    const std::wstring ini = folder_.File(L"format" + std::to_wstring(length) + L".ini");
+    const std::u16string format = TextOfLength(length);
+    const std::u16string kept = format.substr(0, 64);
+    Settings settings;
+    SetText(settings.TIME_FORMAT, format);
+    Publish(settings);
+    HWND window = Window(100, 100, 200, 21);
+    SaveSettingsTo(ini, window);
+
+    const std::optional<Bytes> stored = StoredBytes(ini, L"TIME_FORMAT", 128);
+    ASSERT_TRUE(stored);
+    std::u16string units(64, u'\0');
+    std::copy_n(stored->data(), 128, reinterpret_cast<std::uint8_t*>(units.data()));
+    if (length >= 64) {
+      EXPECT_EQ(units, kept) << "64 units, no terminator";
+    } else {
+      EXPECT_EQ(units.substr(0, length), format);
+      EXPECT_EQ(units[length], u'\0') << "a short format is stored with its terminator";
+    }
+    EXPECT_FALSE(StoredBytes(ini, L"TIME_FORMAT", 256)) << "only 128 bytes are stored";
+    EXPECT_EQ(TextOf(Current().TIME_FORMAT), format) << "the run goes on with the whole format";
+
+    LoadSettingsFrom(ini, window);
+    EXPECT_EQ(TextOf(Current().TIME_FORMAT), kept);
+  }
+}
+
+TEST_F(SettingsFile, FrameRateBelowOneLoadsAsOne) {
+  struct Case {
+    std::int32_t stored;
+    std::int32_t loaded;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{INT32_MIN, 1}, Case{1, 1}, Case{240, 240}}) {
+    SCOPED_TRACE(testing::Message() << "N_FRAMERATE " << c.stored);
+    const std::wstring ini = folder_.File(L"rate" + std::to_wstring(c.stored) + L".ini");
+    StoreValue(ini, L"N_FRAMERATE", c.stored);
+    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
+    EXPECT_EQ(Current().N_FRAMERATE, c.loaded);
+  }
+}
+
+TEST_F(SettingsFile, StringKeysReadAsStored) {
+  struct Case {
+    const char* name;
+    const wchar_t* key;
+    std::wstring stored;
+    std::u16string ntpServer;
+    std::u16string soundFile;
+  };
+  const std::wstring tooLong(300, L'a');
+  const std::u16string cut(259, u'a');
+  const Case cases[] = {
+      {"NTP_SERVER present but empty", L"NTP_SERVER", L"", u"", DefaultSoundFile},
+      {"SOUND_FILE present but empty", L"SOUND_FILE", L"", DefaultNtpServer, u""},
+      {"NTP_SERVER longer than its buffer", L"NTP_SERVER", tooLong, cut, DefaultSoundFile},
+      {"SOUND_FILE longer than its buffer", L"SOUND_FILE", tooLong, DefaultNtpServer, cut},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"string" + std::to_wstring(++n) + L".ini");
+    StoreString(ini, c.key, c.stored);
+    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
+    EXPECT_EQ(TextOf(Current().NTP_SERVER), c.ntpServer);
+    EXPECT_EQ(TextOf(Current().SOUND_FILE), c.soundFile);
+  }
+}
+
+TEST_F(SettingsFile, FaceNameWithoutTerminatorReadsAsAtMost31Characters) {
+  LogFontRecord font = StoredRecord().LOGFONT;
+  for (char16_t& unit : font.lfFaceName) unit = u'字';
+  StoreValue(ini_, L"LOGFONT", font);
+  LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
+  EXPECT_EQ(TextOf(Current().LOGFONT.lfFaceName), std::u16string(31, u'字'));
+  EXPECT_EQ(Current().LOGFONT.lfHeight, font.lfHeight);
+  EXPECT_EQ(Current().LOGFONT.lfCharSet, font.lfCharSet);
+}
+
+TEST_F(SettingsFile, SaveStoresTheWindowRectangle) {
+  Publish(StoredRecord());
+  SaveSettingsTo(ini_, Window(150, 160, 200, 21));
+  EXPECT_EQ(StoredWindowRect(ini_), (WindowBox{150, 160, 350, 181}));
+}
+
+TEST_F(SettingsFile, SaveOfAMinimisedOrMaximisedWindowKeepsTheStoredRectangle) {
+  struct Case {
+    const char* name;
+    int show;
+    BOOL(WINAPI* state)(HWND);
+  };
+  const Case cases[] = {{"minimised", SW_SHOWMINNOACTIVE, IsIconic}, {"maximised", SW_MAXIMIZE, IsZoomed}};
+  const RECT before{10, 20, 210, 41};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"state" + std::to_wstring(++n) + L".ini");
+    StoreValue(ini, L"RECT_WIN", before);
+    HWND window = Window(300, 200, 200, 21);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+    ShowWindow(window, c.show);
+    ASSERT_TRUE(c.state(window));
+    const Settings record = StoredRecord();
+    Publish(record);
+    SaveSettingsTo(ini, window);
+    EXPECT_EQ(StoredWindowRect(ini), BoxOf(before));
+    EXPECT_EQ(StoredBytes(ini, L"N_OFFSET_X", 4), BytesOfValue(record.N_OFFSET_X))
+        << "the other keys are written";
+    EXPECT_EQ(StoredString(ini, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
+  }
+}
+
+TEST_F(SettingsFile, SaveWritesEveryKeyAtItsByteSize) {
+  const Settings record = StoredRecord();
+  Publish(record);
+  SaveSettingsTo(ini_, Window(150, 160, 200, 21));
+  for (const RecordKey& key : RecordKeys) {
+    SCOPED_TRACE(Narrow(key.name));
+    EXPECT_EQ(StoredBytes(ini_, key.name, key.bytes), BytesOfKey(record, key));
+    EXPECT_EQ(StoredString(ini_, key.name).size(), 2 * key.bytes + 2) << "hex digits and checksum";
+  }
+  EXPECT_EQ(StoredWindowRect(ini_), (WindowBox{150, 160, 350, 181}));
+  EXPECT_EQ(StoredString(ini_, L"RECT_WIN").size(), 2 * 16 + 2u);
+  EXPECT_EQ(StoredString(ini_, L"NTP_SERVER"), WideOf(TextOf(record.NTP_SERVER)));
+  EXPECT_EQ(StoredString(ini_, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
+}
+
+TEST_F(SettingsFile, SaveThenLoadGivesTheSameSettingsAndPlace) {
+  Publish(StoredRecord());
+  SaveSettingsTo(ini_, Window(150, 160, 200, 21));
+  Publish(Settings{});
+  HWND window = Window(5, 5, 0, 0, true);
+  LoadSettingsFrom(ini_, window);
+  ExpectSameSettings(Current(), StoredRecord());
+  EXPECT_EQ(WindowBoxOf(window), (WindowBox{150, 160, 350, 181}));
+  EXPECT_FALSE(IsTopmost(window));  // B_TOPMOST 0 in the record
+}
+
+// The structure form is the platform's; the fixture below is written in it
+// by hand, so first pin down what the platform writes.
+TEST_F(SettingsFile, StructureFormIsUppercaseHexAndAByteSumChecksum) {
+  struct Case {
+    const char* key;
+    Bytes bytes;
+  };
+  const Case cases[] = {
+      {"ONE", {0x01}},
+      {"NUMBER", BytesOfValue(std::int32_t{0x1234ABCD})},
+      {"LOWEST", BytesOfValue(RECT{INT32_MIN, INT32_MIN, 237, 17})},
+      {"SUM_WRAPS", Bytes(128, 0xFF)},
+  };
+  for (const Case& c : cases) {
+    const std::wstring key(c.key, c.key + std::strlen(c.key));
+    StoreBytes(ini_, key.c_str(), c.bytes.data(), c.bytes.size());
+  }
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, ini_.c_str());  // flush
+  const std::string file = ReadWholeFile(ini_);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(RawValue(file, c.key), StructureText(c.bytes));
+  }
+}
+
+TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
+  const Settings record = StoredRecord();
+  Bytes format(128);
+  std::copy_n(reinterpret_cast<const std::uint8_t*>(record.TIME_FORMAT), 128, format.begin());
+  // An unrelated section first: only CONFIG is read.
+  const std::string fixture =
+      "[OTHER]\r\n"
+      "B_HOLD=0101\r\n"
+      "N_FRAMERATE=0A0000000A\r\n"
+      "[CONFIG]\r\n"
+      "B_HOLD=0000\r\n"
+      "B_FRAME=0000\r\n"
+      "B_TOPMOST=0000\r\n"
+      "N_FRAMERATE=1E0000001E\r\n"  // 30
+      "N_SOUND=0000000000\r\n"
+      "N_OFFSET_X=0A0000000A\r\n"                        // 10
+      "N_OFFSET_Y=0800000008\r\n"                        // 8
+      "BG_COLOR=3322110066\r\n"                          // 0x00112233
+      "TX_COLOR=FFFFFF00FD\r\n"                          // 0x00FFFFFF
+      "RECT_WIN=64000000780000002C0100008D00000096\r\n"  // 100, 120, 300, 141
+      "SOUND_FILE=D:\\Sounds\\bell.wav\r\n"
+      "NTP_SERVER=ntp.example.net\r\n" +
+      ("TIME_FORMAT=" + StructureText(format) + "\r\n") +
+      ("LOGFONT=" + StructureText(BytesOfValue(record.LOGFONT)) + "\r\n");
+  ASSERT_TRUE(WriteWholeFile(ini_, fixture));
+  HWND window = Window();
+  LoadSettingsFrom(ini_, window);
+  ExpectSameSettings(Current(), record);
+  EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
+}
+
+// What a value of the right size with a wrong checksum leaves in its field is
+// the platform reader's business. Wine rejects it and leaves the default;
+// Windows is only held to leaving either the default or the stored bytes.
+TEST_F(SettingsFile, WrongChecksumLeavesNoGarbageAndDisturbsNoOtherKey) {
+  const std::string fixture =
+      "[CONFIG]\r\n"
+      "N_OFFSET_X=0A0000000B\r\n"  // 10, checksum off by one
+      "N_OFFSET_Y=0800000008\r\n";
+  ASSERT_TRUE(WriteWholeFile(ini_, fixture));
+  LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
+  const std::int32_t offsetX = Current().N_OFFSET_X;
+  EXPECT_TRUE(offsetX == 6 || offsetX == 10) << offsetX;
+  EXPECT_EQ(Current().N_OFFSET_Y, 8);
+}
+
+TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheClockWindow) {
+  wchar_t module[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, module, MAX_PATH);
+  const std::wstring modulePath = module;
+  ASSERT_EQ(modulePath.substr(modulePath.size() - 4), L".exe");
+  const std::optional<std::wstring> ini = SettingsFilePath();
+  ASSERT_TRUE(ini);
+  EXPECT_EQ(*ini, modulePath.substr(0, modulePath.size() - 3) + L"ini");
+
+  DeleteFileW(ini->c_str());
+  clockWindow = Window(150, 160, 200, 21);
+  Publish(StoredRecord());
+  SaveSettings();
+  EXPECT_TRUE(FileExists(*ini));
+  EXPECT_EQ(StoredWindowRect(*ini), (WindowBox{150, 160, 350, 181}));
+
+  Publish(Settings{});
+  Window();
+  LoadSettings();
+  ExpectSameSettings(Current(), StoredRecord());
+  EXPECT_EQ(WindowBoxOf(clockWindow), (WindowBox{150, 160, 350, 181}));
+  clockWindow = nullptr;
+  DeleteFileW(ini->c_str());
+}
+
+}  // namespace
