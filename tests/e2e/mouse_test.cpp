@@ -121,9 +121,9 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   RECT held = WindowRect(clock_);
   RECT visible{};
   IntersectRect(&visible, &held, &desktop);
+  // The frames drawn at the new place show the sunken edge too.
   if (drag.target == DragCase::Inside) {
-    const ScreenShot shot(held);
-    EXPECT_EQ(EdgeOf(shot, held), Edge::Sunken) << "after the moves";
+    EXPECT_TRUE(WaitForEdge(clock_, Edge::Sunken)) << "after the moves";
   }
   LeftButtonUp();
   const RECT released = WindowRect(clock_);

@@ -59,7 +59,7 @@ TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheTe
 
   EXPECT_TRUE(ShowsText(clock)) << "no text pixels";
   const ScreenShot shot(rect);
-  EXPECT_EQ(EdgeOf(shot, rect), Edge::Raised) << EdgeName(EdgeOf(shot, rect));
+  EXPECT_EQ(EdgeOf(shot, rect), Edge::Raised);
   const InteriorCount inside = CountInterior(shot, rect);
   const int interior = (actual.width - 4) * (actual.height - 4);
   EXPECT_GT(inside.text, 100) << "too few green text pixels";

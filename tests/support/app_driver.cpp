@@ -1,5 +1,6 @@
 #include "app_driver.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -94,8 +95,8 @@ bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_E
 
 // ---- ClockProcess -----------------------------------------------------------
 
-// The orderly way first: a killed clock leaves its tray icon behind, and the
-// next start then waits about two seconds on the notification area.
+// The orderly way first: a killed clock leaves its tray icon behind for the
+// next test to find.
 ClockProcess::~ClockProcess() {
   if (Running()) {
     if (HWND clock = ClockWindow()) PostMessageW(clock, WM_CLOSE, 0, 0);
@@ -246,13 +247,38 @@ bool ScreenShot::SaveBmp(const std::wstring& path) const {
 
 // ---- Mouse and keyboard -----------------------------------------------------
 
-void MoveMouseTo(int x, int y) {
+namespace {
+
+void SendMoveTo(int x, int y) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dx = AbsoluteCoordinate(x, GetSystemMetrics(SM_CXSCREEN));
   input.mi.dy = AbsoluteCoordinate(y, GetSystemMetrics(SM_CYSCREEN));
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof input);
+}
+
+bool CursorIsAt(int x, int y) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return cursor.x == x && cursor.y == y;
+}
+
+}  // namespace
+
+// Wine on Xvfb now and then takes an injected move back: a late pointer event
+// from the X server puts the cursor where the previous move had left it. The
+// move is sent again until the cursor stays where it was put, as a hand
+// would move on until it is there.
+void MoveMouseTo(int x, int y) {
+  const POINT wanted{std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
+                     std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SendMoveTo(wanted.x, wanted.y);
+    if (!WaitUntil([&] { return CursorIsAt(wanted.x, wanted.y); }, 200)) continue;
+    Sleep(40);
+    if (CursorIsAt(wanted.x, wanted.y)) return;
+  }
 }
 
 void LeftButtonDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }

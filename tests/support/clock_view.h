@@ -4,6 +4,7 @@
 // in green on black inside a frame edge, the size the text asks for, the
 // title that carries the frame rate.
 
+#include <ostream>
 #include <string>
 
 #include "app_driver.h"
@@ -40,6 +41,7 @@ bool ShowsText(HWND clock);
 
 enum class Edge { Raised, Sunken, Neither };
 const char* EdgeName(Edge edge);
+inline void PrintTo(Edge edge, std::ostream* out) { *out << EdgeName(edge); }
 // Reads the two outer pixel rings of the window in the shot and tells which
 // frame edge (DrawEdge with BF_RECT) they show.
 Edge EdgeOf(const ScreenShot& shot, const RECT& window);
