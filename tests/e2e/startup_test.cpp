@@ -58,14 +58,21 @@ TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheTe
   EXPECT_EQ(actual.height, expected.height);
 
   EXPECT_TRUE(ShowsText(clock)) << "no text pixels";
+  // Polled: a shot taken while a refit changes the width sees the edge cut.
+  EXPECT_TRUE(WaitForEdge(clock, Edge::Raised)) << "edge: " << EdgeName(EdgeOf(ScreenShot(rect), rect));
+  rect = WindowRect(clock);
   const ScreenShot shot(rect);
-  EXPECT_EQ(EdgeOf(shot, rect), Edge::Raised);
   const InteriorCount inside = CountInterior(shot, rect);
-  const int interior = (actual.width - 4) * (actual.height - 4);
+  const int interior = (rect.right - rect.left - 4) * (rect.bottom - rect.top - 4);
   EXPECT_GT(inside.text, 100) << "too few green text pixels";
   EXPECT_GT(inside.background, interior / 2) << "the background is not mostly black";
   EXPECT_EQ(inside.foreign, 0) << "pixels that are neither text, background nor a blend of them";
-  if (HasFailure()) shot.SaveBmp(install.IniPath() + L".failed.bmp");
+  if (HasFailure()) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring kept = std::wstring(temp) + L"quenmo-first-start-failed.bmp";
+    if (shot.SaveBmp(kept)) ADD_FAILURE() << "the clock's pixels are kept in " << testing::PrintToString(kept);
+  }
 
   const bool rateShown =
       WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock)); }, static_cast<DWORD>(started + 2500 - GetTickCount64()));
