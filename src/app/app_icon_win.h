@@ -1,8 +1,8 @@
 #pragma once
 
-#include "win32.h"
 #include "app/shell_state_win.h"
 #include "res/resource.h"
+#include "win32.h"
 
 // Icon 135 at 16 x 16 in its own colours: a fresh load for each use (class
 // icon, small icon, tray icon).

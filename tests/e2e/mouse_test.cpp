@@ -114,8 +114,9 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
     POINT corner{cursor.x - grab.x, cursor.y - grab.y};
     if (drag.hold) corner = PulledInside(corner, width, height, desktop);
     EXPECT_TRUE(WaitForWindowAt(clock_, corner.x, corner.y))
-        << "step " << step << ": cursor " << cursor.x << "," << cursor.y << " wants the corner at " << corner.x << ","
-        << corner.y << ", window at " << WindowRect(clock_).left << "," << WindowRect(clock_).top;
+        << "step " << step << ": cursor " << cursor.x << "," << cursor.y << " wants the corner at "
+        << corner.x << "," << corner.y << ", window at " << WindowRect(clock_).left << ","
+        << WindowRect(clock_).top;
   }
 
   RECT held = WindowRect(clock_);
@@ -130,8 +131,7 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   const bool onScreen = EqualRect(&visible, &released) != 0;
   EXPECT_EQ(onScreen, drag.staysOnScreen);
   if (drag.target == DragCase::Inside) {
-    EXPECT_TRUE(WaitForEdge(clock_, Edge::Raised))
-        << "the edge is not raised again after the release";
+    EXPECT_TRUE(WaitForEdge(clock_, Edge::Raised)) << "the edge is not raised again after the release";
   }
 
   // After the release the mouse no longer moves the window.
@@ -276,12 +276,14 @@ TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
 TEST_F(TrayIcon, OtherMouseMessagesDoNothing) {
   Launch(300, 200);
   HideClock();
-  for (const UINT message : std::initializer_list<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK, WM_MBUTTONUP,
-                             WM_MOUSEMOVE, WM_CONTEXTMENU}) {
+  for (const UINT message :
+       std::initializer_list<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK,
+                                   WM_MBUTTONUP, WM_MOUSEMOVE, WM_CONTEXTMENU}) {
     // A sent message has been handled when the call returns; a menu opened
     // by mistake would hold the call, hence the time-out.
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(clock_, TrayCallback, TrayIconId, static_cast<LPARAM>(message), SMTO_NORMAL, 2000, &result);
+    SendMessageTimeoutW(clock_, TrayCallback, TrayIconId, static_cast<LPARAM>(message), SMTO_NORMAL, 2000,
+                        &result);
     EXPECT_FALSE(IsWindowVisible(clock_)) << "message 0x" << std::hex << message;
     EXPECT_TRUE(FindVisibleTopLevelWindows(PopupMenuClass).empty()) << "message 0x" << std::hex << message;
   }

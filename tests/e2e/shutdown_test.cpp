@@ -19,9 +19,9 @@ struct StoredKey {
 
 // Every structure-form key with the byte size it is stored at.
 constexpr StoredKey StructKeys[] = {
-    {L"B_HOLD", 1},     {L"B_FRAME", 1},  {L"B_TOPMOST", 1},     {L"N_FRAMERATE", 4}, {L"N_SOUND", 4},
-    {L"N_OFFSET_X", 4}, {L"N_OFFSET_Y", 4}, {L"BG_COLOR", 4},    {L"TX_COLOR", 4},    {L"TIME_FORMAT", 128},
-    {L"LOGFONT", 92},   {L"RECT_WIN", 16},
+    {L"B_HOLD", 1},   {L"B_FRAME", 1},       {L"B_TOPMOST", 1},  {L"N_FRAMERATE", 4},
+    {L"N_SOUND", 4},  {L"N_OFFSET_X", 4},    {L"N_OFFSET_Y", 4}, {L"BG_COLOR", 4},
+    {L"TX_COLOR", 4}, {L"TIME_FORMAT", 128}, {L"LOGFONT", 92},   {L"RECT_WIN", 16},
 };
 
 std::wstring ReadIniString(const std::wstring& iniPath, const wchar_t* key) {
@@ -42,7 +42,8 @@ T ReadIniValue(const std::wstring& iniPath, const wchar_t* key) {
 void ExpectEveryKeyAtItsSize(const std::wstring& iniPath) {
   for (const StoredKey& key : StructKeys) {
     std::uint8_t buffer[200] = {};
-    EXPECT_TRUE(ReadIniStruct(iniPath, key.name, buffer, key.bytes)) << testing::PrintToString(std::wstring(key.name));
+    EXPECT_TRUE(ReadIniStruct(iniPath, key.name, buffer, key.bytes))
+        << testing::PrintToString(std::wstring(key.name));
     EXPECT_FALSE(ReadIniStruct(iniPath, key.name, buffer, key.bytes + 1))
         << testing::PrintToString(std::wstring(key.name));
   }
@@ -136,7 +137,9 @@ TEST_P(OrderlyEnd, ExitsWith0AndStoresEveryKeyWithTheWindowsRectangle) {
 INSTANTIATE_TEST_SUITE_P(CloseRequests, OrderlyEnd,
                          testing::Values(CloseCase{"CloseMessage", CloseBy::CloseMessage},
                                          CloseCase{"AltF4", CloseBy::AltF4}),
-                         [](const testing::TestParamInfo<CloseCase>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<CloseCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // The save writes what the program holds, not the defaults.
 TEST(OrderlyEnd, StoresTheLoadedSettingsBackUnchanged) {
@@ -213,7 +216,9 @@ INSTANTIATE_TEST_SUITE_P(StoredRectangleAndTopmost, NextStart,
                          testing::Values(StoredPlace{"TopmostNearTheCorner", {120, 90, 371, 108}, 1},
                                          StoredPlace{"NotTopmostLowerRight", {600, 500, 851, 518}, 0},
                                          StoredPlace{"NotTopmostAtTheOrigin", {0, 0, 251, 18}, 0}),
-                         [](const testing::TestParamInfo<StoredPlace>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<StoredPlace>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // A person drags the clock somewhere, closes it, and finds it there at the
 // next start.

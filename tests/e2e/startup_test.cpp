@@ -71,11 +71,12 @@ TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheTe
     wchar_t temp[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, temp);
     const std::wstring kept = std::wstring(temp) + L"quenmo-first-start-failed.bmp";
-    if (shot.SaveBmp(kept)) ADD_FAILURE() << "the clock's pixels are kept in " << testing::PrintToString(kept);
+    if (shot.SaveBmp(kept))
+      ADD_FAILURE() << "the clock's pixels are kept in " << testing::PrintToString(kept);
   }
 
-  const bool rateShown =
-      WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock)); }, static_cast<DWORD>(started + 2500 - GetTickCount64()));
+  const bool rateShown = WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock)); },
+                                   static_cast<DWORD>(started + 2500 - GetTickCount64()));
   EXPECT_TRUE(rateShown) << "title after about two seconds: " << testing::PrintToString(WindowTitle(clock));
 
   // The hidden owner window: the class a second start looks for, never shown.
@@ -102,7 +103,11 @@ TEST(SecondStart, IsRefusedWithAMessageAndExitCode1WhileTheFirstCarriesOn) {
   auto second = install.Start();
   ASSERT_TRUE(second);
   HWND box = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox({AppTitleText, second->id()})) != nullptr; }, 10000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return (box = FindMessageBox({AppTitleText, second->id()})) != nullptr;
+      },
+      10000))
       << "no message box from the second start";
   const SeenMessageBox seen = ReadMessageBox(box);
   EXPECT_EQ(seen.text, AlreadyRunning);
@@ -133,8 +138,8 @@ TEST(SecondStart, AHiddenWindowOfTheOwnerClassWithAnotherTitleIsEnoughToRefuse) 
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = OwnerWindowClass;
   ASSERT_NE(RegisterClassExW(&windowClass), 0);
-  HWND impostor = CreateWindowExW(0, OwnerWindowClass, L"something else", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+  HWND impostor = CreateWindowExW(0, OwnerWindowClass, L"something else", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(impostor, nullptr);
 
   auto app = install.Start();

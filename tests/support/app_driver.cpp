@@ -166,7 +166,9 @@ bool ReadIniStruct(const std::wstring& iniPath, const wchar_t* key, void* bytes,
   return GetPrivateProfileStructW(L"CONFIG", key, bytes, size, iniPath.c_str()) != 0;
 }
 
-void WriteIniRect(const std::wstring& iniPath, const RECT& rect) { WriteIniStruct(iniPath, L"RECT_WIN", &rect, 16); }
+void WriteIniRect(const std::wstring& iniPath, const RECT& rect) {
+  WriteIniStruct(iniPath, L"RECT_WIN", &rect, 16);
+}
 
 std::optional<RECT> ReadIniRect(const std::wstring& iniPath) {
   RECT rect{};
@@ -210,8 +212,8 @@ COLORREF ScreenShot::At(int x, int y) const {
   const int column = x - area_.left;
   const int row = y - area_.top;
   if (pixels_.empty() || column < 0 || row < 0 || column >= width_ || row >= height_) return CLR_INVALID;
-  const std::uint32_t pixel =
-      pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)];
+  const std::uint32_t pixel = pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                      static_cast<std::size_t>(column)];
   return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 

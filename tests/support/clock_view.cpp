@@ -35,8 +35,10 @@ bool ShowsEdge(const ScreenShot& shot, const RECT& w, const EdgeColours& c) {
     const int y = w.top + height * step / 4;
     if (shot.At(x, w.top) != c.outerTopLeft || shot.At(x, w.top + 1) != c.innerTopLeft) return false;
     if (shot.At(w.left, y) != c.outerTopLeft || shot.At(w.left + 1, y) != c.innerTopLeft) return false;
-    if (shot.At(x, w.bottom - 1) != c.outerBottomRight || shot.At(x, w.bottom - 2) != c.innerBottomRight) return false;
-    if (shot.At(w.right - 1, y) != c.outerBottomRight || shot.At(w.right - 2, y) != c.innerBottomRight) return false;
+    if (shot.At(x, w.bottom - 1) != c.outerBottomRight || shot.At(x, w.bottom - 2) != c.innerBottomRight)
+      return false;
+    if (shot.At(w.right - 1, y) != c.outerBottomRight || shot.At(w.right - 2, y) != c.innerBottomRight)
+      return false;
   }
   return true;
 }
@@ -45,9 +47,9 @@ bool ShowsEdge(const ScreenShot& shot, const RECT& w, const EdgeColours& c) {
 
 std::wstring DefaultFormatText(const SYSTEMTIME& t) {
   static const wchar_t* const dayKanji[] = {L"日", L"月", L"火", L"水", L"木", L"金", L"土"};
-  return Number(t.wYear) + L"年" + Number(t.wMonth) + L"月" + Number(t.wDay) + L"日(" + dayKanji[t.wDayOfWeek % 7] +
-         L") " + Number(t.wHour) + L"時" + Number(t.wMinute) + L"分" + Number(t.wSecond) + L"." +
-         ThreeDigits(t.wMilliseconds) + L"秒";
+  return Number(t.wYear) + L"年" + Number(t.wMonth) + L"月" + Number(t.wDay) + L"日(" +
+         dayKanji[t.wDayOfWeek % 7] + L") " + Number(t.wHour) + L"時" + Number(t.wMinute) + L"分" +
+         Number(t.wSecond) + L"." + ThreeDigits(t.wMilliseconds) + L"秒";
 }
 
 SIZE DefaultFontTextSize(const std::wstring& text) {
