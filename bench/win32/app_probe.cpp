@@ -145,7 +145,8 @@ int TimeFirstFrame(const wchar_t* exe) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   const LONGLONG start = Now();
-  if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+  if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
     return Fail("CreateProcessW failed");
   CloseHandle(process.hThread);
   double windowMs = -1;
