@@ -1,6 +1,99 @@
-#include "app/shell_state_win.h"
+// Process entry: refuses a second instance, creates the hidden owner window
+// and the clock window, has the settings place and show the clock, starts the
+// render thread and runs the UI thread's message loop.
 
+#include "app/app_icon_win.h"
+#include "app/app_title.h"
+#include "app/clock_window_win.h"
+#include "app/shell_state_win.h"
+#include "display/render_thread_win.h"
+#include "res/resource.h"
+#include "settings/settings_ini_win.h"
+
+namespace {
+
+// A second instance recognises the first by this class.
+constexpr wchar_t OwnerWindowClassName[] = L"Quenmo_class";
+
+constexpr wchar_t AlreadyRunningText[] = L"もうすでに起動しています！";
+constexpr wchar_t ClassRegistrationFailedText[] = L"ウィンドウクラスの登録に失敗しました！";
+constexpr wchar_t WindowCreationFailedText[] = L"ウィンドウの作成に失敗しました！";
+constexpr wchar_t ThreadCreationFailedText[] = L"マルチスレッドの作成に失敗しました！";
+
+constexpr int ExitAlreadyRunning = 1;
+constexpr int ExitNoWindowClass = 1;
+constexpr int ExitNoWindow = 2;
+constexpr int ExitNoRenderThread = 3;
+
+// Start-up failures are shown without an owner: no window of ours is shown yet.
+int FailStartup(const wchar_t* text, int exitCode) {
+  MessageBoxW(nullptr, text, AsWide(AppTitle), MB_OK);
+  return exitCode;
+}
+
+// The owner window is never shown; its destruction ends the message loop.
+LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+bool RegisterOwnerWindowClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = OwnerWindowProc;
+  windowClass.hInstance = appInstance;
+  windowClass.hIcon = LoadAppIcon();
+  windowClass.lpszClassName = OwnerWindowClassName;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+HWND CreateOwnerWindow() {
+  return CreateWindowExW(0, OwnerWindowClassName, AsWide(AppTitle), 0, 0, 0, 0, 0, nullptr, nullptr,
+                         appInstance, nullptr);
+}
+
+// The thread runs at once and is never waited for; its handle is only
+// tested, and it stays open for the life of the process.
+bool StartRenderThread() {
+  return CreateThread(nullptr, 0, RenderThreadProc, clockWindow, 0, nullptr) != nullptr;
+}
+
+// An accelerator goes to the window of its message, so Alt+? and Alt+/ work
+// while the clock window has the focus. Returns the quit message's code.
+int RunMessageLoop(HACCEL accelerators) {
+  MSG message{};
+  while (GetMessageW(&message, nullptr, 0, 0)) {
+    if (TranslateAcceleratorW(message.hwnd, accelerators, &message) == 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return static_cast<int>(message.wParam);
+}
+
+}  // namespace
+
+// The command line and the show command are not read: the settings alone
+// decide where and how the clock appears. What a failed step has already made
+// stays; the process ends with the return.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   appInstance = instance;
-  return 0;
+  if (FindWindowW(OwnerWindowClassName, nullptr) != nullptr)
+    return FailStartup(AlreadyRunningText, ExitAlreadyRunning);
+
+  if (!RegisterOwnerWindowClass()) return FailStartup(ClassRegistrationFailedText, ExitNoWindowClass);
+  ownerWindow = CreateOwnerWindow();
+  if (ownerWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
+
+  if (!RegisterClockWindowClass()) return FailStartup(ClassRegistrationFailedText, ExitNoWindowClass);
+  clockWindow = CreateClockWindow(ownerWindow);
+  if (clockWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
+
+  LoadSettings();  // places, orders and shows the clock window
+  if (!StartRenderThread()) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
+
+  return RunMessageLoop(LoadAcceleratorsW(appInstance, MAKEINTRESOURCEW(IDA_QUENMO)));
 }

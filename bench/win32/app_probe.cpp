@@ -1,0 +1,181 @@
+// Looks at and controls a running clock from a second process of the same
+// Wine prefix (or on Windows), and times its start. Prints figures; asserts
+// nothing.
+//
+//   app_probe rect         the clock window's rectangle: left top right bottom
+//   app_probe title        the clock window's title
+//   app_probe close        prints the clock window's rectangle, posts WM_CLOSE
+//                          to it (the orderly way) and waits up to 10 s for it
+//                          to go away
+//   app_probe stats        Windows pid, CPU time (user + kernel, ms), working
+//                          set and private bytes (KiB) of the clock's process
+//   app_probe first-frame EXE
+//                          starts EXE and prints the milliseconds from
+//                          CreateProcessW to the first text pixel on screen
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "win32.h"
+// Process memory counters; only this tool reads them.
+#include <psapi.h>
+
+namespace {
+
+constexpr wchar_t ClockClass[] = L"Quenmo_window_class";
+constexpr COLORREF DefaultTextColor = RGB(0, 255, 0);
+
+HWND FindClock() { return FindWindowW(ClockClass, nullptr); }
+
+int Fail(const char* what) {
+  std::fprintf(stderr, "app_probe: %s\n", what);
+  return 1;
+}
+
+double Milliseconds(LONGLONG ticks) {
+  LARGE_INTEGER frequency{};
+  QueryPerformanceFrequency(&frequency);
+  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
+}
+
+LONGLONG Now() {
+  LARGE_INTEGER now{};
+  QueryPerformanceCounter(&now);
+  return now.QuadPart;
+}
+
+std::uint64_t FileTimeUnits(const FILETIME& time) {
+  return (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+// True when any pixel of the rectangle on screen has the colour. One copy of
+// the screen area into a DIB, then a scan: reading pixels one by one from the
+// screen costs a round trip each under Wine.
+bool ScreenAreaHasColour(const RECT& area, COLORREF colour) {
+  const int width = area.right - area.left;
+  const int height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  bool found = false;
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  // DIB pixels are 0x00RRGGBB; COLORREF is 0x00BBGGRR.
+  const std::uint32_t wanted = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
+                               (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+  for (int i = 0; pixels != nullptr && i < width * height && !found; ++i)
+    found = (pixels[i] & 0x00FFFFFFu) == wanted;
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return found;
+}
+
+int PrintRect() {
+  HWND clock = FindClock();
+  if (clock == nullptr) return Fail("no clock window");
+  RECT rect{};
+  GetWindowRect(clock, &rect);
+  std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+  return 0;
+}
+
+int PrintTitle() {
+  HWND clock = FindClock();
+  if (clock == nullptr) return Fail("no clock window");
+  wchar_t title[256] = {};
+  GetWindowTextW(clock, title, 256);
+  char utf8[1024] = {};
+  WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof utf8, nullptr, nullptr);
+  std::printf("%s\n", utf8);
+  return 0;
+}
+
+int Close() {
+  HWND clock = FindClock();
+  if (clock == nullptr) return Fail("no clock window");
+  RECT rect{};
+  GetWindowRect(clock, &rect);
+  std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+  std::fflush(stdout);
+  PostMessageW(clock, WM_CLOSE, 0, 0);
+  for (int i = 0; i < 1000 && IsWindow(clock); ++i) Sleep(10);
+  return IsWindow(clock) ? Fail("the clock window is still there after 10 s") : 0;
+}
+
+int PrintStats() {
+  HWND clock = FindClock();
+  if (clock == nullptr) return Fail("no clock window");
+  DWORD pid = 0;
+  GetWindowThreadProcessId(clock, &pid);
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
+  if (process == nullptr) return Fail("cannot open the clock's process");
+  FILETIME created{}, exited{}, kernel{}, user{};
+  GetProcessTimes(process, &created, &exited, &kernel, &user);
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof memory;
+  GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory);
+  CloseHandle(process);
+  const double cpuMs = static_cast<double>(FileTimeUnits(kernel) + FileTimeUnits(user)) / 10000.0;
+  std::printf("pid %lu cpu_ms %.1f working_set_kib %lu private_kib %lu\n", pid, cpuMs,
+              static_cast<unsigned long>(memory.WorkingSetSize / 1024),
+              static_cast<unsigned long>(memory.PrivateUsage / 1024));
+  return 0;
+}
+
+// From just before CreateProcessW to the first frame: a pixel of the default
+// text colour inside the clock window's rectangle.
+int TimeFirstFrame(const wchar_t* exe) {
+  if (FindClock() != nullptr) return Fail("a clock is already running");
+  std::vector<wchar_t> commandLine(exe, exe + wcslen(exe) + 1);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const LONGLONG start = Now();
+  if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return Fail("CreateProcessW failed");
+  CloseHandle(process.hThread);
+  double windowMs = -1;
+  double frameMs = -1;
+  while (Milliseconds(Now() - start) < 20000 && frameMs < 0) {
+    HWND clock = FindClock();
+    RECT rect{};
+    if (clock != nullptr && IsWindowVisible(clock) && GetWindowRect(clock, &rect)) {
+      if (windowMs < 0) windowMs = Milliseconds(Now() - start);
+      if (ScreenAreaHasColour(rect, DefaultTextColor)) frameMs = Milliseconds(Now() - start);
+    }
+    if (frameMs < 0) Sleep(2);
+  }
+  CloseHandle(process.hProcess);
+  if (frameMs < 0) return Fail("no frame within 20 s");
+  std::printf("window_visible_ms %.1f first_frame_ms %.1f\n", windowMs, frameMs);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argc >= 2 && wcscmp(argv[1], L"rect") == 0) return PrintRect();
+  if (argc >= 2 && wcscmp(argv[1], L"title") == 0) return PrintTitle();
+  if (argc >= 2 && wcscmp(argv[1], L"close") == 0) return Close();
+  if (argc >= 2 && wcscmp(argv[1], L"stats") == 0) return PrintStats();
+  if (argc >= 3 && wcscmp(argv[1], L"first-frame") == 0) return TimeFirstFrame(argv[2]);
+  std::fprintf(stderr, "usage: app_probe rect | title | close | stats | first-frame EXE\n");
+  return 2;
+}

@@ -1,0 +1,265 @@
+#include "app/clock_window_win.h"
+
+#include <atomic>
+#include <cstring>
+
+#include "about/about_dialog_win.h"
+#include "app/app_icon_win.h"
+#include "app/app_title.h"
+#include "app/shell_state_win.h"
+#include "display/geometry_win.h"
+#include "display/render_requests_win.h"
+#include "ntp/ntp_dialog_win.h"
+#include "res/resource.h"
+#include "settings/settings.h"
+#include "settings/settings_dialog_win.h"
+#include "settings/settings_ini_win.h"
+
+NOTIFYICONDATAW trayIcon{};
+GrabOffset grabOffset{0, 0};
+
+namespace {
+
+// ---- Message parameters ----------------------------------------------------
+
+// The low and high 16 bits of a message parameter, unsigned or signed.
+std::uint16_t LowUnsigned(LPARAM value) { return LOWORD(static_cast<DWORD_PTR>(value)); }
+std::uint16_t HighUnsigned(LPARAM value) { return HIWORD(static_cast<DWORD_PTR>(value)); }
+int LowSigned(LPARAM value) { return static_cast<std::int16_t>(LowUnsigned(value)); }
+int HighSigned(LPARAM value) { return static_cast<std::int16_t>(HighUnsigned(value)); }
+
+bool HoldOnScreen() { return sharedSettings.Copy().B_HOLD != 0; }
+bool KeepOnTop() { return sharedSettings.Copy().B_TOPMOST != 0; }
+
+// ---- Tray icon --------------------------------------------------------------
+
+void AddTrayIcon(HWND window) {
+  std::memset(&trayIcon, 0, sizeof trayIcon);
+  trayIcon.cbSize = TrayIconRecordBytes;
+  trayIcon.hWnd = window;
+  trayIcon.uID = ID_TRAY_ICON;
+  trayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  trayIcon.uCallbackMessage = WM_TRAY_CALLBACK;
+  trayIcon.hIcon = LoadAppIcon();
+  static_assert(sizeof AppTitle <= sizeof trayIcon.szTip);
+  std::memcpy(trayIcon.szTip, AppTitle, sizeof AppTitle);
+  Shell_NotifyIconW(NIM_ADD, &trayIcon);
+}
+
+void RemoveTrayIcon() { Shell_NotifyIconW(NIM_DELETE, &trayIcon); }
+
+// ---- Popup menu -------------------------------------------------------------
+
+// Menu 129 for the length of one popup.
+class LoadedMenu {
+ public:
+  explicit LoadedMenu(int id) : menu_(LoadMenuW(appInstance, MAKEINTRESOURCEW(id))) {}
+  ~LoadedMenu() {
+    if (menu_ != nullptr) DestroyMenu(menu_);
+  }
+  LoadedMenu(const LoadedMenu&) = delete;
+  LoadedMenu& operator=(const LoadedMenu&) = delete;
+  HMENU SubMenu(int position) const { return GetSubMenu(menu_, position); }
+
+ private:
+  HMENU menu_;
+};
+
+// Opens the popup with its top-left corner at x, y. The chosen item arrives
+// later as WM_COMMAND at the window.
+void ShowPopupMenu(HWND window, int x, int y) {
+  const LoadedMenu menu(IDM_POPUP);
+  TrackPopupMenuEx(menu.SubMenu(0), 0, x, y, window, nullptr);
+}
+
+// Below the window at the cursor's x; the message's y is not used.
+void ShowPopupMenuBelowWindow(HWND window, LPARAM cursor) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  ShowPopupMenu(window, LowSigned(cursor), rect.bottom);
+}
+
+void ShowPopupMenuAtCursor(HWND window) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ShowPopupMenu(window, cursor.x, cursor.y);
+}
+
+// lParam carries the mouse message at the icon (no notification-area version
+// is set).
+void OnTrayCallback(HWND window, LPARAM mouseMessage) {
+  switch (static_cast<UINT>(mouseMessage)) {
+    case WM_LBUTTONUP:
+      ShowWindow(window, SW_SHOW);
+      SetForegroundWindow(window);
+      break;
+    case WM_RBUTTONUP:
+      ShowPopupMenuAtCursor(window);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---- Dragging ---------------------------------------------------------------
+
+void StartDragging(HWND window, LPARAM press) {
+  dragging.store(true, std::memory_order_release);
+  SetCapture(window);
+  grabOffset = {LowUnsigned(press), HighUnsigned(press)};
+}
+
+// The window has no border, so client coordinates start at its top-left
+// corner and subtracting the grab offset keeps the grabbed point under the
+// cursor.
+void DragStep(HWND window, LPARAM cursor) {
+  POINT point{LowSigned(cursor), HighSigned(cursor)};
+  ClientToScreen(window, &point);
+  const int x = point.x - grabOffset.x;
+  const int y = point.y - grabOffset.y;
+  if (HoldOnScreen())
+    MoveWindowOnScreen(window, x, y);
+  else
+    SetWindowPos(window, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
+}
+
+void StopDragging() {
+  dragging.store(false, std::memory_order_release);
+  ReleaseCapture();
+}
+
+// ---- Commands ---------------------------------------------------------------
+
+INT_PTR RunDialog(HWND window, int dialogId, DLGPROC procedure) {
+  return DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window, procedure, 0);
+}
+
+void OpenAboutDialog(HWND window) {
+  RunDialog(window, IDD_ABOUT, AboutDialogProc);
+  aboutDialog.store(nullptr, std::memory_order_release);
+}
+
+// The dialog has written the new settings before it returned, so the flag
+// that tells the render thread to refit is raised first; the Z order and the
+// file follow while it may already be refitting.
+void ApplyConfirmedSettings(HWND window) {
+  settingsApplied.store(true, std::memory_order_release);
+  SetWindowPos(window, KeepOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SaveSettings();
+}
+
+void OpenSettingsDialog(HWND window) {
+  if (RunDialog(window, IDD_SETTINGS, SettingsDialogProc) == IDOK) ApplyConfirmedSettings(window);
+  settingsDialog.store(nullptr, std::memory_order_release);
+}
+
+void OpenNtpDialog(HWND window) { RunDialog(window, IDD_NTP, NtpDialogProc); }
+
+// True when the command is one of the clock's own.
+bool OnCommand(HWND window, WPARAM wParam) {
+  switch (LOWORD(wParam)) {
+    case IDM_ABOUT:
+      OpenAboutDialog(window);
+      return true;
+    case IDM_EXIT:
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      return true;
+    case IDM_SETTINGS:
+      OpenSettingsDialog(window);
+      return true;
+    case IDM_NTP:
+      OpenNtpDialog(window);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- Shut-down --------------------------------------------------------------
+
+// The save comes first because it stores the rectangle of the window, which
+// must still exist. The render thread is not waited for: it sees
+// stopRequested at the end of its frame.
+void ShutDown(HWND window) {
+  SaveSettings();
+  stopRequested.store(true, std::memory_order_release);
+  RemoveTrayIcon();
+  WSACleanup();
+  DestroyWindow(window);
+  PostMessageW(ownerWindow, WM_CLOSE, 0, 0);
+}
+
+LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return OnClockWindowCreate(window);
+    case WM_CLOSE:
+      ShutDown(window);
+      return 0;
+    case WM_CONTEXTMENU:
+      ShowPopupMenuBelowWindow(window, lParam);
+      return 1;
+    case WM_COMMAND:
+      if (OnCommand(window, wParam)) return 0;
+      return DefWindowProcW(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+      StartDragging(window, lParam);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (dragging.load(std::memory_order_acquire)) DragStep(window, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      StopDragging();
+      return 0;
+    case WM_TRAY_CALLBACK:
+      OnTrayCallback(window, lParam);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+bool RegisterClockWindowClass() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = 0;
+  windowClass.lpfnWndProc = ClockWindowProc;
+  windowClass.hInstance = appInstance;
+  windowClass.hIcon = LoadAppIcon();
+  windowClass.hIconSm = LoadAppIcon();
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = nullptr;  // every pixel comes from the renderer
+  windowClass.lpszClassName = ClockWindowClassName;
+  return RegisterClassExW(&windowClass) != 0;
+}
+
+// No caption and no border, so the client area is the whole window; created
+// hidden and without a size: the settings place and show it, the renderer
+// sizes it to the text.
+HWND CreateClockWindow(HWND owner) {
+  return CreateWindowExW(0, ClockWindowClassName, AsWide(AppTitle), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0,
+                         0, 0, 0, owner, nullptr, appInstance, nullptr);
+}
+
+// The handle comes from the argument: clockWindow is stored only when
+// CreateWindowExW has returned.
+int OnClockWindowCreate(HWND window) {
+  AddTrayIcon(window);
+  // Still to come here, in this order: StartNetworking for Winsock 2.2 (its
+  // thrown error text shown in a message box owned by window, creation going
+  // on either way), then canSetTime = EnablePrivilege("SeSystemtimePrivilege",
+  // true) != 0. Until then canSetTime stays false.
+  return 0;
+}
+
+// Requests posted by the render thread come first; no exception leaves here.
+LRESULT CALLBACK ClockWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (HandleRenderRequest(window, message, wParam, lParam)) return 0;
+    return HandleClockMessage(window, message, wParam, lParam);
+  } catch (...) {
+    return 0;
+  }
+}

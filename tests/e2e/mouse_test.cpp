@@ -1,0 +1,292 @@
+// The clock under the real mouse: dragging it, the popup menu from a right
+// click, and the tray icon.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+
+#include "app_driver.h"
+#include "clock_view.h"
+#include "stand_in_window.h"
+
+namespace {
+
+constexpr UINT TrayCallback = WM_USER + 10;
+constexpr WPARAM TrayIconId = 600;
+constexpr wchar_t WineStandaloneTrayClass[] = L"__winex11_standalone_tray";
+
+// Saves a shot of the area into QUENMO_E2E_SHOTS (a Windows folder) when that
+// is set, for a person to look at the Japanese texts.
+void SaveShotIfAsked(const RECT& area, const wchar_t* name) {
+  const char* folder = std::getenv("QUENMO_E2E_SHOTS");
+  if (folder == nullptr) return;
+  ScreenShot(area).SaveBmp(WindowsPathOf(folder) + L"\\" + name + L".bmp");
+}
+
+std::unique_ptr<ClockProcess> StartAt(const ClockInstall& install, int left, int top, std::uint8_t hold) {
+  WriteIniRect(install.IniPath(), RECT{left, top, left + 100, top + 20});
+  WriteIniStruct(install.IniPath(), L"B_HOLD", &hold, 1);
+  return install.Start();
+}
+
+// A clock of its own started at a known place, with its first frame drawn.
+class ClockOnScreen : public testing::Test {
+ protected:
+  void Launch(int left, int top, std::uint8_t hold = 1) {
+    ASSERT_TRUE(install_.CopiedExe());
+    app_ = StartAt(install_, left, top, hold);
+    ASSERT_TRUE(app_);
+    clock_ = app_->WaitForClockWindow();
+    ASSERT_NE(clock_, nullptr);
+    ASSERT_TRUE(WaitForDefaultSize(clock_));
+    ASSERT_TRUE(ShowsText(clock_));
+  }
+
+  void TearDown() override {
+    // Nothing may stay pressed or open for the next test.
+    LeftButtonUp();
+    for (HWND menu : FindVisibleTopLevelWindows(PopupMenuClass)) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+
+  ClockInstall install_;
+  std::unique_ptr<ClockProcess> app_;
+  HWND clock_ = nullptr;
+};
+
+// ---- Dragging ---------------------------------------------------------------
+
+struct DragCase {
+  const char* name;
+  std::uint8_t hold;
+  // Where the cursor ends, relative to the desktop: a point inside, past the
+  // bottom-right corner (as far as the cursor goes) or past the top-left one.
+  enum Target { Inside, PastBottomRight, PastTopLeft } target;
+  bool staysOnScreen;
+};
+void PrintTo(const DragCase& row, std::ostream* out) { *out << row.name; }
+
+class Dragging : public ClockOnScreen, public testing::WithParamInterface<DragCase> {};
+
+POINT CursorTarget(DragCase::Target target, const RECT& desktop) {
+  switch (target) {
+    case DragCase::Inside:
+      return {desktop.left + 400, desktop.top + 300};
+    case DragCase::PastBottomRight:
+      return {desktop.right - 1, desktop.bottom - 1};
+    default:
+      return {desktop.left, desktop.top};
+  }
+}
+
+// The corner that keeps a width x height window inside the desktop.
+POINT PulledInside(POINT corner, int width, int height, const RECT& desktop) {
+  if (corner.x + width > desktop.right) corner.x = desktop.right - width;
+  if (corner.y + height > desktop.bottom) corner.y = desktop.bottom - height;
+  if (corner.x < desktop.left) corner.x = desktop.left;
+  if (corner.y < desktop.top) corner.y = desktop.top;
+  return corner;
+}
+
+TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
+  const DragCase& drag = GetParam();
+  Launch(200, 150, drag.hold);
+  const RECT start = WindowRect(clock_);
+  const int width = start.right - start.left;
+  const int height = start.bottom - start.top;
+  const POINT grab{37, 9};  // client pixels, inside the text
+  const POINT from{start.left + grab.x, start.top + grab.y};
+  const RECT desktop = DesktopRect();
+  const POINT to = CursorTarget(drag.target, desktop);
+
+  SetCursorPos(from.x, from.y);
+  MoveMouseTo(from.x, from.y);
+  LeftButtonDown();
+  // The edge turns sunken while the button is held.
+  EXPECT_TRUE(WaitForEdge(clock_, Edge::Sunken)) << "the edge is not sunken after the press";
+
+  constexpr int Steps = 6;
+  for (int step = 1; step <= Steps; ++step) {
+    const POINT cursor{from.x + (to.x - from.x) * step / Steps, from.y + (to.y - from.y) * step / Steps};
+    MoveMouseTo(cursor.x, cursor.y);
+    POINT corner{cursor.x - grab.x, cursor.y - grab.y};
+    if (drag.hold) corner = PulledInside(corner, width, height, desktop);
+    EXPECT_TRUE(WaitForWindowAt(clock_, corner.x, corner.y))
+        << "step " << step << ": cursor " << cursor.x << "," << cursor.y << " wants the corner at "
+        << corner.x << "," << corner.y << ", window at " << WindowRect(clock_).left << ","
+        << WindowRect(clock_).top;
+  }
+
+  RECT held = WindowRect(clock_);
+  RECT visible{};
+  IntersectRect(&visible, &held, &desktop);
+  // The frames drawn at the new place show the sunken edge too.
+  if (drag.target == DragCase::Inside) {
+    EXPECT_TRUE(WaitForEdge(clock_, Edge::Sunken)) << "after the moves";
+  }
+  LeftButtonUp();
+  const RECT released = WindowRect(clock_);
+  const bool onScreen = EqualRect(&visible, &released) != 0;
+  EXPECT_EQ(onScreen, drag.staysOnScreen);
+  if (drag.target == DragCase::Inside) {
+    EXPECT_TRUE(WaitForEdge(clock_, Edge::Raised)) << "the edge is not raised again after the release";
+  }
+
+  // After the release the mouse no longer moves the window.
+  MoveMouseTo(desktop.left + 50, desktop.top + 60);
+  Sleep(200);
+  const RECT after = WindowRect(clock_);
+  EXPECT_EQ(after.left, released.left);
+  EXPECT_EQ(after.top, released.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HoldOnAndOff, Dragging,
+    testing::Values(DragCase{"HoldInside", 1, DragCase::Inside, true},
+                    DragCase{"FreeInside", 0, DragCase::Inside, true},
+                    DragCase{"HoldStopsAtBottomRight", 1, DragCase::PastBottomRight, true},
+                    DragCase{"FreeGoesPastBottomRight", 0, DragCase::PastBottomRight, false},
+                    DragCase{"HoldStopsAtTopLeft", 1, DragCase::PastTopLeft, true},
+                    DragCase{"FreeGoesPastTopLeft", 0, DragCase::PastTopLeft, false}),
+    [](const testing::TestParamInfo<DragCase>& row) { return std::string(row.param.name); });
+
+// ---- Popup menu -------------------------------------------------------------
+
+HWND WaitForPopupMenu() {
+  HWND menu = nullptr;
+  WaitUntil(
+      [&] {
+        const std::vector<HWND> menus = FindVisibleTopLevelWindows(PopupMenuClass);
+        menu = menus.empty() ? nullptr : menus.front();
+        return menu != nullptr;
+      },
+      3000);
+  return menu;
+}
+
+class PopupMenu : public ClockOnScreen {};
+
+TEST_F(PopupMenu, OpensAtTheCursorsXBelowTheWindowAndExitEndsWithCode0) {
+  Launch(300, 200);
+  const RECT window = WindowRect(clock_);
+  const POINT click{window.left + 61, window.top + 7};
+  RightClickAt(click.x, click.y);
+  HWND menu = WaitForPopupMenu();
+  ASSERT_NE(menu, nullptr) << "no popup menu after a right click";
+  const RECT menuRect = WindowRect(menu);
+  EXPECT_EQ(menuRect.left, click.x);
+  EXPECT_EQ(menuRect.top, window.bottom);
+  Sleep(100);
+  SaveShotIfAsked(RECT{window.left, window.top, menuRect.right + 10, menuRect.bottom + 10}, L"popup-menu");
+
+  // 終了する(&X): its mnemonic chooses it.
+  PressKeys({'X'});
+  EXPECT_EQ(app_->WaitForExit(10000), std::optional<DWORD>(0));
+  EXPECT_TRUE(FindVisibleTopLevelWindows(PopupMenuClass).empty());
+}
+
+TEST_F(PopupMenu, EscapeClosesItAndTheClockRunsOn) {
+  Launch(300, 200);
+  const RECT window = WindowRect(clock_);
+  RightClickAt(window.left + 20, window.top + 5);
+  ASSERT_NE(WaitForPopupMenu(), nullptr);
+  PressKeys({VK_ESCAPE});
+  EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000));
+  EXPECT_TRUE(app_->Running());
+  EXPECT_TRUE(IsWindowVisible(clock_));
+}
+
+// ---- Tray icon --------------------------------------------------------------
+
+// Wine without a desktop shows the notification area as a small window of its
+// own with one child window per icon; Windows has no such window, and there
+// the tests send the callback message the shell would send instead.
+HWND WineTrayIconWindow() {
+  HWND tray = FindTopLevelWindow(WineStandaloneTrayClass);
+  HWND icon = tray == nullptr ? nullptr : GetWindow(tray, GW_CHILD);
+  std::printf("tray: %s\n", icon != nullptr ? "a real click on the icon in Wine's tray window"
+                                            : "no tray window to click; the callback message is posted");
+  return icon;
+}
+
+POINT CentreOf(HWND window) {
+  const RECT rect = WindowRect(window);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+class TrayIcon : public ClockOnScreen {
+ protected:
+  void HideClock() {
+    ShowWindow(clock_, SW_HIDE);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock_); }, 2000));
+  }
+};
+
+TEST_F(TrayIcon, ALeftClickShowsAndActivatesTheHiddenClock) {
+  Launch(300, 200);
+  HideClock();
+  // Another window has the foreground first. Wine differs from Windows here:
+  // under Wine showing the window already brings it to the foreground, so
+  // this check cannot tell SetForegroundWindow's share; on Windows, whose
+  // foreground lock keeps a background process from taking the foreground
+  // by ShowWindow, it can.
+  StandInWindow other(600, 500, 120, 60);
+  ShowWindow(other.handle(), SW_SHOW);
+  SetForegroundWindow(other.handle());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000));
+  if (HWND icon = WineTrayIconWindow()) {
+    const POINT centre = CentreOf(icon);
+    LeftClickAt(centre.x, centre.y);
+  } else {
+    PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONDOWN);
+    PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONUP);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "not shown";
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 3000)) << "not activated";
+  EXPECT_TRUE(ShowsText(clock_));
+}
+
+TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
+  Launch(300, 200);
+  POINT cursor{};
+  if (HWND icon = WineTrayIconWindow()) {
+    cursor = CentreOf(icon);
+    RightClickAt(cursor.x, cursor.y);
+  } else {
+    cursor = {500, 400};
+    SetCursorPos(cursor.x, cursor.y);
+    PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONDOWN);
+    PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONUP);
+  }
+  HWND menu = WaitForPopupMenu();
+  ASSERT_NE(menu, nullptr) << "no menu";
+  const RECT menuRect = WindowRect(menu);
+  EXPECT_EQ(menuRect.left, cursor.x);
+  EXPECT_EQ(menuRect.top, cursor.y);
+  // The clock is not brought to the foreground before this menu opens, so
+  // the keyboard does not reach it; the key goes to the menu's queue instead.
+  PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000));
+}
+
+// Every other mouse message at the icon is ignored: the hidden clock stays
+// hidden and no menu opens. Sent as the shell would send them.
+TEST_F(TrayIcon, OtherMouseMessagesDoNothing) {
+  Launch(300, 200);
+  HideClock();
+  for (const UINT message :
+       std::initializer_list<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK,
+                                   WM_MBUTTONUP, WM_MOUSEMOVE, WM_CONTEXTMENU}) {
+    // A sent message has been handled when the call returns; a menu opened
+    // by mistake would hold the call, hence the time-out.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(clock_, TrayCallback, TrayIconId, static_cast<LPARAM>(message), SMTO_NORMAL, 2000,
+                        &result);
+    EXPECT_FALSE(IsWindowVisible(clock_)) << "message 0x" << std::hex << message;
+    EXPECT_TRUE(FindVisibleTopLevelWindows(PopupMenuClass).empty()) << "message 0x" << std::hex << message;
+  }
+}
+
+}  // namespace

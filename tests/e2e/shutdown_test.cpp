@@ -1,0 +1,256 @@
+// Closing the clock and starting it again: what the settings file holds
+// after an orderly end, and what the next start makes of it.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+
+#include "app_driver.h"
+#include "clock_view.h"
+
+namespace {
+
+struct StoredKey {
+  const wchar_t* name;
+  UINT bytes;
+};
+
+// Every structure-form key with the byte size it is stored at.
+constexpr StoredKey StructKeys[] = {
+    {L"B_HOLD", 1},   {L"B_FRAME", 1},       {L"B_TOPMOST", 1},  {L"N_FRAMERATE", 4},
+    {L"N_SOUND", 4},  {L"N_OFFSET_X", 4},    {L"N_OFFSET_Y", 4}, {L"BG_COLOR", 4},
+    {L"TX_COLOR", 4}, {L"TIME_FORMAT", 128}, {L"LOGFONT", 92},   {L"RECT_WIN", 16},
+};
+
+std::wstring ReadIniString(const std::wstring& iniPath, const wchar_t* key) {
+  wchar_t text[260] = {};
+  GetPrivateProfileStringW(L"CONFIG", key, L"<missing>", text, 260, iniPath.c_str());
+  return text;
+}
+
+template <class T>
+T ReadIniValue(const std::wstring& iniPath, const wchar_t* key) {
+  T value{};
+  EXPECT_TRUE(ReadIniStruct(iniPath, key, &value, sizeof value)) << testing::PrintToString(std::wstring(key));
+  return value;
+}
+
+// Each key reads back at its own size and at no other, so it was written at
+// exactly that size.
+void ExpectEveryKeyAtItsSize(const std::wstring& iniPath) {
+  for (const StoredKey& key : StructKeys) {
+    std::uint8_t buffer[200] = {};
+    EXPECT_TRUE(ReadIniStruct(iniPath, key.name, buffer, key.bytes))
+        << testing::PrintToString(std::wstring(key.name));
+    EXPECT_FALSE(ReadIniStruct(iniPath, key.name, buffer, key.bytes + 1))
+        << testing::PrintToString(std::wstring(key.name));
+  }
+  EXPECT_NE(ReadIniString(iniPath, L"SOUND_FILE"), L"<missing>");
+  EXPECT_NE(ReadIniString(iniPath, L"NTP_SERVER"), L"<missing>");
+}
+
+void ExpectSameRect(const RECT& actual, const RECT& expected) {
+  EXPECT_EQ(actual.left, expected.left);
+  EXPECT_EQ(actual.top, expected.top);
+  EXPECT_EQ(actual.right, expected.right);
+  EXPECT_EQ(actual.bottom, expected.bottom);
+}
+
+std::unique_ptr<ClockProcess> StartShown(const ClockInstall& install, HWND& clock) {
+  auto app = install.Start();
+  clock = app ? app->WaitForClockWindow() : nullptr;
+  if (clock != nullptr) {
+    WaitForDefaultSize(clock);
+    ShowsText(clock);
+  }
+  return app;
+}
+
+// ---- Orderly ends -------------------------------------------------------------
+
+enum class CloseBy { CloseMessage, AltF4 };
+
+struct CloseCase {
+  const char* name;
+  CloseBy how;
+};
+void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.name; }
+
+void Close(HWND clock, CloseBy how) {
+  if (how == CloseBy::CloseMessage) {
+    PostMessageW(clock, WM_CLOSE, 0, 0);
+    return;
+  }
+  // A click gives the clock the focus (press and release without a move do
+  // not drag it); Alt+F4 then asks the window to close.
+  const RECT rect = WindowRect(clock);
+  LeftClickAt(rect.left + 10, rect.top + 5);
+  WaitUntil([&] { return GetForegroundWindow() == clock; }, 2000);
+  PressKeys({VK_MENU, VK_F4});
+}
+
+class OrderlyEnd : public testing::TestWithParam<CloseCase> {};
+
+TEST_P(OrderlyEnd, ExitsWith0AndStoresEveryKeyWithTheWindowsRectangle) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  HWND clock = nullptr;
+  auto app = StartShown(install, clock);
+  ASSERT_NE(clock, nullptr);
+  // Somewhere else than where it started, so the stored rectangle is the new one.
+  SetWindowPos(clock, nullptr, 123, 234, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForWindowAt(clock, 123, 234));
+  const RECT last = WindowRect(clock);
+
+  Close(clock, GetParam().how);
+  ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
+
+  ASSERT_TRUE(FileExists(install.IniPath()));
+  ExpectEveryKeyAtItsSize(install.IniPath());
+  const auto stored = ReadIniRect(install.IniPath());
+  ASSERT_TRUE(stored.has_value());
+  ExpectSameRect(*stored, last);
+
+  // A first run stores the defaults.
+  const std::wstring& ini = install.IniPath();
+  EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_HOLD"), 1);
+  EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_FRAME"), 1);
+  EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_TOPMOST"), 1);
+  EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_FRAMERATE"), 60);
+  EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_SOUND"), 1);
+  EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_X"), 6);
+  EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), 4);
+  EXPECT_EQ(ReadIniValue<std::uint32_t>(ini, L"BG_COLOR"), 0x00000000u);
+  EXPECT_EQ(ReadIniValue<std::uint32_t>(ini, L"TX_COLOR"), 0x0000FF00u);
+  wchar_t format[64] = {};
+  ASSERT_TRUE(ReadIniStruct(ini, L"TIME_FORMAT", format, 128));
+  EXPECT_STREQ(format, L"%Y年%m月%d日(%W) %h時%f分%s.%N秒");
+  const auto font = ReadIniValue<LOGFONTW>(ini, L"LOGFONT");
+  EXPECT_EQ(font.lfHeight, -13);
+  EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+  EXPECT_STREQ(font.lfFaceName, L"ＭＳ ゴシック");
+  EXPECT_EQ(ReadIniString(ini, L"SOUND_FILE"), L"C:\\WINDOWS\\MEDIA\\TADA.WAV");
+}
+
+INSTANTIATE_TEST_SUITE_P(CloseRequests, OrderlyEnd,
+                         testing::Values(CloseCase{"CloseMessage", CloseBy::CloseMessage},
+                                         CloseCase{"AltF4", CloseBy::AltF4}),
+                         [](const testing::TestParamInfo<CloseCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// The save writes what the program holds, not the defaults.
+TEST(OrderlyEnd, StoresTheLoadedSettingsBackUnchanged) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  const std::wstring& ini = install.IniPath();
+  const std::uint8_t off = 0;
+  const std::int32_t rate = 30;
+  const std::uint32_t red = 0x000000FF;
+  WriteIniStruct(ini, L"B_TOPMOST", &off, 1);
+  WriteIniStruct(ini, L"N_FRAMERATE", &rate, 4);
+  WriteIniStruct(ini, L"TX_COLOR", &red, 4);
+  WritePrivateProfileStringW(L"CONFIG", L"NTP_SERVER", L"ntp.example.test", ini.c_str());
+  auto app = install.Start();
+  ASSERT_TRUE(app);
+  HWND clock = app->WaitForClockWindow();
+  ASSERT_NE(clock, nullptr);
+  PostMessageW(clock, WM_CLOSE, 0, 0);
+  ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
+  ExpectEveryKeyAtItsSize(ini);
+  EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_TOPMOST"), 0);
+  EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_FRAMERATE"), 30);
+  EXPECT_EQ(ReadIniValue<std::uint32_t>(ini, L"TX_COLOR"), 0x000000FFu);
+  EXPECT_EQ(ReadIniString(ini, L"NTP_SERVER"), L"ntp.example.test");
+}
+
+// A minimised window's rectangle is not where the person put it: the file
+// keeps the one stored before, and every other key is still written.
+TEST(OrderlyEnd, WhileMinimisedKeepsTheRectangleStoredBefore) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  const RECT before{150, 130, 250, 150};  // not the size the text will give it
+  WriteIniRect(install.IniPath(), before);
+  HWND clock = nullptr;
+  auto app = StartShown(install, clock);
+  ASSERT_NE(clock, nullptr);
+  ShowWindow(clock, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(clock) != 0; }, 3000));
+
+  PostMessageW(clock, WM_CLOSE, 0, 0);
+  ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
+  const auto stored = ReadIniRect(install.IniPath());
+  ASSERT_TRUE(stored.has_value());
+  ExpectSameRect(*stored, before);
+  ExpectEveryKeyAtItsSize(install.IniPath());
+}
+
+// ---- The next start -----------------------------------------------------------
+
+struct StoredPlace {
+  const char* name;
+  RECT rect;
+  std::uint8_t topmost;
+};
+void PrintTo(const StoredPlace& row, std::ostream* out) { *out << row.name; }
+
+class NextStart : public testing::TestWithParam<StoredPlace> {};
+
+TEST_P(NextStart, HonoursTheStoredCornerAndTopmost) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  WriteIniRect(install.IniPath(), GetParam().rect);
+  WriteIniStruct(install.IniPath(), L"B_TOPMOST", &GetParam().topmost, 1);
+  HWND clock = nullptr;
+  auto app = StartShown(install, clock);
+  ASSERT_NE(clock, nullptr);
+  const RECT rect = WindowRect(clock);
+  EXPECT_EQ(rect.left, GetParam().rect.left);
+  EXPECT_EQ(rect.top, GetParam().rect.top);
+  EXPECT_EQ(IsTopmost(clock), GetParam().topmost != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredRectangleAndTopmost, NextStart,
+                         testing::Values(StoredPlace{"TopmostNearTheCorner", {120, 90, 371, 108}, 1},
+                                         StoredPlace{"NotTopmostLowerRight", {600, 500, 851, 518}, 0},
+                                         StoredPlace{"NotTopmostAtTheOrigin", {0, 0, 251, 18}, 0}),
+                         [](const testing::TestParamInfo<StoredPlace>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// A person drags the clock somewhere, closes it, and finds it there at the
+// next start.
+TEST(NextStart, ComesBackWhereItWasDraggedTo) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  HWND clock = nullptr;
+  RECT left{};
+  {
+    auto app = StartShown(install, clock);
+    ASSERT_NE(clock, nullptr);
+    const RECT start = WindowRect(clock);
+    const POINT grab{start.left + 30, start.top + 8};
+    SetCursorPos(grab.x, grab.y);
+    MoveMouseTo(grab.x, grab.y);
+    LeftButtonDown();
+    ASSERT_TRUE(WaitForEdge(clock, Edge::Sunken));
+    MoveMouseTo(grab.x - 100, grab.y - 75);
+    MoveMouseTo(grab.x - 200, grab.y - 150);
+    const bool moved = WaitForWindowAt(clock, start.left - 200, start.top - 150);
+    LeftButtonUp();
+    ASSERT_TRUE(moved);
+    left = WindowRect(clock);
+    PostMessageW(clock, WM_CLOSE, 0, 0);
+    ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
+  }
+  auto again = StartShown(install, clock);
+  ASSERT_NE(clock, nullptr);
+  const RECT rect = WindowRect(clock);
+  EXPECT_EQ(rect.left, left.left);
+  EXPECT_EQ(rect.top, left.top);
+  EXPECT_TRUE(IsTopmost(clock));
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+// Starting the clock: the first start without a settings file, a second
+// start while one runs, and what the command line and the show command do.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "app_driver.h"
+#include "clock_view.h"
+#include "message_boxes.h"
+
+namespace {
+
+constexpr wchar_t AlreadyRunning[] = L"もうすでに起動しています！";
+
+// The clock draws every frame; two shots a second apart differ in its text.
+bool KeepsDrawing(HWND clock) {
+  const RECT rect = WindowRect(clock);
+  const ScreenShot before(rect);
+  Sleep(1100);
+  const ScreenShot after(rect);
+  for (int y = rect.top; y < rect.bottom; ++y)
+    for (int x = rect.left; x < rect.right; ++x)
+      if (before.At(x, y) != after.At(x, y)) return true;
+  return false;
+}
+
+TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheText) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe()) << "QUENMO_EXE must name quenmo.exe";
+  ASSERT_FALSE(FileExists(install.IniPath()));
+  const ULONGLONG started = GetTickCount64();
+  auto app = install.Start();
+  ASSERT_TRUE(app);
+  HWND clock = app->WaitForClockWindow();
+  ASSERT_NE(clock, nullptr) << "no visible clock window";
+
+  // With no stored rectangle the still empty window was centred over the
+  // desktop, so its top-left corner is the desktop's centre point; the first
+  // fit then gave it the text's size and kept that corner.
+  const RECT desktop = DesktopRect();
+  RECT rect = WindowRect(clock);
+  EXPECT_EQ(rect.left, (desktop.right - desktop.left) / 2);
+  EXPECT_EQ(rect.top, (desktop.bottom - desktop.top) / 2);
+  EXPECT_TRUE(IsTopmost(clock));
+  WindowSize actual{};
+  WindowSize expected{};
+  // A refit at a ten-second boundary may change the width between the two
+  // looks; take the pair that agrees with itself.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    expected = ExpectedDefaultWindowSize();
+    rect = WindowRect(clock);
+    actual = {rect.right - rect.left, rect.bottom - rect.top};
+    if (actual == expected && ExpectedDefaultWindowSize() == expected) break;
+    Sleep(300);
+  }
+  EXPECT_EQ(actual.width, expected.width);
+  EXPECT_EQ(actual.height, expected.height);
+
+  EXPECT_TRUE(ShowsText(clock)) << "no text pixels";
+  // Polled: a shot taken while a refit changes the width sees the edge cut.
+  EXPECT_TRUE(WaitForEdge(clock, Edge::Raised)) << "edge: " << EdgeName(EdgeOf(ScreenShot(rect), rect));
+  rect = WindowRect(clock);
+  const ScreenShot shot(rect);
+  const InteriorCount inside = CountInterior(shot, rect);
+  const int interior = (rect.right - rect.left - 4) * (rect.bottom - rect.top - 4);
+  EXPECT_GT(inside.text, 100) << "too few green text pixels";
+  EXPECT_GT(inside.background, interior / 2) << "the background is not mostly black";
+  EXPECT_EQ(inside.foreign, 0) << "pixels that are neither text, background nor a blend of them";
+  if (HasFailure()) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring kept = std::wstring(temp) + L"quenmo-first-start-failed.bmp";
+    if (shot.SaveBmp(kept))
+      ADD_FAILURE() << "the clock's pixels are kept in " << testing::PrintToString(kept);
+  }
+
+  const bool rateShown = WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock)); },
+                                   static_cast<DWORD>(started + 2500 - GetTickCount64()));
+  EXPECT_TRUE(rateShown) << "title after about two seconds: " << testing::PrintToString(WindowTitle(clock));
+
+  // The hidden owner window: the class a second start looks for, never shown.
+  HWND owner = app->OwnerWindow();
+  ASSERT_NE(owner, nullptr);
+  EXPECT_FALSE(IsWindowVisible(owner));
+  EXPECT_EQ(WindowTitle(owner), AppTitleText);
+  EXPECT_EQ(GetWindow(clock, GW_OWNER), owner);
+  // A borderless popup: no caption, no frame, so the client area is the whole window.
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(clock, GWL_STYLE));
+  const DWORD frame = WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_DLGFRAME | WS_MAXIMIZEBOX;
+  EXPECT_EQ(style & (WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | frame), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX);
+}
+
+TEST(SecondStart, IsRefusedWithAMessageAndExitCode1WhileTheFirstCarriesOn) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  auto first = install.Start();
+  ASSERT_TRUE(first);
+  HWND clock = first->WaitForClockWindow();
+  ASSERT_NE(clock, nullptr);
+  const RECT placed = WindowRect(clock);
+
+  auto second = install.Start();
+  ASSERT_TRUE(second);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return (box = FindMessageBox({AppTitleText, second->id()})) != nullptr;
+      },
+      10000))
+      << "no message box from the second start";
+  const SeenMessageBox seen = ReadMessageBox(box);
+  EXPECT_EQ(seen.text, AlreadyRunning);
+  EXPECT_EQ(seen.caption, AppTitleText);
+  EXPECT_EQ(seen.owner, nullptr);
+  // The probe comes before anything is made: the second start has no windows.
+  EXPECT_EQ(second->OwnerWindow(), nullptr);
+  EXPECT_EQ(second->ClockWindow(), nullptr);
+  ASSERT_TRUE(DismissMessageBox(box));
+  EXPECT_EQ(second->WaitForExit(5000), std::optional<DWORD>(1));
+
+  EXPECT_TRUE(first->Running());
+  EXPECT_TRUE(IsWindowVisible(clock));
+  const RECT now = WindowRect(clock);
+  EXPECT_EQ(now.left, placed.left);
+  EXPECT_EQ(now.top, placed.top);
+  EXPECT_TRUE(KeepsDrawing(clock));
+}
+
+// Any top-level window of the owner's class means another instance runs,
+// whatever its title and visibility.
+TEST(SecondStart, AHiddenWindowOfTheOwnerClassWithAnotherTitleIsEnoughToRefuse) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = OwnerWindowClass;
+  ASSERT_NE(RegisterClassExW(&windowClass), 0);
+  HWND impostor = CreateWindowExW(0, OwnerWindowClass, L"something else", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(impostor, nullptr);
+
+  auto app = install.Start();
+  ASSERT_TRUE(app);
+  const auto box = WaitAndDismissMessageBox({AppTitleText, app->id()}, 10000);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->text, AlreadyRunning);
+  EXPECT_EQ(app->WaitForExit(5000), std::optional<DWORD>(1));
+
+  DestroyWindow(impostor);
+  UnregisterClassW(OwnerWindowClass, GetModuleHandleW(nullptr));
+}
+
+// The command line is not read and the show command is not used: the window
+// appears at its stored place, shown normally, topmost.
+struct StartCase {
+  const char* name;
+  const wchar_t* arguments;
+  WORD showCommand;
+};
+void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
+
+class IgnoredStartOptions : public testing::TestWithParam<StartCase> {};
+
+TEST_P(IgnoredStartOptions, ChangeNothing) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  WriteIniRect(install.IniPath(), RECT{140, 120, 240, 140});
+  auto app = install.Start({GetParam().arguments, GetParam().showCommand});
+  ASSERT_TRUE(app);
+  HWND clock = app->WaitForClockWindow();
+  ASSERT_NE(clock, nullptr);
+  EXPECT_TRUE(IsWindowVisible(clock));
+  EXPECT_FALSE(IsIconic(clock));
+  EXPECT_FALSE(IsZoomed(clock));
+  EXPECT_TRUE(IsTopmost(clock));
+  EXPECT_TRUE(WaitForDefaultSize(clock)) << "not sized to the text";
+  const RECT rect = WindowRect(clock);
+  EXPECT_EQ(rect.left, 140);
+  EXPECT_EQ(rect.top, 120);
+  EXPECT_TRUE(ShowsText(clock));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLineAndShowCommand, IgnoredStartOptions,
+    testing::Values(StartCase{"HiddenWithArguments", L"/hide --minimized", SW_HIDE},
+                    StartCase{"Minimized", L"", SW_SHOWMINIMIZED},
+                    StartCase{"MaximizedWithAPath", L"C:\\other.ini", SW_SHOWMAXIMIZED},
+                    StartCase{"MinimizedWithoutActivation", L"-x 10 -y 10", SW_SHOWMINNOACTIVE}),
+    [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
+
+}  // namespace

@@ -1,0 +1,315 @@
+#include "app_driver.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+struct WindowSearch {
+  const wchar_t* className;
+  DWORD processId;
+  bool visibleOnly;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<WindowSearch*>(parameter);
+  wchar_t className[256] = {};
+  GetClassNameW(window, className, 256);
+  if (wcscmp(className, search->className) != 0) return TRUE;
+  if (search->visibleOnly && !IsWindowVisible(window)) return TRUE;
+  if (search->processId != 0) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != search->processId) return TRUE;
+  }
+  search->found.push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> Collect(const wchar_t* className, DWORD processId, bool visibleOnly) {
+  WindowSearch search{className, processId, visibleOnly, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring QuenmoExeFromEnvironment() {
+  const char* linuxPath = std::getenv("QUENMO_EXE");
+  return linuxPath == nullptr ? std::wstring() : WindowsPathOf(linuxPath);
+}
+
+void SendMouse(DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = flags;
+  SendInput(1, &input, sizeof input);
+}
+
+// Absolute mouse coordinates run from 0 to 65535 over the primary screen.
+LONG AbsoluteCoordinate(int pixel, int screenSize) {
+  return static_cast<LONG>((static_cast<long long>(pixel) * 65535 + (screenSize - 1) / 2) / (screenSize - 1));
+}
+
+void SendKey(WORD virtualKey, bool release) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= deadline) return false;
+    Sleep(10);
+  }
+}
+
+HWND FindTopLevelWindow(const wchar_t* className, DWORD processId) {
+  const std::vector<HWND> found = Collect(className, processId, false);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className) { return Collect(className, 0, true); }
+
+std::wstring WindowTitle(HWND window) {
+  wchar_t title[256] = {};
+  GetWindowTextW(window, title, 256);
+  return title;
+}
+
+RECT WindowRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+RECT DesktopRect() { return WindowRect(GetDesktopWindow()); }
+
+bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+// ---- ClockProcess -----------------------------------------------------------
+
+// The orderly way first: a killed clock leaves its tray icon behind for the
+// next test to find.
+ClockProcess::~ClockProcess() {
+  if (Running()) {
+    if (HWND clock = ClockWindow()) PostMessageW(clock, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_, 5000) != WAIT_OBJECT_0) {
+      TerminateProcess(process_, 99);
+      WaitForSingleObject(process_, 5000);
+    }
+  }
+  CloseHandle(process_);
+}
+
+bool ClockProcess::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
+std::optional<DWORD> ClockProcess::WaitForExit(DWORD timeoutMs) {
+  if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+HWND ClockProcess::WaitForClockWindow(DWORD timeoutMs) const {
+  HWND clock = nullptr;
+  WaitUntil(
+      [&] {
+        clock = ClockWindow();
+        if (clock == nullptr || !IsWindowVisible(clock)) return false;
+        const RECT rect = WindowRect(clock);
+        return rect.right > rect.left && rect.bottom > rect.top;
+      },
+      timeoutMs);
+  if (clock == nullptr || !IsWindowVisible(clock)) return nullptr;
+  return clock;
+}
+
+// ---- ClockInstall -----------------------------------------------------------
+
+ClockInstall::ClockInstall()
+    : folder_(L"quenmo-e2e"), exePath_(folder_.File(L"quenmo.exe")), iniPath_(folder_.File(L"quenmo.ini")) {
+  const std::wstring source = QuenmoExeFromEnvironment();
+  copied_ = !source.empty() && CopyFileW(source.c_str(), exePath_.c_str(), FALSE) != 0;
+}
+
+std::unique_ptr<ClockProcess> ClockInstall::Start(const StartOptions& options) const {
+  std::wstring commandLine = L"\"" + exePath_ + L"\"";
+  if (!options.arguments.empty()) commandLine += L" " + options.arguments;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (options.showCommand) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = *options.showCommand;
+  }
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder_.path().c_str(), &startup, &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  return std::make_unique<ClockProcess>(process.hProcess, process.dwProcessId);
+}
+
+// ---- INI --------------------------------------------------------------------
+
+void WriteIniStruct(const std::wstring& iniPath, const wchar_t* key, const void* bytes, UINT size) {
+  WritePrivateProfileStructW(L"CONFIG", key, const_cast<void*>(bytes), size, iniPath.c_str());
+}
+
+bool ReadIniStruct(const std::wstring& iniPath, const wchar_t* key, void* bytes, UINT size) {
+  return GetPrivateProfileStructW(L"CONFIG", key, bytes, size, iniPath.c_str()) != 0;
+}
+
+void WriteIniRect(const std::wstring& iniPath, const RECT& rect) {
+  WriteIniStruct(iniPath, L"RECT_WIN", &rect, 16);
+}
+
+std::optional<RECT> ReadIniRect(const std::wstring& iniPath) {
+  RECT rect{};
+  if (!ReadIniStruct(iniPath, L"RECT_WIN", &rect, 16)) return std::nullopt;
+  return rect;
+}
+
+// ---- ScreenShot -------------------------------------------------------------
+
+ScreenShot::ScreenShot(const RECT& area)
+    : area_(area), width_(area.right - area.left), height_(area.bottom - area.top) {
+  if (width_ <= 0 || height_ <= 0) {
+    width_ = height_ = 0;
+    return;
+  }
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width_;
+  info.bmiHeader.biHeight = -height_;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width_, height_, screen, area.left, area.top, SRCCOPY);
+  GdiFlush();
+  if (bits != nullptr) {
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    pixels_.assign(pixels, pixels + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  }
+  SelectObject(memory, previous);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+COLORREF ScreenShot::At(int x, int y) const {
+  const int column = x - area_.left;
+  const int row = y - area_.top;
+  if (pixels_.empty() || column < 0 || row < 0 || column >= width_ || row >= height_) return CLR_INVALID;
+  const std::uint32_t pixel = pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
+                                      static_cast<std::size_t>(column)];
+  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+int ScreenShot::Count(COLORREF colour) const { return Count(colour, area_); }
+
+int ScreenShot::Count(COLORREF colour, const RECT& part) const {
+  int count = 0;
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x)
+      if (At(x, y) == colour) ++count;
+  return count;
+}
+
+bool ScreenShot::SaveBmp(const std::wstring& path) const {
+  if (pixels_.empty()) return false;
+  BITMAPINFOHEADER info{};
+  info.biSize = sizeof info;
+  info.biWidth = width_;
+  info.biHeight = -height_;
+  info.biPlanes = 1;
+  info.biBitCount = 32;
+  info.biCompression = BI_RGB;
+  const DWORD pixelBytes = static_cast<DWORD>(pixels_.size() * sizeof(std::uint32_t));
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + pixelBytes;
+  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes.append(reinterpret_cast<const char*>(pixels_.data()), pixelBytes);
+  return WriteWholeFile(path, bytes);
+}
+
+// ---- Mouse and keyboard -----------------------------------------------------
+
+namespace {
+
+void SendMoveTo(int x, int y) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = AbsoluteCoordinate(x, GetSystemMetrics(SM_CXSCREEN));
+  input.mi.dy = AbsoluteCoordinate(y, GetSystemMetrics(SM_CYSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof input);
+}
+
+bool CursorIsAt(int x, int y) {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return cursor.x == x && cursor.y == y;
+}
+
+}  // namespace
+
+// Wine on Xvfb now and then takes an injected move back: a late pointer event
+// from the X server puts the cursor where the previous move had left it. The
+// move is sent again until the cursor stays where it was put, as a hand
+// would move on until it is there.
+void MoveMouseTo(int x, int y) {
+  const POINT wanted{std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
+                     std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    SendMoveTo(wanted.x, wanted.y);
+    if (!WaitUntil([&] { return CursorIsAt(wanted.x, wanted.y); }, 200)) continue;
+    Sleep(40);
+    if (CursorIsAt(wanted.x, wanted.y)) return;
+  }
+}
+
+void LeftButtonDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
+void LeftButtonUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
+
+void LeftClickAt(int x, int y) {
+  SetCursorPos(x, y);
+  MoveMouseTo(x, y);
+  LeftButtonDown();
+  LeftButtonUp();
+}
+
+void RightClickAt(int x, int y) {
+  SetCursorPos(x, y);
+  MoveMouseTo(x, y);
+  SendMouse(MOUSEEVENTF_RIGHTDOWN);
+  SendMouse(MOUSEEVENTF_RIGHTUP);
+}
+
+void PressKeys(const std::vector<WORD>& virtualKeys) {
+  for (WORD key : virtualKeys) SendKey(key, false);
+  for (auto key = virtualKeys.rbegin(); key != virtualKeys.rend(); ++key) SendKey(*key, true);
+}
+
+bool WaitForWindowAt(HWND window, int left, int top, DWORD timeoutMs) {
+  return WaitUntil(
+      [&] {
+        const RECT rect = WindowRect(window);
+        return rect.left == left && rect.top == top;
+      },
+      timeoutMs);
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+// Drives the real quenmo.exe the way a person would: starts it from a folder
+// of its own (with or without a prepared INI beside it), finds its windows by
+// class, reads titles and screen pixels, moves and clicks the real mouse and
+// presses keys, and takes the exit code. Every process it starts is killed
+// when its object goes away (closed the orderly way, killed if that fails),
+// so a failed test leaves no clock behind.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+#include "win32.h"
+
+inline constexpr wchar_t OwnerWindowClass[] = L"Quenmo_class";
+inline constexpr wchar_t ClockWindowClass[] = L"Quenmo_window_class";
+inline constexpr wchar_t PopupMenuClass[] = L"#32768";
+inline constexpr wchar_t AppTitleText[] = L"Quenmo - ver 2025.09 GDI";
+
+// Polls every 10 ms until condition() holds or timeoutMs have passed.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
+
+// The first visible-or-not top-level window of the class owned by the process
+// (0 = any process), or null.
+HWND FindTopLevelWindow(const wchar_t* className, DWORD processId = 0);
+// Every visible top-level window of the class, in Z order.
+std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className);
+
+std::wstring WindowTitle(HWND window);
+RECT WindowRect(HWND window);
+RECT DesktopRect();
+bool IsTopmost(HWND window);
+
+// One process of quenmo.exe.
+class ClockProcess {
+ public:
+  ClockProcess(HANDLE process, DWORD id) : process_(process), id_(id) {}
+  ~ClockProcess();  // closes it, or kills it, if it still runs
+  ClockProcess(const ClockProcess&) = delete;
+  ClockProcess& operator=(const ClockProcess&) = delete;
+
+  DWORD id() const { return id_; }
+  bool Running() const;
+  // The exit code, or nothing when the process still runs after timeoutMs.
+  std::optional<DWORD> WaitForExit(DWORD timeoutMs);
+
+  // The process's clock window once it is visible and has its size from the
+  // first fit (non-empty), or null after timeoutMs.
+  HWND WaitForClockWindow(DWORD timeoutMs = 10000) const;
+  HWND OwnerWindow() const { return FindTopLevelWindow(OwnerWindowClass, id_); }
+  HWND ClockWindow() const { return FindTopLevelWindow(ClockWindowClass, id_); }
+
+ private:
+  HANDLE process_;
+  DWORD id_;
+};
+
+// How a process is started: its command-line arguments after the program
+// name, and the show command handed over in STARTUPINFO (none: the default).
+struct StartOptions {
+  std::wstring arguments;
+  std::optional<WORD> showCommand;
+};
+
+// A fresh folder holding a copy of the exe named by QUENMO_EXE (a Linux path)
+// as quenmo.exe; its INI is quenmo.ini beside it.
+class ClockInstall {
+ public:
+  ClockInstall();
+  const std::wstring& ExePath() const { return exePath_; }
+  const std::wstring& IniPath() const { return iniPath_; }
+  bool CopiedExe() const { return copied_; }
+
+  std::unique_ptr<ClockProcess> Start(const StartOptions& options = {}) const;
+
+ private:
+  ScratchFolder folder_;
+  std::wstring exePath_;
+  std::wstring iniPath_;
+  bool copied_ = false;
+};
+
+// The settings file the way the program stores it: section CONFIG, each key
+// in the structure form at its byte size, two plain strings.
+void WriteIniStruct(const std::wstring& iniPath, const wchar_t* key, const void* bytes, UINT size);
+bool ReadIniStruct(const std::wstring& iniPath, const wchar_t* key, void* bytes, UINT size);
+void WriteIniRect(const std::wstring& iniPath, const RECT& rect);
+std::optional<RECT> ReadIniRect(const std::wstring& iniPath);
+
+// A copy of part of the screen, read in one transfer.
+class ScreenShot {
+ public:
+  explicit ScreenShot(const RECT& area);
+  // Screen coordinates; CLR_INVALID outside the area.
+  COLORREF At(int x, int y) const;
+  const RECT& area() const { return area_; }
+  // How many pixels of the area (or of a sub-rectangle) have this colour.
+  int Count(COLORREF colour) const;
+  int Count(COLORREF colour, const RECT& part) const;
+  // Writes a 32-bit BMP, for a look when a test fails.
+  bool SaveBmp(const std::wstring& path) const;
+
+ private:
+  RECT area_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> pixels_;  // 0x00RRGGBB, top-down
+};
+
+// The real mouse and keyboard, through SendInput. The cursor is placed with
+// SetCursorPos; moves while a button is held go through SendInput too, so
+// the window under the cursor sees WM_MOUSEMOVE as from a person's hand.
+void MoveMouseTo(int x, int y);
+void LeftButtonDown();
+void LeftButtonUp();
+void RightClickAt(int x, int y);
+void LeftClickAt(int x, int y);
+// Presses and releases the keys in order (modifiers first), then releases
+// them in reverse order.
+void PressKeys(const std::vector<WORD>& virtualKeys);
+
+// Waits until the window's position is the expected one (moves from another
+// process arrive asynchronously).
+bool WaitForWindowAt(HWND window, int left, int top, DWORD timeoutMs = 2000);

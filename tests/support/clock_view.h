@@ -1,0 +1,65 @@
+#pragma once
+
+// What a person sees of the clock window with its default settings: the text
+// in green on black inside a frame edge, the size the text asks for, the
+// title that carries the frame rate.
+
+#include <ostream>
+#include <string>
+
+#include "app_driver.h"
+#include "win32.h"
+
+inline constexpr COLORREF DefaultTextColour = RGB(0, 255, 0);
+inline constexpr COLORREF DefaultBackgroundColour = RGB(0, 0, 0);
+inline constexpr int DefaultMarginX = 6;
+inline constexpr int DefaultMarginY = 4;
+
+// The default format "%Y年%m月%d日(%W) %h時%f分%s.%N秒" applied to a time,
+// written out here independently of the program's formatter.
+std::wstring DefaultFormatText(const SYSTEMTIME& time);
+
+// The size of a text in the default clock font (10-point "ＭＳ ゴシック",
+// -13 pixels high, DEFAULT_CHARSET), measured on the screen.
+SIZE DefaultFontTextSize(const std::wstring& text);
+
+// The window size the clock should have now: the text of the current local
+// time plus the margins. Nothing when the text's size changed while this
+// was being worked out (a width change at a ten-second boundary).
+struct WindowSize {
+  int width;
+  int height;
+  bool operator==(const WindowSize&) const = default;
+};
+WindowSize ExpectedDefaultWindowSize();
+
+// Waits (2 s at most) until the window has the size of the current text, as
+// the first fit after the start gives it.
+bool WaitForDefaultSize(HWND clock);
+// Waits (2 s at most) until a frame with text has been drawn.
+bool ShowsText(HWND clock);
+
+enum class Edge { Raised, Sunken, Neither };
+const char* EdgeName(Edge edge);
+inline void PrintTo(Edge edge, std::ostream* out) { *out << EdgeName(edge); }
+// Reads the two outer pixel rings of the window in the shot and tells which
+// frame edge (DrawEdge with BF_RECT) they show.
+Edge EdgeOf(const ScreenShot& shot, const RECT& window);
+
+// Inside the edge: how many pixels are the text colour, how many the
+// background, and how many are neither (nor a blend of the two: with green on
+// black any blend has no red and no blue).
+struct InteriorCount {
+  int text = 0;
+  int background = 0;
+  int foreign = 0;
+};
+// Waits (2 s at most) until the window shows the edge. After a press, the
+// sunken edge also tells that the clock has taken the mouse capture, so
+// moves sent from then on reach it wherever the cursor goes.
+bool WaitForEdge(HWND clock, Edge edge);
+
+InteriorCount CountInterior(const ScreenShot& shot, const RECT& window);
+
+// "Quenmo - ver 2025.09 GDI - NN.NN fps".
+bool IsTitleWithRate(const std::wstring& title);
