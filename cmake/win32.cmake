@@ -74,3 +74,5 @@ foreach(src IN LISTS QUENMO_WIN32_BENCH)
   target_link_libraries(${name} PRIVATE quenmo_win)
   target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
 endforeach()
+# The probe reads screen pixels with the tests' capture code.
+target_link_libraries(app_probe PRIVATE quenmo_test_support)

@@ -13,10 +13,12 @@
 //                          starts EXE and prints the milliseconds from
 //                          CreateProcessW to the first text pixel on screen
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "screen_pixels.h"
 #include "win32.h"
 // Process memory counters; only this tool reads them.
 #include <psapi.h>
@@ -50,46 +52,21 @@ std::uint64_t FileTimeUnits(const FILETIME& time) {
 }
 
 // True when any pixel of the rectangle on screen has the colour. One copy of
-// the screen area into a DIB, then a scan: reading pixels one by one from the
-// screen costs a round trip each under Wine.
-bool ScreenAreaHasColour(const RECT& area, COLORREF colour) {
-  const int width = area.right - area.left;
-  const int height = area.bottom - area.top;
-  if (width <= 0 || height <= 0) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  bool found = false;
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  // DIB pixels are 0x00RRGGBB; COLORREF is 0x00BBGGRR.
-  const std::uint32_t wanted = (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
-                               (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
-  for (int i = 0; pixels != nullptr && i < width * height && !found; ++i)
-    found = (pixels[i] & 0x00FFFFFFu) == wanted;
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return found;
+// the screen area, then a scan: reading pixels one by one from the screen
+// costs a round trip each under Wine.
+bool ScreenAreaHasColour(const RECT& area, COLORREF colour) { return CaptureScreen(area).Count(colour) > 0; }
+
+// The window's rectangle as "left top right bottom".
+void PrintWindowRect(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
 }
 
 int PrintRect() {
   HWND clock = FindClock();
   if (clock == nullptr) return Fail("no clock window");
-  RECT rect{};
-  GetWindowRect(clock, &rect);
-  std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+  PrintWindowRect(clock);
   return 0;
 }
 
@@ -107,9 +84,7 @@ int PrintTitle() {
 int Close() {
   HWND clock = FindClock();
   if (clock == nullptr) return Fail("no clock window");
-  RECT rect{};
-  GetWindowRect(clock, &rect);
-  std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+  PrintWindowRect(clock);
   std::fflush(stdout);
   PostMessageW(clock, WM_CLOSE, 0, 0);
   for (int i = 0; i < 1000 && IsWindow(clock); ++i) Sleep(10);

@@ -178,43 +178,11 @@ std::optional<RECT> ReadIniRect(const std::wstring& iniPath) {
 
 // ---- ScreenShot -------------------------------------------------------------
 
-ScreenShot::ScreenShot(const RECT& area)
-    : area_(area), width_(area.right - area.left), height_(area.bottom - area.top) {
-  if (width_ <= 0 || height_ <= 0) {
-    width_ = height_ = 0;
-    return;
-  }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width_;
-  info.bmiHeader.biHeight = -height_;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width_, height_, screen, area.left, area.top, SRCCOPY);
-  GdiFlush();
-  if (bits != nullptr) {
-    const auto* pixels = static_cast<const std::uint32_t*>(bits);
-    pixels_.assign(pixels, pixels + static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
-  }
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-}
-
 COLORREF ScreenShot::At(int x, int y) const {
   const int column = x - area_.left;
   const int row = y - area_.top;
-  if (pixels_.empty() || column < 0 || row < 0 || column >= width_ || row >= height_) return CLR_INVALID;
-  const std::uint32_t pixel = pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) +
-                                      static_cast<std::size_t>(column)];
-  return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+  if (column < 0 || row < 0 || column >= image_.width() || row >= image_.height()) return CLR_INVALID;
+  return image_.at(column, row);
 }
 
 int ScreenShot::Count(COLORREF colour) const { return Count(colour, area_); }
@@ -228,23 +196,7 @@ int ScreenShot::Count(COLORREF colour, const RECT& part) const {
 }
 
 bool ScreenShot::SaveBmp(const std::wstring& path) const {
-  if (pixels_.empty()) return false;
-  BITMAPINFOHEADER info{};
-  info.biSize = sizeof info;
-  info.biWidth = width_;
-  info.biHeight = -height_;
-  info.biPlanes = 1;
-  info.biBitCount = 32;
-  info.biCompression = BI_RGB;
-  const DWORD pixelBytes = static_cast<DWORD>(pixels_.size() * sizeof(std::uint32_t));
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + pixelBytes;
-  std::string bytes(reinterpret_cast<const char*>(&file), sizeof file);
-  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
-  bytes.append(reinterpret_cast<const char*>(pixels_.data()), pixelBytes);
-  return WriteWholeFile(path, bytes);
+  return image_.width() > 0 && image_.height() > 0 && image_.SaveBmp(path.c_str());
 }
 
 // ---- Mouse and keyboard -----------------------------------------------------

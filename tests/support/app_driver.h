@@ -7,13 +7,13 @@
 // when its object goes away (closed the orderly way, killed if that fails),
 // so a failed test leaves no clock behind.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "screen_pixels.h"
 #include "test_files.h"
 #include "win32.h"
 
@@ -92,24 +92,23 @@ bool ReadIniStruct(const std::wstring& iniPath, const wchar_t* key, void* bytes,
 void WriteIniRect(const std::wstring& iniPath, const RECT& rect);
 std::optional<RECT> ReadIniRect(const std::wstring& iniPath);
 
-// A copy of part of the screen, read in one transfer.
+// A copy of part of the screen, read in one transfer (CaptureScreen), looked
+// at in screen coordinates.
 class ScreenShot {
  public:
-  explicit ScreenShot(const RECT& area);
+  explicit ScreenShot(const RECT& area) : area_(area), image_(CaptureScreen(area)) {}
   // Screen coordinates; CLR_INVALID outside the area.
   COLORREF At(int x, int y) const;
   const RECT& area() const { return area_; }
   // How many pixels of the area (or of a sub-rectangle) have this colour.
   int Count(COLORREF colour) const;
   int Count(COLORREF colour, const RECT& part) const;
-  // Writes a 32-bit BMP, for a look when a test fails.
+  // Writes a BMP, for a look when a test fails.
   bool SaveBmp(const std::wstring& path) const;
 
  private:
   RECT area_;
-  int width_ = 0;
-  int height_ = 0;
-  std::vector<std::uint32_t> pixels_;  // 0x00RRGGBB, top-down
+  PixelImage image_;
 };
 
 // The real mouse and keyboard, through SendInput. The cursor is placed with

@@ -96,9 +96,10 @@ bool PixelImage::SaveBmp(const wchar_t* path) const {
 }
 
 PixelImage CaptureDC(HDC source, int x, int y, int width, int height) {
-  PixelImage image(width, height);
-  if (width <= 0 || height <= 0) return image;
+  if (width <= 0 || height <= 0) return PixelImage();
   DibSection dib(width, height);
+  if (dib.bits == nullptr) return PixelImage();
+  PixelImage image(width, height);
   BitBlt(dib.dc, 0, 0, width, height, source, x, y, SRCCOPY);
   GdiFlush();
   for (int row = 0; row < height; ++row)

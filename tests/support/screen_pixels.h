@@ -40,7 +40,9 @@ class PixelImage {
   std::vector<COLORREF> pixels_;
 };
 
-// Copies width x height pixels at x, y of source (BitBlt into a DIB section).
+// Copies width x height pixels at x, y of source (BitBlt into a DIB section)
+// in one transfer; an empty image for an empty rectangle or when no DIB
+// section could be made.
 PixelImage CaptureDC(HDC source, int x, int y, int width, int height);
 // The screen's pixels under a rectangle in screen coordinates.
 PixelImage CaptureScreen(const RECT& area);
