@@ -28,8 +28,9 @@ std::uint16_t HighUnsigned(LPARAM value) { return HIWORD(static_cast<DWORD_PTR>(
 int LowSigned(LPARAM value) { return static_cast<std::int16_t>(LowUnsigned(value)); }
 int HighSigned(LPARAM value) { return static_cast<std::int16_t>(HighUnsigned(value)); }
 
-bool HoldOnScreen() { return sharedSettings.Copy().B_HOLD != 0; }
-bool KeepOnTop() { return sharedSettings.Copy().B_TOPMOST != 0; }
+// Read on every mouse move of a drag: one field, not a copy of the record.
+bool HoldOnScreen() { return sharedSettings.Read([](const Settings& s) { return s.B_HOLD != 0; }); }
+bool KeepOnTop() { return sharedSettings.Read([](const Settings& s) { return s.B_TOPMOST != 0; }); }
 
 // ---- Tray icon --------------------------------------------------------------
 

@@ -111,6 +111,13 @@ class SharedSettings {
  public:
   void CopyTo(Settings& out) const;
   Settings Copy() const;
+  // Returns read(const Settings&) under the lock: one field without a copy
+  // of the whole record.
+  template <class Reader>
+  auto Read(Reader&& read) const {
+    std::lock_guard<std::mutex> guard(lock_);
+    return read(static_cast<const Settings&>(value_));
+  }
   // Runs change(Settings&) under the lock.
   template <class Change>
   void Update(Change&& change) {
