@@ -15,6 +15,17 @@ struct ScreenPoint {
   std::int32_t y;
 };
 
+// Sizes and positions come from the settings file unchecked, so their sums
+// may leave the 32-bit range. The geometry adds and subtracts with defined
+// 32-bit wrap-around (as the platform's own coordinate arithmetic does), never
+// with signed overflow.
+constexpr std::int32_t WrapAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
+
 // Pulls a window's top-left corner back so that a width x height window lies
 // inside the desktop: first against the right and bottom edges, then against
 // 0 (the desktop's own left and top are not used), so a window larger than
