@@ -7,6 +7,7 @@
 #include "app/shell_state_win.h"
 #include "display/geometry_win.h"
 #include "display/render_thread_win.h"
+#include "display/renderer_win.h"
 #include "res/resource.h"
 
 namespace {
@@ -43,6 +44,9 @@ bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       // HWND_TOP without SWP_NOZORDER: the window also goes to the top of its band.
       SetWindowPos(window, HWND_TOP, 0, 0, SizeFromWParam(wParam), static_cast<int>(lParam),
                    SWP_NOMOVE | SWP_NOACTIVATE);
+      // The frame that asked for the resize drew into the window at its old
+      // size; the part just added shows the back buffer at once.
+      PresentBackBuffer(window);
       return true;
     case WM_RENDER_KEEP_ON_SCREEN:
       KeepWindowOnScreen(window);

@@ -7,6 +7,7 @@
 #include "display/gdi_scope_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_thread_win.h"
+#include "display/renderer.h"
 
 Renderer renderer;
 
@@ -57,21 +58,18 @@ void CreateMemoryDC(HWND window, COLORREF text) {
 }
 
 // A bitmap compatible with the window (one compatible with memoryDC would be
-// monochrome) replaces the back buffer.
+// monochrome) replaces the back buffer. It starts in the background colour:
+// the window may show it before the next frame has drawn into it.
 void ReplaceBackBuffer(HDC windowDC, int width, int height) {
   DeleteSelected(renderer.backBuffer, renderer.previousBitmap);
   SelectMade(CreateCompatibleBitmap(windowDC, width, height), renderer.backBuffer, renderer.previousBitmap);
+  FillRect(renderer.memoryDC, &renderer.bufferRect, renderer.backgroundBrush);
 }
-
-struct FittedSize {
-  int width;
-  int height;
-};
 
 // Under drawLock: measures ClockText and, when the size is new, records it and
 // replaces the back buffer. True, with the size the window must take, when the
 // size is new; false when the window stays as it is.
-bool FitBackBufferToText(HWND window, const Settings& settings, FittedSize& fitted) {
+bool FitBackBufferToText(HWND window, const Settings& settings, PixelSize& fitted) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   SIZE text{};
   if (!GetTextExtentPoint32W(renderer.memoryDC, AsWide(ClockText.c_str()), static_cast<int>(ClockText.size()),
@@ -79,17 +77,16 @@ bool FitBackBufferToText(HWND window, const Settings& settings, FittedSize& fitt
     OutputDebugStringW(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n");
     return false;
   }
-  const int width = settings.N_OFFSET_X + text.cx;
-  const int height = settings.N_OFFSET_Y + text.cy;
+  const PixelSize size = FittedWindowSize({text.cx, text.cy}, settings.N_OFFSET_X, settings.N_OFFSET_Y);
   // Compared with the last fit, not with the window's current size.
-  if (width == renderer.bufferRect.right && height == renderer.bufferRect.bottom) return false;
+  if (size.width == renderer.bufferRect.right && size.height == renderer.bufferRect.bottom) return false;
 
-  renderer.bufferRect = RECT{0, 0, width, height};
+  renderer.bufferRect = RECT{0, 0, size.width, size.height};
   WindowDC windowDC(window);
   // Without the window's device context the back buffer keeps its old size
   // until a later fit finds yet another size.
-  if (windowDC.get() != nullptr) ReplaceBackBuffer(windowDC.get(), width, height);
-  fitted = {width, height};
+  if (windowDC.get() != nullptr) ReplaceBackBuffer(windowDC.get(), size.width, size.height);
+  fitted = size;
   return true;
 }
 
@@ -106,7 +103,7 @@ void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, C
 }
 
 void FitWindowToText(HWND window, const Settings& settings) {
-  FittedSize fitted{};
+  PixelSize fitted{};
   if (!FitBackBufferToText(window, settings, fitted)) return;
   // After drawLock is released: the UI thread resizes its own window. The
   // top-left corner stays, the window goes to the top of its z-order band.
@@ -124,8 +121,8 @@ void DrawFrame(HDC target, const Settings& settings) {
   }
   const RECT& area = renderer.bufferRect;
   FillRect(renderer.memoryDC, &area, renderer.backgroundBrush);
-  // Half the margins, truncated toward zero; the point is the text's top-left corner.
-  TextOutW(renderer.memoryDC, settings.N_OFFSET_X / 2, settings.N_OFFSET_Y / 2, AsWide(ClockText.c_str()),
+  const ScreenPoint origin = TextOrigin(settings.N_OFFSET_X, settings.N_OFFSET_Y);
+  TextOutW(renderer.memoryDC, origin.x, origin.y, AsWide(ClockText.c_str()),
            static_cast<int>(ClockText.size()));
   if (settings.B_FRAME != 0) {
     RECT edge = area;  // DrawEdge takes a writable rectangle
@@ -133,6 +130,20 @@ void DrawFrame(HDC target, const Settings& settings) {
              BF_RECT);
   }
   BitBlt(target, 0, 0, area.right, area.bottom, renderer.memoryDC, 0, 0, SRCCOPY);
+}
+
+void PresentBackBuffer(HWND window) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  if (renderer.memoryDC == nullptr) return;
+  {
+    WindowDC target(window);
+    if (target.get() == nullptr) return;
+    const RECT& area = renderer.bufferRect;
+    BitBlt(target.get(), 0, 0, area.right, area.bottom, renderer.memoryDC, 0, 0, SRCCOPY);
+  }
+  // Every pixel now comes from the back buffer: nothing is left for a paint
+  // message to do.
+  ValidateRect(window, nullptr);
 }
 
 void RecreateFont(const LogFontRecord& font) {

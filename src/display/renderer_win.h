@@ -44,6 +44,10 @@ void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, C
 void FitWindowToText(HWND window, const Settings& settings);
 // Render thread, every frame: fill, text, optional edge, one copy to target.
 void DrawFrame(HDC target, const Settings& settings);
+// UI thread, right after it has resized the window: copies the back buffer
+// into the whole window, so a grown window shows no unpainted strip until the
+// next frame. Waits for drawLock; a frame due meanwhile is skipped.
+void PresentBackBuffer(HWND window);
 // Render thread: replaces the font (the caller refits afterwards).
 void RecreateFont(const LogFontRecord& font);
 // Render thread, at its end: deletes every object and empties the renderer.

@@ -1,0 +1,98 @@
+// A window that grows at a refit shows the clock over its whole new width at
+// once, not only from the next frame on. At 1 frame a second the next frame
+// is a second away, so any strip left unpainted would be seen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/shell_state_win.h"
+#include "display/render_thread_win.h"
+#include "render_test_support.h"
+#include "screen_pixels.h"
+#include "test_window.h"
+
+namespace {
+
+// What the test window paints into an area the system asks it to paint.
+constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
+
+std::atomic<int> framesEnded{0};
+void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relaxed); }
+
+template <std::size_t N>
+void SetText(char16_t (&field)[N], const std::u16string& text) {
+  std::fill(field, field + N, u'\0');
+  std::copy(text.begin(), text.end(), field);
+}
+
+int Width(const RECT& rect) { return rect.right - rect.left; }
+
+// True when a column from x on holds at least one pixel of the colour.
+bool ColourFromColumn(const PixelImage& image, int x, COLORREF colour) {
+  for (int column = x; column < image.width(); ++column)
+    for (int row = 0; row < image.height(); ++row)
+      if (image.at(column, row) == colour) return true;
+  return false;
+}
+
+TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
+  Settings settings = RendererTestSettings();
+  settings.N_FRAMERATE = 1;
+  settings.B_HOLD = 0;
+  SetText(settings.TIME_FORMAT, u"quenmo");
+  TestWindow window(200, 200, 30, 10, Sentinel);
+  ResetSharedState(settings);
+  framesEnded.store(0);
+  frameEndObserver.store(&CountFrame);
+  HANDLE thread = CreateThread(nullptr, 0, RenderThreadProc, window.handle(), 0, nullptr);
+  ASSERT_NE(thread, nullptr);
+
+  const int narrow = MeasureText(settings.LOGFONT, u"quenmo").cx + settings.N_OFFSET_X;
+  EXPECT_TRUE([&] {
+    for (int i = 0; i < 300 && Width(window.ScreenRect()) != narrow; ++i) Sleep(10);
+    return Width(window.ScreenRect()) == narrow;
+  }()) << "the first fit";
+
+  // A longer text, as the settings dialog applies it: settings, then the flag.
+  Settings wider = settings;
+  SetText(wider.TIME_FORMAT, u"quenmo quenmo");
+  const int wide = MeasureText(wider.LOGFONT, u"quenmo quenmo").cx + wider.N_OFFSET_X;
+  ASSERT_GT(wide, narrow + 20);
+  sharedSettings.Replace(wider);
+  settingsApplied.store(true, std::memory_order_release);
+
+  // The next frame refits, draws, then sleeps for about a second.
+  bool grew = false;
+  for (int i = 0; i < 250 && !grew; ++i) {
+    Sleep(10);
+    grew = Width(window.ScreenRect()) == wide;
+  }
+  ASSERT_TRUE(grew) << "the window never took the wider size";
+  const int framesAtGrowth = framesEnded.load();
+  window.WaitForPostedRequests();
+  Sleep(150);  // anything the window thread would still paint has been painted
+  const PixelImage shown = CaptureWindowOnScreen(window.handle());
+  const int framesAtCapture = framesEnded.load();
+
+  stopRequested.store(true, std::memory_order_release);
+  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
+  CloseHandle(thread);
+  ResetSharedState(Settings{});
+
+  // No frame ended in between, so no later frame can have mended a strip.
+  ASSERT_EQ(framesAtCapture, framesAtGrowth) << "a frame ended before the capture: nothing shown";
+  ASSERT_EQ(shown.width(), wide);
+  EXPECT_EQ(shown.Count(Sentinel), 0u) << "part of the grown window was left to the paint message";
+  // Nothing but the clock's two colours (the test font is not smoothed), and
+  // text beyond the old width: the new strip shows the new text.
+  EXPECT_EQ(shown.Count(TestBackground) + shown.Count(TestText),
+            static_cast<std::size_t>(shown.width() * shown.height()));
+  EXPECT_TRUE(ColourFromColumn(shown, narrow, TestText)) << "no text in the strip that was added";
+  if (HasFailure()) shown.SaveBmp(L"grown-window.bmp");
+}
+
+}  // namespace
