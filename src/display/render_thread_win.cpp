@@ -104,11 +104,15 @@ struct RenderLoop {
 
   void RefitAfterSettingsChange() {
     if (!settingsApplied.exchange(false, std::memory_order_acq_rel)) return;
+    // The font flag is taken before the settings are read again: a font
+    // chosen after this copy raises the flag anew, for the next frame, instead
+    // of having it used up by a font made from the older LOGFONT.
+    const bool fontWasChanged = fontChanged.exchange(false, std::memory_order_acq_rel);
     // The change may have landed after this frame's copy was taken: take the
     // settings again so the refit (and the font) are those the flag announced.
     sharedSettings.CopyTo(settings);
     FormatClockText(ClockText, settings.TIME_FORMAT, NowLocal);
-    if (fontChanged.exchange(false, std::memory_order_acq_rel)) RecreateFont(settings.LOGFONT);
+    if (fontWasChanged) RecreateFont(settings.LOGFONT);
     FitWindowToText(window, settings);
     // Whether B_HOLD is set or not: a confirmed dialog pulls the window in once.
     PostKeepOnScreen(window);
