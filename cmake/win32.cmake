@@ -61,7 +61,9 @@ foreach(src IN LISTS QUENMO_E2E_TESTS)
   target_link_libraries(e2e_${name} PRIVATE quenmo_test_support GTest::gtest_main)
   target_compile_options(e2e_${name} PRIVATE ${QUENMO_WARNINGS})
   add_dependencies(e2e_${name} quenmo)
-  add_test(NAME e2e.${name} COMMAND e2e_${name})
+  # Not through the emulator alone: a crash report of the program on standard
+  # error fails the test too.
+  add_test(NAME e2e.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:e2e_${name}>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e RESOURCE_LOCK desktop TIMEOUT 600
     ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>")
 endforeach()

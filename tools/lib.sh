@@ -72,7 +72,9 @@ ensure_japanese_locale() {
 # let the Japanese faces draw kanji.
 ensure_wineprefix() {
   ensure_japanese_locale
-  [ -f "$WINEPREFIX/.quenmo-ready" ] && return 0
+  # The marker names the recipe below; a prefix made by an older one is made anew.
+  local recipe=2
+  [ "$(cat "$WINEPREFIX/.quenmo-ready" 2>/dev/null)" = "$recipe" ] && return 0
   say "making the Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"; mkdir -p "$(dirname "$WINEPREFIX")"
   DISPLAY= wineboot -i >/dev/null 2>&1
@@ -87,9 +89,12 @@ ensure_wineprefix() {
     # seconds whenever a window it hands to the window manager is hidden or
     # destroyed. Unmanaged windows skip that wait.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    # A crash then prints its report on standard error instead of opening a
+    # dialog that waits for a click.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   fi
   wineserver -w
-  touch "$WINEPREFIX/.quenmo-ready"
+  echo "$recipe" >"$WINEPREFIX/.quenmo-ready"
 }
 
 cmake_tree() { # dir, extra cmake args...

@@ -55,10 +55,26 @@ HWND CreateOwnerWindow() {
                          appInstance, nullptr);
 }
 
-// The thread runs at once and is never waited for; its handle is only
-// tested, and it stays open for the life of the process.
-bool StartRenderThread() {
-  return CreateThread(nullptr, 0, RenderThreadProc, clockWindow, 0, nullptr) != nullptr;
+// The thread runs at once; null when it could not be created.
+HANDLE StartRenderThread() { return CreateThread(nullptr, 0, RenderThreadProc, clockWindow, 0, nullptr); }
+
+// Longer than the longest frame (one second at 1 frame a second, plus the
+// drawing), short enough that a stuck thread cannot keep the process alive.
+constexpr DWORD RenderThreadEndWaitMs = 3000;
+
+// The render thread uses objects with static lifetime (the settings, the
+// renderer and its lock, the clock text). Returning from wWinMain runs their
+// destructors while the thread may still be mid-frame, so the thread is
+// allowed to finish the frame in progress first: it has seen stopRequested
+// and never waits for this thread. Should it not end in time, the process
+// ends here: ExitProcess stops the other threads before anything is torn
+// down, and skips the run-time's destructors.
+int EndAfterRenderThread(HANDLE renderThread, int exitCode) {
+  stopRequested.store(true, std::memory_order_release);  // already set by an orderly close
+  const DWORD waited = WaitForSingleObject(renderThread, RenderThreadEndWaitMs);
+  CloseHandle(renderThread);
+  if (waited != WAIT_OBJECT_0) ExitProcess(static_cast<UINT>(exitCode));
+  return exitCode;
 }
 
 // An accelerator goes to the window of its message, so Alt+? and Alt+/ work
@@ -93,7 +109,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (clockWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
 
   LoadSettings();  // places, orders and shows the clock window
-  if (!StartRenderThread()) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
+  const HANDLE renderThread = StartRenderThread();
+  if (renderThread == nullptr) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
 
-  return RunMessageLoop(LoadAcceleratorsW(appInstance, MAKEINTRESOURCEW(IDA_QUENMO)));
+  const int exitCode = RunMessageLoop(LoadAcceleratorsW(appInstance, MAKEINTRESOURCEW(IDA_QUENMO)));
+  return EndAfterRenderThread(renderThread, exitCode);
 }

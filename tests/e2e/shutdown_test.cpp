@@ -187,6 +187,48 @@ TEST(OrderlyEnd, WhileMinimisedKeepsTheRectangleStoredBefore) {
   ExpectEveryKeyAtItsSize(install.IniPath());
 }
 
+// ---- Many ends in a row ---------------------------------------------------------
+
+// The render thread must be done with everything it uses before the process
+// takes it down. At a rate that never sleeps the close lands mid-frame; at 1
+// frame a second it lands in the frame's sleep. A crash shows as a code other
+// than 0 or as a process that does not end (a run-time error box); Wine's own
+// crash report goes to standard error, which tools/wine-exec-no-crash reads
+// after the run (the test prefix has Wine's crash dialog turned off).
+struct RepeatedClose {
+  const char* name;
+  std::int32_t frameRate;
+  int runs;
+};
+void PrintTo(const RepeatedClose& row, std::ostream* out) { *out << row.name; }
+
+class ManyEnds : public testing::TestWithParam<RepeatedClose> {};
+
+TEST_P(ManyEnds, EveryCloseExitsWith0) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  WriteIniStruct(install.IniPath(), L"N_FRAMERATE", &GetParam().frameRate, 4);
+  int exitedWith0 = 0;
+  for (int run = 0; run < GetParam().runs; ++run) {
+    auto app = install.Start();
+    ASSERT_TRUE(app);
+    HWND clock = app->WaitForClockWindow();
+    ASSERT_NE(clock, nullptr) << "run " << run;
+    PostMessageW(clock, WM_CLOSE, 0, 0);
+    const std::optional<DWORD> code = app->WaitForExit(15000);
+    EXPECT_EQ(code, std::optional<DWORD>(0)) << "run " << run;
+    if (code == std::optional<DWORD>(0)) ++exitedWith0;
+  }
+  EXPECT_EQ(exitedWith0, GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, ManyEnds,
+                         testing::Values(RepeatedClose{"NeverSleeping", 100000, 50},
+                                         RepeatedClose{"OneFrameASecond", 1, 15}),
+                         [](const testing::TestParamInfo<RepeatedClose>& row) {
+                           return std::string(row.param.name);
+                         });
+
 // ---- The next start -----------------------------------------------------------
 
 struct StoredPlace {
