@@ -29,8 +29,12 @@ int LowSigned(LPARAM value) { return static_cast<std::int16_t>(LowUnsigned(value
 int HighSigned(LPARAM value) { return static_cast<std::int16_t>(HighUnsigned(value)); }
 
 // Read on every mouse move of a drag: one field, not a copy of the record.
-bool HoldOnScreen() { return sharedSettings.Read([](const Settings& s) { return s.B_HOLD != 0; }); }
-bool KeepOnTop() { return sharedSettings.Read([](const Settings& s) { return s.B_TOPMOST != 0; }); }
+bool HoldOnScreen() {
+  return sharedSettings.Read([](const Settings& s) { return s.B_HOLD != 0; });
+}
+bool KeepOnTop() {
+  return sharedSettings.Read([](const Settings& s) { return s.B_TOPMOST != 0; });
+}
 
 // ---- Tray icon --------------------------------------------------------------
 
@@ -48,6 +52,16 @@ void AddTrayIcon(HWND window) {
 }
 
 void RemoveTrayIcon() { Shell_NotifyIconW(NIM_DELETE, &trayIcon); }
+
+// Broadcast by the shell when the taskbar is (re)created, as after Explorer
+// restarts: its icons are gone then. A minimised clock has no taskbar button
+// (it is an owned popup), so without its icon it could not be brought back.
+UINT TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
+  return message;
+}
+
+void AddTrayIconAgain() { Shell_NotifyIconW(NIM_ADD, &trayIcon); }
 
 // ---- Popup menu -------------------------------------------------------------
 
@@ -190,7 +204,18 @@ void ShutDown(HWND window) {
   PostMessageW(ownerWindow, WM_CLOSE, 0, 0);
 }
 
+// At the end of the Windows session the window gets no WM_CLOSE: what was
+// changed since the last save (the place it was dragged to, the server that
+// last answered) is written now, the way the orderly close writes it.
+void OnEndSession(WPARAM sessionEnds) {
+  if (sessionEnds) SaveSettingsAtSessionEnd();
+}
+
 LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == TaskbarCreatedMessage() && message != 0) {
+    AddTrayIconAgain();
+    return 0;
+  }
   switch (message) {
     case WM_CREATE:
       return OnClockWindowCreate(window);
@@ -214,6 +239,9 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_TRAY_CALLBACK:
       OnTrayCallback(window, lParam);
+      return 0;
+    case WM_ENDSESSION:
+      OnEndSession(wParam);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -248,6 +276,7 @@ HWND CreateClockWindow(HWND owner) {
 // CreateWindowExW has returned.
 int OnClockWindowCreate(HWND window) {
   AddTrayIcon(window);
+  TaskbarCreatedMessage();  // registered before the shell could broadcast it
   // Still to come here, in this order: StartNetworking for Winsock 2.2 (its
   // thrown error text shown in a message box owned by window, creation going
   // on either way), then canSetTime = EnablePrivilege("SeSystemtimePrivilege",

@@ -173,13 +173,16 @@ void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
   PlaceWindow(window, ReadStoredWindowRect(iniPath), loaded.B_TOPMOST != 0);
 }
 
-void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window) {
+void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window, SaveFailure onFailure) {
   if (!iniPath) return;
   // One snapshot, so the file never mixes values from before and after a change.
   const Settings snapshot = sharedSettings.Copy();
-  if (!WriteSettingsFile(*iniPath, window, snapshot)) TellSaveFailedOnce(window, *iniPath);
+  if (!WriteSettingsFile(*iniPath, window, snapshot) && onFailure == SaveFailure::Tell)
+    TellSaveFailedOnce(window, *iniPath);
 }
 
 void LoadSettings() { LoadSettingsFrom(SettingsFilePath(), clockWindow); }
 
-void SaveSettings() { SaveSettingsTo(SettingsFilePath(), clockWindow); }
+void SaveSettings() { SaveSettingsTo(SettingsFilePath(), clockWindow, SaveFailure::Tell); }
+
+void SaveSettingsAtSessionEnd() { SaveSettingsTo(SettingsFilePath(), clockWindow, SaveFailure::Ignore); }

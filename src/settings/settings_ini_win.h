@@ -17,11 +17,19 @@ std::optional<std::wstring> SettingsFilePath();
 // path the defaults stand and the window is placed as if no file existed.
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window);
 
+// What a save does when the platform refuses it: tell the user once per run,
+// or say nothing (at the end of the Windows session, where a message box
+// would hold up the log-off).
+enum class SaveFailure { Tell, Ignore };
+
 // Writes every key (and the window's rectangle unless it is minimised or
-// maximised). Without a path nothing is written. A save that the platform
-// refuses keeps the settings in memory and tells the user once per run.
-void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window);
+// maximised). Without a path nothing is written. A refused save keeps the
+// settings in memory.
+void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window,
+                    SaveFailure onFailure = SaveFailure::Tell);
 
 // The program's own calls: SettingsFilePath() and clockWindow.
 void LoadSettings();
 void SaveSettings();
+// The save when the Windows session ends: as SaveSettings, with no message box.
+void SaveSettingsAtSessionEnd();

@@ -108,6 +108,11 @@ ClockProcess::~ClockProcess() {
   CloseHandle(process_);
 }
 
+void ClockProcess::Kill() const {
+  TerminateProcess(process_, 99);
+  WaitForSingleObject(process_, 5000);
+}
+
 bool ClockProcess::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> ClockProcess::WaitForExit(DWORD timeoutMs) {

@@ -46,6 +46,8 @@ class ClockProcess {
 
   DWORD id() const { return id_; }
   bool Running() const;
+  // Ends the process at once, as the system ends it after the session.
+  void Kill() const;
   // The exit code, or nothing when the process still runs after timeoutMs.
   std::optional<DWORD> WaitForExit(DWORD timeoutMs);
 

@@ -1,0 +1,148 @@
+// What a program in the notification area owes the Windows session: its
+// settings written when the session ends (it gets no WM_CLOSE then), and its
+// icon back when the shell's taskbar is made anew.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+
+#include "app_driver.h"
+#include "clock_view.h"
+#include "message_boxes.h"
+
+namespace {
+
+constexpr wchar_t WineStandaloneTrayClass[] = L"__winex11_standalone_tray";
+constexpr UINT TrayIconId = 600;
+const LPARAM LogOff = static_cast<LPARAM>(ENDSESSION_LOGOFF);
+
+std::unique_ptr<ClockProcess> StartShown(const ClockInstall& install, HWND& clock) {
+  auto app = install.Start();
+  clock = app ? app->WaitForClockWindow() : nullptr;
+  if (clock != nullptr) {
+    WaitForDefaultSize(clock);
+    ShowsText(clock);
+  }
+  return app;
+}
+
+// Sends as the system does at log-off: the question first, then the answer.
+// True when both were handled within the time-out (a message box opened in
+// either would keep the call waiting).
+bool EndSession(HWND clock, BOOL sessionEnds) {
+  DWORD_PTR mayEnd = 0, ended = 0;
+  const bool asked =
+      SendMessageTimeoutW(clock, WM_QUERYENDSESSION, 0, LogOff, SMTO_NORMAL, 3000, &mayEnd) != 0;
+  const bool told = SendMessageTimeoutW(clock, WM_ENDSESSION, static_cast<WPARAM>(sessionEnds), LogOff,
+                                        SMTO_NORMAL, 3000, &ended) != 0;
+  EXPECT_TRUE(mayEnd) << "the clock must not hold up the end of the session";
+  return asked && told;
+}
+
+struct SessionEndCase {
+  const char* name;
+  BOOL sessionEnds;
+  bool saved;
+};
+void PrintTo(const SessionEndCase& row, std::ostream* out) { *out << row.name; }
+
+class SessionEnd : public testing::TestWithParam<SessionEndCase> {};
+
+TEST_P(SessionEnd, SavesWhereTheClockStandsOnlyWhenTheSessionReallyEnds) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  HWND clock = nullptr;
+  auto app = StartShown(install, clock);
+  ASSERT_NE(clock, nullptr);
+  ASSERT_FALSE(FileExists(install.IniPath())) << "a first run: nothing saved yet";
+  // Moved since the start, as a drag would: only a save can record it.
+  SetWindowPos(clock, nullptr, 141, 252, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForWindowAt(clock, 141, 252));
+  const RECT moved = WindowRect(clock);
+
+  ASSERT_TRUE(EndSession(clock, GetParam().sessionEnds));
+  EXPECT_TRUE(app->Running()) << "the system, not the clock, ends the process";
+  EXPECT_EQ(FileExists(install.IniPath()), GetParam().saved);
+  if (!GetParam().saved) return;
+  const auto stored = ReadIniRect(install.IniPath());
+  ASSERT_TRUE(stored.has_value());
+  EXPECT_EQ(stored->left, moved.left);
+  EXPECT_EQ(stored->top, moved.top);
+  EXPECT_EQ(stored->right, moved.right);
+  EXPECT_EQ(stored->bottom, moved.bottom);
+  std::int32_t rate = 0;
+  EXPECT_TRUE(ReadIniStruct(install.IniPath(), L"N_FRAMERATE", &rate, 4));
+  EXPECT_EQ(rate, 60);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SessionEnd,
+                         testing::Values(SessionEndCase{"SessionEnds", TRUE, true},
+                                         SessionEndCase{"EndCancelled", FALSE, false}),
+                         [](const testing::TestParamInfo<SessionEndCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// A save refused at the end of the session is not reported: a box would hold
+// up the log-off.
+TEST(SessionEnd, ARefusedSaveShowsNoMessageBox) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  // A folder where the settings file should be: the platform refuses the write.
+  ASSERT_TRUE(CreateDirectoryW(install.IniPath().c_str(), nullptr));
+  HWND clock = nullptr;
+  auto app = StartShown(install, clock);
+  ASSERT_NE(clock, nullptr);
+
+  EXPECT_TRUE(EndSession(clock, TRUE)) << "the clock kept the call waiting";
+  EXPECT_EQ(FindMessageBox({AppTitleText, app->id()}), nullptr);
+  // The process is ended the way the system would end it; the orderly close
+  // (which tells of a refused save) does not come.
+  app->Kill();
+  RemoveDirectoryW(install.IniPath().c_str());
+}
+
+// ---- Taskbar made anew ----------------------------------------------------------
+
+// Wine without a desktop shows the notification area as a small window of its
+// own with one child window per icon; that is where the icon is looked for.
+// Windows has no such window; there the shell's own list would be asked.
+HWND WineTrayIcon() {
+  HWND tray = FindTopLevelWindow(WineStandaloneTrayClass);
+  if (tray == nullptr) return nullptr;
+  HWND icon = GetWindow(tray, GW_CHILD);
+  return icon != nullptr && IsWindowVisible(tray) ? icon : nullptr;
+}
+
+TEST(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
+  ClockInstall install;
+  ASSERT_TRUE(install.CopiedExe());
+  HWND clock = nullptr;
+  auto app = StartShown(install, clock);
+  ASSERT_NE(clock, nullptr);
+  if (!WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000))
+    GTEST_SKIP() << "no Wine tray window on this display to look for the icon in";
+
+  // The shell forgets the icon, as when Explorer ends.
+  NOTIFYICONDATAW record{};
+  record.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  record.hWnd = clock;
+  record.uID = TrayIconId;
+  ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &record));
+  ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() == nullptr; }, 3000)) << "the icon is still there";
+
+  // The new taskbar's broadcast.
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  ASSERT_NE(taskbarCreated, 0u);
+  PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
+  ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000)) << "the icon did not come back";
+
+  // It is the clock's own record: a left click on it brings the hidden clock back.
+  ShowWindow(clock, SW_HIDE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock); }, 2000));
+  const RECT icon = WindowRect(WineTrayIcon());
+  LeftClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock) != 0; }, 3000)) << "the clock was not shown";
+}
+
+}  // namespace
