@@ -193,8 +193,8 @@ bool OnCommand(HWND window, WPARAM wParam) {
 // ---- Shut-down --------------------------------------------------------------
 
 // The save comes first because it stores the rectangle of the window, which
-// must still exist. The render thread is not waited for: it sees
-// stopRequested at the end of its frame.
+// must still exist. The render thread sees stopRequested at the end of its
+// frame; wWinMain waits for it to end once the message loop is over.
 void ShutDown(HWND window) {
   SaveSettings();
   stopRequested.store(true, std::memory_order_release);
