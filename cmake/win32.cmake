@@ -21,8 +21,12 @@ target_compile_options(quenmo PRIVATE ${QUENMO_WARNINGS})
 if(MINGW)
   target_link_options(quenmo PRIVATE -municode -mwindows)
 endif()
-set_source_files_properties(src/res/quenmo.rc PROPERTIES
-  OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/src/res/quenmo.ico;${PROJECT_SOURCE_DIR}/src/res/quenmo.manifest;${PROJECT_SOURCE_DIR}/src/res/resource.h")
+# The script's fragments, ids, icon and manifest: a change to any rebuilds it.
+file(GLOB QUENMO_RESOURCE_INPUTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/res/*.rc
+     ${PROJECT_SOURCE_DIR}/src/res/*.h ${PROJECT_SOURCE_DIR}/src/res/quenmo.ico
+     ${PROJECT_SOURCE_DIR}/src/res/quenmo.manifest)
+list(REMOVE_ITEM QUENMO_RESOURCE_INPUTS ${PROJECT_SOURCE_DIR}/src/res/quenmo.rc)
+set_source_files_properties(src/res/quenmo.rc PROPERTIES OBJECT_DEPENDS "${QUENMO_RESOURCE_INPUTS}")
 # windres reads the script as UTF-8 (the script says so with its code page).
 if(MINGW)
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001 -I${PROJECT_SOURCE_DIR}/src")
@@ -34,11 +38,21 @@ if(CMAKE_CROSSCOMPILING)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tools/wine-exec)
 endif()
 
-# Helpers shared by the Win32 and end-to-end tests (pixels, windows, files).
+# Helpers of the end-to-end driver: windows, pixels, files, message boxes, the
+# real mouse and keyboard. They link no application code, so a black-box test
+# cannot reach inside the program (win32.h, a header of casts, is all they
+# share with it).
+file(GLOB QUENMO_TEST_DRIVER CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/driver/*.cpp)
+add_library(quenmo_test_driver STATIC ${QUENMO_TEST_DRIVER})
+target_include_directories(quenmo_test_driver PUBLIC ${PROJECT_SOURCE_DIR}/tests/driver ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(quenmo_test_driver PUBLIC GTest::gtest ${QUENMO_WIN32_LIBS})
+
+# Helpers of the Win32 tests that run the program's own code in the test
+# process (the renderer's window, settings records).
 file(GLOB QUENMO_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
 add_library(quenmo_test_support STATIC ${QUENMO_TEST_SUPPORT})
 target_include_directories(quenmo_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
-target_link_libraries(quenmo_test_support PUBLIC quenmo_win GTest::gtest)
+target_link_libraries(quenmo_test_support PUBLIC quenmo_win quenmo_test_driver)
 
 # Each Win32 test file is its own executable, so a crash names its file and a
 # test can own the process (its window class, its globals).
@@ -58,7 +72,7 @@ file(GLOB QUENMO_E2E_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_t
 foreach(src IN LISTS QUENMO_E2E_TESTS)
   get_filename_component(name ${src} NAME_WE)
   add_executable(e2e_${name} ${src})
-  target_link_libraries(e2e_${name} PRIVATE quenmo_test_support GTest::gtest_main)
+  target_link_libraries(e2e_${name} PRIVATE quenmo_test_driver GTest::gtest_main)
   target_compile_options(e2e_${name} PRIVATE ${QUENMO_WARNINGS})
   add_dependencies(e2e_${name} quenmo)
   # Not through the emulator alone: a crash report of the program on standard
@@ -76,5 +90,9 @@ foreach(src IN LISTS QUENMO_WIN32_BENCH)
   target_link_libraries(${name} PRIVATE quenmo_win)
   target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
 endforeach()
-# The probe reads screen pixels with the tests' capture code.
-target_link_libraries(app_probe PRIVATE quenmo_test_support)
+
+# The probe that tools/run and tools/measure-app use to look at a running
+# clock from outside: a black box, like the end-to-end driver.
+add_executable(app_probe ${PROJECT_SOURCE_DIR}/tools/probe/app_probe.cpp)
+target_link_libraries(app_probe PRIVATE quenmo_test_driver)
+target_compile_options(app_probe PRIVATE ${QUENMO_WARNINGS})

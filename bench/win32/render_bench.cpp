@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell_state_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_thread_win.h"
 #include "settings/settings.h"
 #include "win32.h"
+#include "window_messages_win.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr DWORD WarmUpMilliseconds = 1000;  // per rate, before measuring
 constexpr DWORD MeasureMilliseconds = 5000;
 constexpr std::int32_t Rates[] = {30, 60, 120, 240};
 
-// Frame ends written by the render thread through frameEndObserver; read by
+// Frame ends written by the render thread through its frame-end observer; read by
 // the main thread up to frameCount.
 constexpr std::size_t FrameCapacity = 1 << 16;
 std::int64_t frameEnds[FrameCapacity];
@@ -137,14 +137,15 @@ void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
   Settings settings;
   settings.N_FRAMERATE = rate;
   settings.N_SOUND = 0;
-  sharedSettings.Replace(settings);
-  stopRequested.store(false);
+  SharedSettings shared;
+  shared.Replace(settings);
+  RenderSignals signals;
+  RenderThreadContext context{window, &signals, &shared, &RecordFrameEnd};
   frameCount.store(0);
   lastMeasuredFps.store(0.0f);
-  frameEndObserver.store(&RecordFrameEnd);
 
   const long gdiBefore = GdiObjects();
-  HANDLE thread = CreateThread(nullptr, 0, RenderThreadProc, window, 0, nullptr);
+  HANDLE thread = CreateThread(nullptr, 0, RenderThreadWithContext, &context, 0, nullptr);
   Sleep(WarmUpMilliseconds);
 
   const std::uint32_t firstFrame = frameCount.load(std::memory_order_acquire);
@@ -155,10 +156,9 @@ void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
   const std::uint64_t cpuAfter = ProcessCpuTime();
   const float measuredFps = lastMeasuredFps.load();
 
-  stopRequested.store(true, std::memory_order_release);
+  signals.stopRequested.store(true, std::memory_order_release);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
-  frameEndObserver.store(nullptr);
   // Let the window's thread finish what was posted (and paint) first.
   SendMessageW(window, WM_NULL, 0, 0);
   Sleep(100);

@@ -1,22 +1,24 @@
 #include "app/clock_window_win.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "about/about_dialog_win.h"
 #include "app/app_icon_win.h"
-#include "app/app_title.h"
 #include "app/shell_state_win.h"
-#include "display/geometry_win.h"
 #include "display/render_requests_win.h"
+#include "display/render_signals_win.h"
+#include "display/window_placement_win.h"
+#include "guarded_procedures_win.h"
 #include "ntp/ntp_dialog_win.h"
+#include "res/app_title.h"
 #include "res/resource.h"
+#include "scoped_handles_win.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
 #include "settings/settings_ini_win.h"
-
-NOTIFYICONDATAW trayIcon{};
-GrabOffset grabOffset{0, 0};
+#include "window_messages_win.h"
 
 namespace {
 
@@ -37,6 +39,13 @@ bool KeepOnTop() {
 }
 
 // ---- Tray icon --------------------------------------------------------------
+
+// The tray icon record: filled at creation, removed at close. The shell is
+// given the layout that ends with the item GUID (952 bytes); the toolchain's
+// NOTIFYICONDATAW carries one more field, which stays zero and unread.
+NOTIFYICONDATAW trayIcon{};
+constexpr DWORD TrayIconRecordBytes = NOTIFYICONDATAW_V3_SIZE;
+static_assert(TrayIconRecordBytes == 952);
 
 void AddTrayIcon(HWND window) {
   std::memset(&trayIcon, 0, sizeof trayIcon);
@@ -65,25 +74,10 @@ void AddTrayIconAgain() { Shell_NotifyIconW(NIM_ADD, &trayIcon); }
 
 // ---- Popup menu -------------------------------------------------------------
 
-// Menu 129 for the length of one popup.
-class LoadedMenu {
- public:
-  explicit LoadedMenu(int id) : menu_(LoadMenuW(appInstance, MAKEINTRESOURCEW(id))) {}
-  ~LoadedMenu() {
-    if (menu_ != nullptr) DestroyMenu(menu_);
-  }
-  LoadedMenu(const LoadedMenu&) = delete;
-  LoadedMenu& operator=(const LoadedMenu&) = delete;
-  HMENU SubMenu(int position) const { return GetSubMenu(menu_, position); }
-
- private:
-  HMENU menu_;
-};
-
 // Opens the popup with its top-left corner at x, y. The chosen item arrives
 // later as WM_COMMAND at the window.
 void ShowPopupMenu(HWND window, int x, int y) {
-  const LoadedMenu menu(IDM_POPUP);
+  const LoadedMenu menu(appInstance, IDM_POPUP);
   TrackPopupMenuEx(menu.SubMenu(0), 0, x, y, window, nullptr);
 }
 
@@ -118,8 +112,16 @@ void OnTrayCallback(HWND window, LPARAM mouseMessage) {
 
 // ---- Dragging ---------------------------------------------------------------
 
+// Where inside the window the left button went down, in client pixels; set
+// at each press.
+struct GrabOffset {
+  std::int32_t x;
+  std::int32_t y;
+};
+GrabOffset grabOffset{0, 0};
+
 void StartDragging(HWND window, LPARAM press) {
-  dragging.store(true, std::memory_order_release);
+  renderSignals.dragging.store(true, std::memory_order_release);
   SetCapture(window);
   grabOffset = {LowUnsigned(press), HighUnsigned(press)};
 }
@@ -139,7 +141,7 @@ void DragStep(HWND window, LPARAM cursor) {
 }
 
 void StopDragging() {
-  dragging.store(false, std::memory_order_release);
+  renderSignals.dragging.store(false, std::memory_order_release);
   ReleaseCapture();
 }
 
@@ -151,21 +153,21 @@ INT_PTR RunDialog(HWND window, int dialogId, DLGPROC procedure) {
 
 void OpenAboutDialog(HWND window) {
   RunDialog(window, IDD_ABOUT, AboutDialogProc);
-  aboutDialog.store(nullptr, std::memory_order_release);
+  renderSignals.aboutHueText.store(nullptr, std::memory_order_release);
 }
 
 // The dialog has written the new settings before it returned, so the flag
 // that tells the render thread to refit is raised first; the Z order and the
 // file follow while it may already be refitting.
 void ApplyConfirmedSettings(HWND window) {
-  settingsApplied.store(true, std::memory_order_release);
+  renderSignals.settingsApplied.store(true, std::memory_order_release);
   SetWindowPos(window, KeepOnTop() ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  SaveSettings();
+  SaveSettings(window);
 }
 
 void OpenSettingsDialog(HWND window) {
   if (RunDialog(window, IDD_SETTINGS, SettingsDialogProc) == IDOK) ApplyConfirmedSettings(window);
-  settingsDialog.store(nullptr, std::memory_order_release);
+  renderSignals.rateLabel.store(nullptr, std::memory_order_release);
 }
 
 void OpenNtpDialog(HWND window) { RunDialog(window, IDD_NTP, NtpDialogProc); }
@@ -196,8 +198,8 @@ bool OnCommand(HWND window, WPARAM wParam) {
 // must still exist. The render thread sees stopRequested at the end of its
 // frame; wWinMain waits for it to end once the message loop is over.
 void ShutDown(HWND window) {
-  SaveSettings();
-  stopRequested.store(true, std::memory_order_release);
+  SaveSettings(window);
+  renderSignals.stopRequested.store(true, std::memory_order_release);
   RemoveTrayIcon();
   WSACleanup();
   DestroyWindow(window);
@@ -207,8 +209,8 @@ void ShutDown(HWND window) {
 // At the end of the Windows session the window gets no WM_CLOSE: what was
 // changed since the last save (the place it was dragged to, the server that
 // last answered) is written now, the way the orderly close writes it.
-void OnEndSession(WPARAM sessionEnds) {
-  if (sessionEnds) SaveSettingsAtSessionEnd();
+void OnEndSession(HWND window, WPARAM sessionEnds) {
+  if (sessionEnds) SaveSettingsAtSessionEnd(window);
 }
 
 LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -232,7 +234,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       StartDragging(window, lParam);
       return 0;
     case WM_MOUSEMOVE:
-      if (dragging.load(std::memory_order_acquire)) DragStep(window, lParam);
+      if (renderSignals.dragging.load(std::memory_order_acquire)) DragStep(window, lParam);
       return 0;
     case WM_LBUTTONUP:
       StopDragging();
@@ -241,7 +243,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       OnTrayCallback(window, lParam);
       return 0;
     case WM_ENDSESSION:
-      OnEndSession(wParam);
+      OnEndSession(window, wParam);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -284,12 +286,16 @@ int OnClockWindowCreate(HWND window) {
   return 0;
 }
 
-// Requests posted by the render thread come first; no exception leaves here.
+namespace {
+
+// Requests posted by the render thread come first.
+LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (HandleRenderRequest(window, message, wParam, lParam)) return 0;
+  return HandleClockMessage(window, message, wParam, lParam);
+}
+
+}  // namespace
+
 LRESULT CALLBACK ClockWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  try {
-    if (HandleRenderRequest(window, message, wParam, lParam)) return 0;
-    return HandleClockMessage(window, message, wParam, lParam);
-  } catch (...) {
-    return 0;
-  }
+  return GuardedWindowProc<HandleClockWindowMessage>(window, message, wParam, lParam);
 }

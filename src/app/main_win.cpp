@@ -3,10 +3,12 @@
 // render thread and runs the UI thread's message loop.
 
 #include "app/app_icon_win.h"
-#include "app/app_title.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
+#include "display/render_signals_win.h"
 #include "display/render_thread_win.h"
+#include "guarded_procedures_win.h"
+#include "res/app_title.h"
 #include "res/resource.h"
 #include "settings/settings_ini_win.h"
 
@@ -32,12 +34,16 @@ int FailStartup(const wchar_t* text, int exitCode) {
 }
 
 // The owner window is never shown; its destruction ends the message loop.
-LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleOwnerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) {
     PostQuitMessage(0);
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return GuardedWindowProc<HandleOwnerMessage>(window, message, wParam, lParam);
 }
 
 bool RegisterOwnerWindowClass() {
@@ -70,7 +76,7 @@ constexpr DWORD RenderThreadEndWaitMs = 3000;
 // ends here: ExitProcess stops the other threads before anything is torn
 // down, and skips the run-time's destructors.
 int EndAfterRenderThread(HANDLE renderThread, int exitCode) {
-  stopRequested.store(true, std::memory_order_release);  // already set by an orderly close
+  renderSignals.stopRequested.store(true, std::memory_order_release);  // already set by an orderly close
   const DWORD waited = WaitForSingleObject(renderThread, RenderThreadEndWaitMs);
   CloseHandle(renderThread);
   if (waited != WAIT_OBJECT_0) ExitProcess(static_cast<UINT>(exitCode));
@@ -108,7 +114,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   clockWindow = CreateClockWindow(ownerWindow);
   if (clockWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
 
-  LoadSettings();  // places, orders and shows the clock window
+  LoadSettings(clockWindow);  // places, orders and shows the clock window
   const HANDLE renderThread = StartRenderThread();
   if (renderThread == nullptr) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
 

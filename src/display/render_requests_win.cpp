@@ -3,12 +3,11 @@
 #include <bit>
 #include <cstdint>
 
-#include "app/app_title.h"
-#include "app/shell_state_win.h"
-#include "display/geometry_win.h"
-#include "display/render_thread_win.h"
+#include "display/bounded_text_win.h"
 #include "display/renderer_win.h"
-#include "res/resource.h"
+#include "display/window_placement_win.h"
+#include "res/app_title.h"
+#include "window_messages_win.h"
 
 namespace {
 
@@ -18,11 +17,12 @@ inline constexpr std::size_t RateTextUnits = 64;  // terminator included
 WPARAM SizeAsWParam(int size) { return static_cast<WPARAM>(static_cast<std::uint32_t>(size)); }
 int SizeFromWParam(WPARAM value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
 
-void ShowRateTexts(HWND window, float measuredFps) {
+void ShowRateTexts(HWND window, float measuredFps, HWND label) {
   const double fps = measuredFps;  // "%2.02f" takes a double
   SetWindowTextF(window, RateTextUnits, L"%s - %2.02f fps", AsWide(AppTitle), fps);
-  if (HWND dialog = settingsDialog.load(std::memory_order_acquire))
-    SetWindowTextF(GetDlgItem(dialog, IDC_SETTINGS_RATE), RateTextUnits, L"現在[%2.02f fps]", fps);
+  // A label whose dialog has closed meanwhile is no window any more: the call
+  // then fails without effect.
+  if (label != nullptr) SetWindowTextF(label, RateTextUnits, L"現在[%2.02f fps]", fps);
 }
 
 }  // namespace
@@ -33,9 +33,9 @@ void PostResize(HWND window, int width, int height) {
 
 void PostKeepOnScreen(HWND window) { PostMessageW(window, WM_RENDER_KEEP_ON_SCREEN, 0, 0); }
 
-void PostRateTexts(HWND window, float measuredFps) {
+void PostRateTexts(HWND window, float measuredFps, HWND label) {
   PostMessageW(window, WM_RENDER_SHOW_RATE, static_cast<WPARAM>(std::bit_cast<std::uint32_t>(measuredFps)),
-               0);
+               reinterpret_cast<LPARAM>(label));
 }
 
 bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -52,7 +52,8 @@ bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       KeepWindowOnScreen(window);
       return true;
     case WM_RENDER_SHOW_RATE:
-      ShowRateTexts(window, std::bit_cast<float>(static_cast<std::uint32_t>(wParam)));
+      ShowRateTexts(window, std::bit_cast<float>(static_cast<std::uint32_t>(wParam)),
+                    reinterpret_cast<HWND>(lParam));
       return true;
     default:
       return false;

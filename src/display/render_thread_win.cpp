@@ -1,79 +1,48 @@
 #include "display/render_thread_win.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <memory>
+#include <string>
 
-#include "app/shell_state_win.h"
-#include "display/bounded_text.h"
 #include "display/clock_format.h"
 #include "display/frame_pacer.h"
 #include "display/frame_triggers.h"
-#include "display/gdi_scope_win.h"
+#include "display/local_time.h"
 #include "display/rate_meter.h"
 #include "display/render_requests_win.h"
+#include "display/render_signals_win.h"
 #include "display/renderer_win.h"
-#include "res/resource.h"
+#include "display/time_source_win.h"
+#include "scoped_handles_win.h"
 #include "settings/settings.h"
 
-LocalTime NowLocal{};
-std::u16string ClockText;
-std::atomic<std::int32_t> aboutHue{0};
-std::atomic<FrameEndObserver> frameEndObserver{nullptr};
-
 namespace {
-
-static_assert(sizeof(LocalTime) == sizeof(SYSTEMTIME));
-
-LocalTime ReadLocalTime() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return LocalTime{now.wYear, now.wMonth,  now.wDayOfWeek, now.wDay,
-                   now.wHour, now.wMinute, now.wSecond,    now.wMilliseconds};
-}
-
-std::int64_t ReadCounter() {
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return counter.QuadPart;
-}
-
-std::int64_t ReadCounterFrequency() {
-  LARGE_INTEGER frequency;
-  QueryPerformanceFrequency(&frequency);
-  return frequency.QuadPart;
-}
-
-void UpdateClockText(const Settings& settings) {
-  NowLocal = ReadLocalTime();
-  FormatClockText(ClockText, settings.TIME_FORMAT, NowLocal);
-}
-
-// The About dialog draws its text in aboutHue; each frame while it is open
-// moves the hue on and asks the text control to repaint.
-void StepAboutHue() {
-  const HWND dialog = aboutDialog.load(std::memory_order_acquire);
-  if (dialog == nullptr) return;
-  aboutHue.store(NextAboutHue(aboutHue.load(std::memory_order_relaxed)), std::memory_order_release);
-  if (const HWND text = GetDlgItem(dialog, IDC_ABOUT_TEXT)) InvalidateRect(text, nullptr, FALSE);
-}
 
 // Everything the loop keeps from one frame to the next.
 struct RenderLoop {
   HWND window;
-  Settings settings;  // this frame's copy of the shared settings
+  RenderSignals& signals;
+  const SharedSettings& sharedSettings;
+  FrameEndObserver frameEndObserver;
+  Settings settings;      // this frame's copy of the shared settings
+  LocalTime nowLocal{};   // the local time of this frame
+  std::u16string clockText;  // this frame's text; storage reused from frame to frame
   std::int64_t counterFrequency = 0;
   FramePacer pacer;
   RateMeter meter;
   ChimeTrigger chime;
   RefitTrigger refit;
 
-  explicit RenderLoop(HWND clock) : window(clock) {}
+  explicit RenderLoop(const RenderThreadContext& context)
+      : window(context.window),
+        signals(*context.signals),
+        sharedSettings(*context.settings),
+        frameEndObserver(context.frameEndObserver) {}
+
+  bool StopRequested() const { return signals.stopRequested.load(std::memory_order_acquire); }
 
   void Start() {
     sharedSettings.CopyTo(settings);
-    UpdateClockText(settings);
-    InitRenderer(window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, settings);
+    UpdateClockText();
+    InitRenderer(window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText, settings);
     counterFrequency = ReadCounterFrequency();
     pacer.frameStart = ReadCounter();
     meter.fpsStart = ReadCounter();
@@ -81,7 +50,7 @@ struct RenderLoop {
 
   void RunFrame() {
     sharedSettings.CopyTo(settings);
-    UpdateClockText(settings);
+    UpdateClockText();
     StepAboutHue();
     PlayHourlyChime();
     RefitEveryTenSeconds();
@@ -91,42 +60,58 @@ struct RenderLoop {
     Pace();
   }
 
+  void UpdateClockText() {
+    nowLocal = ReadLocalTime();
+    FormatClockText(clockText, settings.TIME_FORMAT, nowLocal);
+  }
+
+  // The About dialog draws its text in aboutHue; each frame while it is open
+  // moves the hue on and asks the text control to repaint.
+  void StepAboutHue() {
+    const HWND text = signals.aboutHueText.load(std::memory_order_acquire);
+    if (text == nullptr) return;
+    signals.aboutHue.store(NextAboutHue(signals.aboutHue.load(std::memory_order_relaxed)),
+                           std::memory_order_release);
+    InvalidateRect(text, nullptr, FALSE);
+  }
+
   void PlayHourlyChime() {
-    if (chime.ShouldPlay(settings.N_SOUND != 0, NowLocal.minute))
+    if (chime.ShouldPlay(settings.N_SOUND != 0, nowLocal.minute))
       PlaySoundW(AsWide(settings.SOUND_FILE), nullptr, SND_FILENAME | SND_ASYNC);
   }
 
   void RefitEveryTenSeconds() {
-    if (!refit.ShouldRefit(NowLocal.second)) return;
-    FitWindowToText(window, settings);
+    if (!refit.ShouldRefit(nowLocal.second)) return;
+    FitWindowToText(window, clockText, settings);
     if (settings.B_HOLD != 0) PostKeepOnScreen(window);
   }
 
   void RefitAfterSettingsChange() {
-    if (!settingsApplied.exchange(false, std::memory_order_acq_rel)) return;
+    if (!signals.settingsApplied.exchange(false, std::memory_order_acq_rel)) return;
     // The font flag is taken before the settings are read again: a font
     // chosen after this copy raises the flag anew, for the next frame, instead
     // of having it used up by a font made from the older LOGFONT.
-    const bool fontWasChanged = fontChanged.exchange(false, std::memory_order_acq_rel);
+    const bool fontWasChanged = signals.fontChanged.exchange(false, std::memory_order_acq_rel);
     // The change may have landed after this frame's copy was taken: take the
     // settings again so the refit (and the font) are those the flag announced.
     sharedSettings.CopyTo(settings);
-    FormatClockText(ClockText, settings.TIME_FORMAT, NowLocal);
+    FormatClockText(clockText, settings.TIME_FORMAT, nowLocal);
     if (fontWasChanged) RecreateFont(settings.LOGFONT);
-    FitWindowToText(window, settings);
+    FitWindowToText(window, clockText, settings);
     // Whether B_HOLD is set or not: a confirmed dialog pulls the window in once.
     PostKeepOnScreen(window);
   }
 
   void Draw() {
     WindowDC target(window);
-    DrawFrame(target.get(), settings);
+    const bool pressed = signals.dragging.load(std::memory_order_acquire);
+    DrawFrame(target.get(), clockText, pressed ? FrameEdge::Sunken : FrameEdge::Raised, settings);
   }
 
   void MeasureRate() {
     if (!meter.CountFrame(settings.N_FRAMERATE)) return;
     meter.Measure(ReadCounter(), counterFrequency);
-    PostRateTexts(window, meter.measuredFps);
+    PostRateTexts(window, meter.measuredFps, signals.rateLabel.load(std::memory_order_acquire));
   }
 
   // Sleeps whole milliseconds; the pacer pays back overruns and late wake-ups.
@@ -135,35 +120,29 @@ struct RenderLoop {
       Sleep(static_cast<DWORD>(*sleep));
     const std::int64_t frameEnd = ReadCounter();
     pacer.EndFrame(frameEnd, settings.N_FRAMERATE);
-    if (const FrameEndObserver observe = frameEndObserver.load(std::memory_order_relaxed)) observe(frameEnd);
+    if (frameEndObserver != nullptr) frameEndObserver(frameEnd);
   }
 };
 
-bool StopRequested() { return stopRequested.load(std::memory_order_acquire); }
-
 }  // namespace
 
-DWORD WINAPI RenderThreadProc(LPVOID window) {
+DWORD RunRenderThread(const RenderThreadContext& context) {
   // About 1.5 KB of settings: kept on this thread's stack, not per frame.
-  RenderLoop loop(static_cast<HWND>(window));
+  RenderLoop loop(context);
   loop.Start();
-  if (!StopRequested()) {
+  if (!loop.StopRequested()) {
     do {
       loop.RunFrame();
-    } while (!StopRequested());
+    } while (!loop.StopRequested());
   }
   ReleaseRenderer();
   return 0;
 }
 
-void SetWindowTextF(HWND window, std::size_t capacity, const wchar_t* format, ...) {
-  const auto buffer = std::make_unique_for_overwrite<wchar_t[]>(capacity);
-  va_list values;
-  va_start(values, format);
-  // msvcrt's bounded formatter: "%s" takes a wide string here, and the result
-  // is -1 when the text was cut (the buffer is then left unterminated).
-  const int written = _vsnwprintf(buffer.get(), capacity - 1, format, values);
-  va_end(values);
-  TerminateBoundedText(AsUtf16(buffer.get()), capacity, written);
-  SetWindowTextW(window, buffer.get());
+DWORD WINAPI RenderThreadWithContext(LPVOID context) {
+  return RunRenderThread(*static_cast<const RenderThreadContext*>(context));
+}
+
+DWORD WINAPI RenderThreadProc(LPVOID window) {
+  return RunRenderThread({static_cast<HWND>(window), &renderSignals, &sharedSettings});
 }

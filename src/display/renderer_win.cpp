@@ -3,10 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "app/shell_state_win.h"
-#include "display/gdi_scope_win.h"
 #include "display/render_requests_win.h"
-#include "display/render_thread_win.h"
 #include "display/renderer.h"
 
 Renderer renderer;
@@ -29,24 +26,8 @@ HFONT CreateFontFromRecord(const LogFontRecord& record) {
   return CreateFontIndirectW(&font);
 }
 
-// Selects a freshly made object into memoryDC and keeps the object it
-// displaced. An object that could not be made stays absent and selects
-// nothing, so previous keeps naming what memoryDC holds instead.
-template <class Handle>
-void SelectMade(Handle made, Handle& current, Handle& previous) {
-  current = made;
-  if (made != nullptr) previous = static_cast<Handle>(SelectObject(renderer.memoryDC, made));
-}
-
-// Selects the displaced object back before deleting current, so memoryDC
-// never holds a deleted object.
-template <class Handle>
-void DeleteSelected(Handle& current, Handle previous) {
-  if (current == nullptr) return;
-  SelectObject(renderer.memoryDC, previous);
-  DeleteObject(current);
-  current = nullptr;
-}
+const wchar_t* WideText(std::u16string_view text) { return AsWide(text.data()); }
+int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); }
 
 void CreateMemoryDC(HWND window, COLORREF text) {
   {
@@ -61,23 +42,21 @@ void CreateMemoryDC(HWND window, COLORREF text) {
 // monochrome) replaces the back buffer. It starts in the background colour:
 // the window may show it before the next frame has drawn into it.
 void ReplaceBackBuffer(HDC windowDC, int width, int height) {
-  DeleteSelected(renderer.backBuffer, renderer.previousBitmap);
-  SelectMade(CreateCompatibleBitmap(windowDC, width, height), renderer.backBuffer, renderer.previousBitmap);
-  FillRect(renderer.memoryDC, &renderer.bufferRect, renderer.backgroundBrush);
+  renderer.backBuffer.Replace(renderer.memoryDC, CreateCompatibleBitmap(windowDC, width, height));
+  FillRect(renderer.memoryDC, &renderer.bufferRect, renderer.backgroundBrush.get());
 }
 
-// Under drawLock: measures ClockText and, when the size is new, records it and
+// Under drawLock: measures the text and, when the size is new, records it and
 // replaces the back buffer. True, with the size the window must take, when the
 // size is new; false when the window stays as it is.
-bool FitBackBufferToText(HWND window, const Settings& settings, PixelSize& fitted) {
+bool FitBackBufferToText(HWND window, std::u16string_view text, const Settings& settings, PixelSize& fitted) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  SIZE text{};
-  if (!GetTextExtentPoint32W(renderer.memoryDC, AsWide(ClockText.c_str()), static_cast<int>(ClockText.size()),
-                             &text)) {
+  SIZE extent{};
+  if (!GetTextExtentPoint32W(renderer.memoryDC, WideText(text), TextUnits(text), &extent)) {
     OutputDebugStringW(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n");
     return false;
   }
-  const PixelSize size = FittedWindowSize({text.cx, text.cy}, settings.N_OFFSET_X, settings.N_OFFSET_Y);
+  const PixelSize size = FittedWindowSize({extent.cx, extent.cy}, settings.N_OFFSET_X, settings.N_OFFSET_Y);
   // Compared with the last fit, not with the window's current size.
   if (size.width == renderer.bufferRect.right && size.height == renderer.bufferRect.bottom) return false;
 
@@ -92,25 +71,25 @@ bool FitBackBufferToText(HWND window, const Settings& settings, PixelSize& fitte
 
 }  // namespace
 
-void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF text,
-                  const Settings& settings) {
-  if (renderer.memoryDC == nullptr) CreateMemoryDC(window, text);
-  if (renderer.backgroundBrush == nullptr)
-    SelectMade(CreateSolidBrush(background), renderer.backgroundBrush, renderer.previousBrush);
-  if (renderer.rendererFont == nullptr)
-    SelectMade(CreateFontFromRecord(font), renderer.rendererFont, renderer.previousFont);
-  FitWindowToText(window, settings);
+void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF textColor,
+                  std::u16string_view text, const Settings& settings) {
+  if (renderer.memoryDC == nullptr) CreateMemoryDC(window, textColor);
+  if (renderer.backgroundBrush.get() == nullptr)
+    renderer.backgroundBrush.Replace(renderer.memoryDC, CreateSolidBrush(background));
+  if (renderer.rendererFont.get() == nullptr)
+    renderer.rendererFont.Replace(renderer.memoryDC, CreateFontFromRecord(font));
+  FitWindowToText(window, text, settings);
 }
 
-void FitWindowToText(HWND window, const Settings& settings) {
+void FitWindowToText(HWND window, std::u16string_view text, const Settings& settings) {
   PixelSize fitted{};
-  if (!FitBackBufferToText(window, settings, fitted)) return;
+  if (!FitBackBufferToText(window, text, settings, fitted)) return;
   // After drawLock is released: the UI thread resizes its own window. The
   // top-left corner stays, the window goes to the top of its z-order band.
   PostResize(window, fitted.width, fitted.height);
 }
 
-void DrawFrame(HDC target, const Settings& settings) {
+void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Settings& settings) {
   std::unique_lock<std::mutex> guard(renderer.drawLock, std::try_to_lock);
   if (!guard.owns_lock()) {
     // A colour or font change is under way: this frame is skipped and the
@@ -120,14 +99,12 @@ void DrawFrame(HDC target, const Settings& settings) {
     return;
   }
   const RECT& area = renderer.bufferRect;
-  FillRect(renderer.memoryDC, &area, renderer.backgroundBrush);
+  FillRect(renderer.memoryDC, &area, renderer.backgroundBrush.get());
   const ScreenPoint origin = TextOrigin(settings.N_OFFSET_X, settings.N_OFFSET_Y);
-  TextOutW(renderer.memoryDC, origin.x, origin.y, AsWide(ClockText.c_str()),
-           static_cast<int>(ClockText.size()));
+  TextOutW(renderer.memoryDC, origin.x, origin.y, WideText(text), TextUnits(text));
   if (settings.B_FRAME != 0) {
-    RECT edge = area;  // DrawEdge takes a writable rectangle
-    DrawEdge(renderer.memoryDC, &edge, dragging.load(std::memory_order_acquire) ? EDGE_SUNKEN : EDGE_RAISED,
-             BF_RECT);
+    RECT edgeRect = area;  // DrawEdge takes a writable rectangle
+    DrawEdge(renderer.memoryDC, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   }
   BitBlt(target, 0, 0, area.right, area.bottom, renderer.memoryDC, 0, 0, SRCCOPY);
 }
@@ -148,24 +125,18 @@ void PresentBackBuffer(HWND window) {
 
 void RecreateFont(const LogFontRecord& font) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  DeleteSelected(renderer.rendererFont, renderer.previousFont);
-  SelectMade(CreateFontFromRecord(font), renderer.rendererFont, renderer.previousFont);
+  renderer.rendererFont.Replace(renderer.memoryDC, CreateFontFromRecord(font));
 }
 
 void ReleaseRenderer() {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  DeleteSelected(renderer.backgroundBrush, renderer.previousBrush);
-  DeleteSelected(renderer.rendererFont, renderer.previousFont);
-  DeleteSelected(renderer.backBuffer, renderer.previousBitmap);
+  // Each object goes back out of memoryDC before it is deleted; then the DC.
+  renderer.backgroundBrush.Forget();
+  renderer.rendererFont.Forget();
+  renderer.backBuffer.Forget();
   if (renderer.memoryDC != nullptr) DeleteDC(renderer.memoryDC);
   // Empty again, as before InitRenderer.
   renderer.memoryDC = nullptr;
-  renderer.backBuffer = nullptr;
-  renderer.previousBitmap = nullptr;
-  renderer.backgroundBrush = nullptr;
-  renderer.previousBrush = nullptr;
-  renderer.rendererFont = nullptr;
-  renderer.previousFont = nullptr;
   renderer.bufferRect = RECT{};
 }
 
@@ -175,8 +146,7 @@ void SetBackgroundBrush(COLORREF color) {
   // Before InitRenderer (or after ReleaseRenderer) there is no memoryDC to
   // select into: only the setting changes, and InitRenderer makes the brush.
   if (renderer.memoryDC == nullptr) return;
-  DeleteSelected(renderer.backgroundBrush, renderer.previousBrush);
-  SelectMade(CreateSolidBrush(color), renderer.backgroundBrush, renderer.previousBrush);
+  renderer.backgroundBrush.Replace(renderer.memoryDC, CreateSolidBrush(color));
 }
 
 void SetRendererTextColor(COLORREF color) {

@@ -3,31 +3,31 @@
 // The back-buffer renderer: every frame is painted into an off-screen bitmap
 // held by a memory device context and copied to the clock window in one
 // transfer, so the clock never flickers. The renderer also sizes the window to
-// the clock text plus the margins.
+// the clock text plus the margins. It draws and measures the text it is given;
+// the render loop owns that text.
 //
-// Threads: everything runs on the render thread except SetBackgroundBrush and
-// SetRendererTextColor, which the settings dialog calls on the UI thread;
-// drawLock keeps those apart from drawing. No operation waits for the UI
-// thread: the resize that a fit asks for is posted to the window.
+// Threads: everything runs on the render thread except SetBackgroundBrush,
+// SetRendererTextColor (the settings dialog) and PresentBackBuffer (the clock
+// window after a resize), which run on the UI thread; drawLock keeps those
+// apart from drawing. No operation waits for the UI thread: the resize that a
+// fit asks for is posted to the window.
 
 #include <mutex>
+#include <string_view>
 
+#include "scoped_handles_win.h"
 #include "settings/settings.h"
 #include "win32.h"
 
 // The clock window's drawing objects. Each object is selected into memoryDC
-// the moment it is made; the object it displaced is kept in the matching
-// previous field and selected back before the object is deleted, so memoryDC
-// never holds a deleted object and the previous fields keep memoryDC's own
-// first objects for the renderer's whole life.
+// the moment it is made; its holder keeps the object it displaced and selects
+// that back before the object is deleted, so memoryDC never holds a deleted
+// object.
 struct Renderer {
-  HDC memoryDC = nullptr;        // background mode TRANSPARENT, text colour TX_COLOR
-  HBITMAP backBuffer = nullptr;  // bufferRect.right x bufferRect.bottom, compatible with the window
-  HBITMAP previousBitmap = nullptr;
-  HBRUSH backgroundBrush = nullptr;  // solid brush of BG_COLOR
-  HBRUSH previousBrush = nullptr;
-  HFONT rendererFont = nullptr;  // made from LOGFONT
-  HFONT previousFont = nullptr;
+  HDC memoryDC = nullptr;                   // background mode TRANSPARENT, text colour TX_COLOR
+  SelectedObject<HBITMAP> backBuffer;       // bufferRect.right x bufferRect.bottom, compatible with the window
+  SelectedObject<HBRUSH> backgroundBrush;   // solid brush of BG_COLOR
+  SelectedObject<HFONT> rendererFont;       // made from LOGFONT
   RECT bufferRect{};  // 0, 0, width, height of the last fit; all 0 before it
   // Held by every change of the objects above and by DrawFrame, which only
   // tries it and skips the frame when it is busy. Not re-entrant.
@@ -36,14 +36,19 @@ struct Renderer {
 
 extern Renderer renderer;  // the clock window's renderer
 
-// Render thread, once at start: creates the missing objects and fits the window.
-void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF text,
-                  const Settings& settings);
-// Render thread: measures ClockText and, when the size differs from bufferRect,
+// Which frame edge a frame shows when B_FRAME is set: sunken while the clock
+// is being dragged, raised otherwise.
+enum class FrameEdge { Raised, Sunken };
+
+// Render thread, once at start: creates the missing objects and fits the
+// window to text.
+void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF textColor,
+                  std::u16string_view text, const Settings& settings);
+// Render thread: measures text and, when the size differs from bufferRect,
 // replaces the back buffer and posts the window's resize.
-void FitWindowToText(HWND window, const Settings& settings);
+void FitWindowToText(HWND window, std::u16string_view text, const Settings& settings);
 // Render thread, every frame: fill, text, optional edge, one copy to target.
-void DrawFrame(HDC target, const Settings& settings);
+void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Settings& settings);
 // UI thread, right after it has resized the window: copies the back buffer
 // into the whole window, so a grown window shows no unpainted strip until the
 // next frame. Waits for drawLock; a frame due meanwhile is skipped.

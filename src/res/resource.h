@@ -1,5 +1,6 @@
-// Resource ids, shared by quenmo.rc and the code; grouped by the window or
-// dialog that uses them. The numbers are part of the program's interface.
+// Resource ids, shared by quenmo.rc and the code, grouped by the window or
+// dialog that uses them; each dialog keeps its ids in a block of its own.
+// The numbers are part of the program's interface.
 #pragma once
 
 // Application icon (16 x 16, 16 colours) and accelerators.
@@ -13,17 +14,9 @@
 #define IDM_EXIT 105
 #define IDM_ABOUT 104
 
-// About dialog.
-#define IDD_ABOUT 103
-#define IDC_ABOUT_TEXT 1000
-
-// NTP dialog.
-#define IDD_NTP 131
-
-// Settings dialog.
-#define IDD_SETTINGS 132
-#define IDC_SETTINGS_RATE 1028
-
 // Tray icon.
 #define ID_TRAY_ICON 600
-#define WM_TRAY_CALLBACK (0x0400 + 10)
+
+#include "res/about_dialog_ids.h"
+#include "res/ntp_dialog_ids.h"
+#include "res/settings_dialog_ids.h"

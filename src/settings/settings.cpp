@@ -79,4 +79,3 @@ void SharedSettings::Replace(const Settings& value) {
 }
 
 SharedSettings sharedSettings;
-std::atomic<bool> fontChanged{false};

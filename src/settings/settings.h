@@ -3,7 +3,6 @@
 // The settings record, its defaults and its file form, and the lock that keeps
 // the render thread's per-frame reads apart from the UI thread's writes.
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -133,7 +132,3 @@ class SharedSettings {
 
 // Written by the UI thread (load, settings dialog, NTP dialog); read by both.
 extern SharedSettings sharedSettings;
-
-// Raised by the settings dialog on a font choice, before settingsApplied;
-// taken (exchanged to false) by the render thread.
-extern std::atomic<bool> fontChanged;

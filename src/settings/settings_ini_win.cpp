@@ -3,9 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/app_title.h"
-#include "app/shell_state_win.h"
-#include "display/geometry_win.h"
+#include "display/window_placement_win.h"
+#include "res/app_title.h"
 #include "settings/settings.h"
 
 namespace {
@@ -181,8 +180,8 @@ void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window, Sav
     TellSaveFailedOnce(window, *iniPath);
 }
 
-void LoadSettings() { LoadSettingsFrom(SettingsFilePath(), clockWindow); }
+void LoadSettings(HWND clock) { LoadSettingsFrom(SettingsFilePath(), clock); }
 
-void SaveSettings() { SaveSettingsTo(SettingsFilePath(), clockWindow, SaveFailure::Tell); }
+void SaveSettings(HWND clock) { SaveSettingsTo(SettingsFilePath(), clock, SaveFailure::Tell); }
 
-void SaveSettingsAtSessionEnd() { SaveSettingsTo(SettingsFilePath(), clockWindow, SaveFailure::Ignore); }
+void SaveSettingsAtSessionEnd(HWND clock) { SaveSettingsTo(SettingsFilePath(), clock, SaveFailure::Ignore); }

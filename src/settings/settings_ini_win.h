@@ -28,8 +28,8 @@ enum class SaveFailure { Tell, Ignore };
 void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window,
                     SaveFailure onFailure = SaveFailure::Tell);
 
-// The program's own calls: SettingsFilePath() and clockWindow.
-void LoadSettings();
-void SaveSettings();
+// The program's own calls, with SettingsFilePath() and the clock window.
+void LoadSettings(HWND clock);
+void SaveSettings(HWND clock);
 // The save when the Windows session ends: as SaveSettings, with no message box.
-void SaveSettingsAtSessionEnd();
+void SaveSettingsAtSessionEnd(HWND clock);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "app/shell_state_win.h"
-#include "display/render_thread_win.h"
 
 LogFontRecord TestFont(std::int32_t height, const char16_t* face) {
   LogFontRecord font = DefaultLogFont();
@@ -73,14 +71,36 @@ PixelImage ReferenceText(const LogFontRecord& record, const std::u16string& text
   return image;
 }
 
-void ResetSharedState(const Settings& settings) {
-  stopRequested.store(false);
-  settingsApplied.store(false);
-  fontChanged.store(false);
-  dragging.store(false);
-  aboutDialog.store(nullptr);
-  settingsDialog.store(nullptr);
-  frameEndObserver.store(nullptr);
-  sharedSettings.Replace(settings);
-  ClockText.clear();
+namespace {
+
+// One render thread runs at a time in a test process; the observer is a
+// plain function, so the count is too.
+std::atomic<int> framesEnded{0};
+void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relaxed); }
+
+}  // namespace
+
+RenderThreadRun::RenderThreadRun(HWND window, const Settings& initial)
+    : context_{window, &signals, &settings, &CountFrame} {
+  settings.Replace(initial);
 }
+
+RenderThreadRun::~RenderThreadRun() { Stop(); }
+
+bool RenderThreadRun::Start() {
+  framesEnded.store(0);
+  thread_ = CreateThread(nullptr, 0, RenderThreadWithContext, &context_, 0, nullptr);
+  return thread_ != nullptr;
+}
+
+unsigned long RenderThreadRun::Stop() {
+  if (thread_ == nullptr) return 0;
+  signals.stopRequested.store(true, std::memory_order_release);
+  DWORD code = 1234;
+  if (WaitForSingleObject(thread_, 10000) == WAIT_OBJECT_0) GetExitCodeThread(thread_, &code);
+  CloseHandle(thread_);
+  thread_ = nullptr;
+  return code;
+}
+
+int RenderThreadRun::FramesEnded() const { return framesEnded.load(); }

@@ -2,11 +2,13 @@
 
 // Shared pieces of the renderer and render-thread tests: settings with a font
 // that draws without anti-aliasing (every pixel is either the background or
-// the text colour), the text as the platform draws it on its own, and a reset
-// of the state the shell shares with the render thread.
+// the text colour), the text as the platform draws it on its own, and a
+// render thread with signals and settings of its own.
 
+#include <atomic>
 #include <string>
 
+#include "display/render_thread_win.h"
 #include "screen_pixels.h"
 #include "settings/settings.h"
 #include "win32.h"
@@ -24,6 +26,27 @@ SIZE MeasureText(const LogFontRecord& font, const std::u16string& text);
 PixelImage ReferenceText(const LogFontRecord& font, const std::u16string& text, COLORREF background,
                          COLORREF color);
 
-// Clears every flag and handle that the shell shares with the render thread,
-// puts sharedSettings back to settings and empties ClockText.
-void ResetSharedState(const Settings& settings);
+// A render thread on a window of the test's, with its own signals and
+// settings (the test changes them as the UI thread would) and a count of the
+// frames it has ended. Stopped, if still running, when it goes away.
+class RenderThreadRun {
+ public:
+  RenderThreadRun(HWND window, const Settings& settings);
+  ~RenderThreadRun();
+  RenderThreadRun(const RenderThreadRun&) = delete;
+  RenderThreadRun& operator=(const RenderThreadRun&) = delete;
+
+  // Starts the thread; false when it could not be created.
+  bool Start();
+  // Sets stopRequested, waits for the thread and returns its exit code
+  // (1234 when it did not end within ten seconds).
+  unsigned long Stop();
+  int FramesEnded() const;
+
+  RenderSignals signals;
+  SharedSettings settings;
+
+ private:
+  RenderThreadContext context_;
+  HANDLE thread_ = nullptr;
+};

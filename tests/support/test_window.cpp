@@ -1,6 +1,7 @@
 #include "test_window.h"
 
 #include "display/render_requests_win.h"
+#include "window_messages_win.h"
 
 namespace {
 

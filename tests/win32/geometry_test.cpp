@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "display/geometry_win.h"
+#include "display/window_placement_win.h"
 #include "stand_in_window.h"
 
 namespace {

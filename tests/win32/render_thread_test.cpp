@@ -9,22 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "app/app_title.h"
-#include "app/shell_state_win.h"
-#include "display/render_thread_win.h"
+#include "display/bounded_text_win.h"
 #include "display/renderer_win.h"
 #include "gdi_objects.h"
 #include "render_test_support.h"
-#include "res/resource.h"
+#include "res/app_title.h"
 #include "screen_pixels.h"
 #include "test_window.h"
 
 namespace {
 
 constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
-
-std::atomic<int> framesEnded{0};
-void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relaxed); }
 
 template <std::size_t N>
 void SetText(char16_t (&field)[N], const std::u16string& text) {
@@ -77,32 +72,18 @@ class RenderThreadTest : public ::testing::Test {
     settings.N_FRAMERATE = 30;
     SetText(settings.TIME_FORMAT, u"quenmo");  // a text that keeps its size
   }
-  void TearDown() override {
-    StopThread();
-    ResetSharedState(Settings{});
-  }
+  void TearDown() override { StopThread(); }
 
   void MakeWindow(int x, int y) { window = std::make_unique<TestWindow>(x, y, 30, 10, Sentinel); }
 
   void StartThread() {
-    ResetSharedState(settings);
-    framesEnded.store(0);
-    frameEndObserver.store(&CountFrame);
-    thread = CreateThread(nullptr, 0, RenderThreadProc, window->handle(), 0, nullptr);
-    ASSERT_NE(thread, nullptr);
+    run = std::make_unique<RenderThreadRun>(window->handle(), settings);
+    ASSERT_TRUE(run->Start());
   }
 
   // Asks the thread to stop, waits for it and returns its exit code.
-  DWORD StopThread() {
-    if (thread == nullptr) return 0;
-    stopRequested.store(true, std::memory_order_release);
-    EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-    DWORD code = 1234;
-    GetExitCodeThread(thread, &code);
-    CloseHandle(thread);
-    thread = nullptr;
-    return code;
-  }
+  DWORD StopThread() { return run ? run->Stop() : 0; }
+  int FramesEnded() const { return run->FramesEnded(); }
 
   SIZE FittedSize(const Settings& s, const std::u16string& text) const {
     const SIZE extent = MeasureText(s.LOGFONT, text);
@@ -111,7 +92,7 @@ class RenderThreadTest : public ::testing::Test {
 
   Settings settings;
   std::unique_ptr<TestWindow> window;
-  HANDLE thread = nullptr;
+  std::unique_ptr<RenderThreadRun> run;
 };
 
 TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRenderer) {
@@ -119,27 +100,21 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
   // One run first: what the system makes once on first use is then counted
   // before the measured run.
   settings.N_FRAMERATE = 1;
-  stopRequested.store(true);
-  for (int run = 0; run < 2; ++run) {
+  for (int round = 0; round < 2; ++round) {
     window->WaitForPostedRequests();
     UpdateWindow(window->handle());
     const GdiObjects before = CountGdiObjects();
-    ResetSharedState(settings);
-    stopRequested.store(true);  // set before the thread starts
-    framesEnded.store(0);
-    frameEndObserver.store(&CountFrame);
-    thread = CreateThread(nullptr, 0, RenderThreadProc, window->handle(), 0, nullptr);
-    ASSERT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-    DWORD code = 1234;
-    GetExitCodeThread(thread, &code);
-    CloseHandle(thread);
-    thread = nullptr;
+    RenderThreadRun stopped(window->handle(), settings);
+    stopped.signals.stopRequested.store(true);  // set before the thread starts
+    ASSERT_TRUE(stopped.Start());
+    const DWORD code = stopped.Stop();
+    const int frames = stopped.FramesEnded();
     window->WaitForPostedRequests();
     UpdateWindow(window->handle());
-    if (run == 0) continue;
+    if (round == 0) continue;
 
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(framesEnded.load(), 0);
+    EXPECT_EQ(frames, 0);
     // The renderer was made: it fitted the window to the first text...
     const SIZE fitted = FittedSize(settings, u"quenmo");
     EXPECT_EQ(Width(window->ScreenRect()), fitted.cx);
@@ -172,16 +147,16 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
   // onto the screen, which only the window's thread can do.
   Settings larger = settings;
   larger.LOGFONT = TestFont(-28);
-  sharedSettings.Replace(larger);
-  fontChanged.store(true, std::memory_order_release);
-  settingsApplied.store(true, std::memory_order_release);
+  run->settings.Replace(larger);
+  run->signals.fontChanged.store(true, std::memory_order_release);
+  run->signals.settingsApplied.store(true, std::memory_order_release);
   // Two seconds of screen reads 100 ms apart while the window's thread is
   // blocked: the text changes every frame, so every read should differ from
   // the one before. The longest run of unchanged reads and the frames ended
   // in each read are kept.
   int changes = 0, unchangedRun = 0, longestUnchangedRun = 0, readsWithoutFrames = 0;
   PixelImage last = CaptureWindowOnScreen(window->handle());
-  int frames = framesEnded.load();
+  int frames = FramesEnded();
   for (int sample = 0; sample < 20; ++sample) {
     Sleep(100);
     PixelImage now = CaptureWindowOnScreen(window->handle());
@@ -192,7 +167,7 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
       unchangedRun = 0;
     }
     last = now;
-    const int framesNow = framesEnded.load();
+    const int framesNow = FramesEnded();
     if (framesNow == frames) ++readsWithoutFrames;
     frames = framesNow;
   }
@@ -217,15 +192,15 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
 TEST_F(RenderThreadTest, RateReachesTheTitleAndTheSettingsDialogLabel) {
   MakeWindow(300, 200);
   TestWindow dialog(300, 260, 120, 20);
-  HWND label = dialog.AddStaticChild(IDC_SETTINGS_RATE);
+  HWND label = dialog.AddStaticChild(1028);
   ASSERT_NE(label, nullptr);
   settings.N_FRAMERATE = 20;
   StartThread();
-  settingsDialog.store(dialog.handle(), std::memory_order_release);
+  run->signals.rateLabel.store(label, std::memory_order_release);
   EXPECT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
       << "label never showed a rate";
   EXPECT_TRUE(IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"));
-  settingsDialog.store(nullptr, std::memory_order_release);
+  run->signals.rateLabel.store(nullptr, std::memory_order_release);
 }
 
 TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn) {
@@ -243,9 +218,9 @@ TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn
   changed.N_OFFSET_Y = 8;
   SetText(changed.TIME_FORMAT, u"quenmo clock");
   // As the settings dialog does: the settings first, then the flags.
-  sharedSettings.Replace(changed);
-  fontChanged.store(true, std::memory_order_release);
-  settingsApplied.store(true, std::memory_order_release);
+  run->settings.Replace(changed);
+  run->signals.fontChanged.store(true, std::memory_order_release);
+  run->signals.settingsApplied.store(true, std::memory_order_release);
 
   const SIZE second = FittedSize(changed, u"quenmo clock");
   ASSERT_GT(second.cx, first.cx);
@@ -258,8 +233,8 @@ TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn
       << "window ends at " << window->ScreenRect().left << ".." << window->ScreenRect().right << " x "
       << Height(window->ScreenRect()) << ", wanted width " << second.cx << " height " << second.cy
       << " ending at " << desktop.right;
-  EXPECT_FALSE(settingsApplied.load());
-  EXPECT_FALSE(fontChanged.load());
+  EXPECT_FALSE(run->signals.settingsApplied.load());
+  EXPECT_FALSE(run->signals.fontChanged.load());
 }
 
 // Waits until the local clock has passed the start of a second divisible by
@@ -286,7 +261,7 @@ TEST_F(RenderThreadTest, TenSecondRefitPullsTheWindowInOnlyWithBHold) {
   window->WaitForPostedRequests();
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "B_HOLD clear: left where it was";
 
-  sharedSettings.Update([](Settings& s) { s.B_HOLD = 1; });  // read by the next frame, no refit of its own
+  run->settings.Update([](Settings& s) { s.B_HOLD = 1; });  // read by the next frame, no refit of its own
   Sleep(200);
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20);
   WaitPastATenSecondMark();
@@ -297,18 +272,20 @@ TEST_F(RenderThreadTest, TenSecondRefitPullsTheWindowInOnlyWithBHold) {
 TEST_F(RenderThreadTest, AboutHueStepsAndRepaintsOnlyWhileTheAboutDialogIsOpen) {
   MakeWindow(300, 200);
   TestWindow dialog(300, 260, 60, 20);
-  ASSERT_NE(dialog.AddPaintCountingChild(IDC_ABOUT_TEXT), nullptr);
+  HWND text = dialog.AddPaintCountingChild(1000);
+  ASSERT_NE(text, nullptr);
   StartThread();
+  std::atomic<std::int32_t>& aboutHue = run->signals.aboutHue;
   aboutHue.store(354);
   Sleep(200);
   EXPECT_EQ(aboutHue.load(), 354) << "no About dialog: the hue stays";
   const int paintsBefore = dialog.childPaints();
 
-  const int framesAtOpen = framesEnded.load();
-  aboutDialog.store(dialog.handle(), std::memory_order_release);
+  const int framesAtOpen = FramesEnded();
+  run->signals.aboutHueText.store(text, std::memory_order_release);
   Sleep(500);
-  aboutDialog.store(nullptr, std::memory_order_release);
-  const int framesAtClose = framesEnded.load();
+  run->signals.aboutHueText.store(nullptr, std::memory_order_release);
+  const int framesAtClose = FramesEnded();
   Sleep(100);  // the frame in progress may still take one step
   const int hue = aboutHue.load();
   Sleep(200);

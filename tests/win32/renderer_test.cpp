@@ -11,13 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "app/shell_state_win.h"
 #include "debug_output.h"
-#include "display/gdi_scope_win.h"
-#include "display/render_thread_win.h"
 #include "display/renderer_win.h"
 #include "gdi_objects.h"
 #include "render_test_support.h"
+#include "scoped_handles_win.h"
 #include "screen_pixels.h"
 #include "test_window.h"
 
@@ -57,10 +55,10 @@ class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings = RendererTestSettings();
-    ResetSharedState(settings);
-    ClockText = u"12:34:56";
+    sharedSettings.Replace(settings);
+    clockText = u"12:34:56";
     window = std::make_unique<TestWindow>(200, 150, 30, 12, Sentinel);
-    InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, settings);
+    InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText, settings);
     Settle();
   }
   void TearDown() override {
@@ -71,7 +69,7 @@ class RendererTest : public ::testing::Test {
   // Fits as the render thread does and waits until the window has carried
   // out what the fit posted.
   void Fit() {
-    FitWindowToText(window->handle(), settings);
+    FitWindowToText(window->handle(), clockText, settings);
     Settle();
   }
   // A resize uncovers new window area, which the window's thread paints
@@ -86,7 +84,7 @@ class RendererTest : public ::testing::Test {
   PixelImage DrawAndCapture() {
     {
       WindowDC target(window->handle());
-      DrawFrame(target.get(), settings);
+      DrawFrame(target.get(), clockText, edge, settings);
     }
     return SettledScreen();
   }
@@ -109,6 +107,8 @@ class RendererTest : public ::testing::Test {
   }
 
   Settings settings;
+  std::u16string clockText;  // what the render loop would hand the renderer
+  FrameEdge edge = FrameEdge::Raised;
   std::unique_ptr<TestWindow> window;
 };
 
@@ -131,14 +131,14 @@ TEST_P(MarginTest, TextLandsAtHalfTheMarginsInAWindowOfTextPlusMargins) {
   settings.N_OFFSET_Y = c.offsetY;
   Fit();
 
-  const SIZE text = MeasureText(settings.LOGFONT, ClockText);
+  const SIZE text = MeasureText(settings.LOGFONT, clockText);
   const RECT placed = window->ScreenRect();
   EXPECT_EQ(Width(placed), text.cx + c.offsetX);
   EXPECT_EQ(Height(placed), text.cy + c.offsetY);
   EXPECT_EQ(renderer.bufferRect.right, text.cx + c.offsetX);
   EXPECT_EQ(renderer.bufferRect.bottom, text.cy + c.offsetY);
 
-  const PixelImage reference = ReferenceText(settings.LOGFONT, ClockText, TestBackground, TestText);
+  const PixelImage reference = ReferenceText(settings.LOGFONT, clockText, TestBackground, TestText);
   const std::optional<RECT> ink = reference.BoundsOfAllBut(TestBackground);
   ASSERT_TRUE(ink);
   // A text cut at the left would hide a wrong x; this one's ink starts inside.
@@ -203,7 +203,7 @@ class EdgeTest : public RendererTest, public ::testing::WithParamInterface<EdgeC
 TEST_P(EdgeTest, FrameEdgeFollowsBFrameAndDragging) {
   const EdgeCase& c = GetParam();
   settings.B_FRAME = c.frame;
-  dragging.store(c.dragging);
+  edge = c.dragging ? FrameEdge::Sunken : FrameEdge::Raised;
   const PixelImage image = DrawAndCapture();
   const int w = image.width();
   const int h = image.height();
@@ -280,13 +280,13 @@ std::optional<OnePixelApart> FindTextsOnePixelApart() {
 }
 
 TEST_F(RendererTest, SameSizeTextTouchesNeitherWindowNorBackBuffer) {
-  const HBITMAP buffer = renderer.backBuffer;
+  const HBITMAP buffer = renderer.backBuffer.get();
   const RECT before = window->ScreenRect();
   const int requests = window->resizeRequests();
   const int changes = window->sizeChanges();
 
-  ClockText = u"98:76:50";  // other digits, same width in this face
-  ASSERT_EQ(MeasureText(settings.LOGFONT, ClockText).cx, MeasureText(settings.LOGFONT, u"12:34:56").cx);
+  clockText = u"98:76:50";  // other digits, same width in this face
+  ASSERT_EQ(MeasureText(settings.LOGFONT, clockText).cx, MeasureText(settings.LOGFONT, u"12:34:56").cx);
   Fit();
   // The window resized behind the renderer's back: the fit compares with
   // its own last size, not the window's, and leaves the window alone.
@@ -296,7 +296,7 @@ TEST_F(RendererTest, SameSizeTextTouchesNeitherWindowNorBackBuffer) {
 
   EXPECT_EQ(window->resizeRequests(), requests);
   EXPECT_EQ(window->sizeChanges(), changes + 1);  // only the test's own resize
-  EXPECT_EQ(renderer.backBuffer, buffer);
+  EXPECT_EQ(renderer.backBuffer.get(), buffer);
   EXPECT_EQ(Width(window->ScreenRect()), Width(before) + 5);
 }
 
@@ -305,14 +305,14 @@ TEST_F(RendererTest, OnePixelWiderTextGrowsWindowAndBufferAndKeepsTheCorner) {
   ASSERT_TRUE(texts) << "no two texts one pixel apart in any face tried";
   settings.LOGFONT = texts->font;
   RecreateFont(settings.LOGFONT);
-  ClockText = texts->narrow;
+  clockText = texts->narrow;
   Fit();
   const RECT before = window->ScreenRect();
-  const HBITMAP buffer = renderer.backBuffer;
+  const HBITMAP buffer = renderer.backBuffer.get();
   const int requests = window->resizeRequests();
   const int changes = window->sizeChanges();
 
-  ClockText = texts->wide;
+  clockText = texts->wide;
   Fit();
 
   const RECT after = window->ScreenRect();
@@ -322,21 +322,21 @@ TEST_F(RendererTest, OnePixelWiderTextGrowsWindowAndBufferAndKeepsTheCorner) {
   EXPECT_EQ(after.top, before.top);
   EXPECT_EQ(Width(after), Width(before) + 1);
   EXPECT_EQ(Height(after), Height(before));
-  EXPECT_NE(renderer.backBuffer, buffer);
+  EXPECT_NE(renderer.backBuffer.get(), buffer);
   EXPECT_EQ(GetObjectType(buffer), 0u) << "the old back buffer is deleted";
   BITMAP bitmap{};
-  ASSERT_TRUE(GetObjectW(renderer.backBuffer, sizeof bitmap, &bitmap));
+  ASSERT_TRUE(GetObjectW(renderer.backBuffer.get(), sizeof bitmap, &bitmap));
   EXPECT_EQ(bitmap.bmWidth, Width(after));
   EXPECT_EQ(bitmap.bmHeight, Height(after));
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer);
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer.get());
 }
 
 TEST_F(RendererTest, GrownTextIsCutAtTheBufferUntilTheNextFit) {
   const RECT before = window->ScreenRect();
-  ClockText = u"12:34:56 78:90";
+  clockText = u"12:34:56 78:90";
   const PixelImage cut = DrawAndCapture();
   EXPECT_EQ(cut.width(), Width(before));
-  const PixelImage reference = ReferenceText(settings.LOGFONT, ClockText, TestBackground, TestText);
+  const PixelImage reference = ReferenceText(settings.LOGFONT, clockText, TestBackground, TestText);
   EXPECT_TRUE(cut == ExpectedFrame(Width(before), Height(before), reference, 3, 2, TestBackground));
   Fit();
   EXPECT_GT(Width(window->ScreenRect()), Width(before));
@@ -344,7 +344,7 @@ TEST_F(RendererTest, GrownTextIsCutAtTheBufferUntilTheNextFit) {
 
 TEST_F(RendererTest, BusyRendererSkipsTheFrameWithItsDebuggerLine) {
   const PixelImage shown = DrawAndCapture();
-  ClockText = u"00:00:00";
+  clockText = u"00:00:00";
   DebugOutputCapture output;
   std::atomic<bool> held{false}, release{false};
   std::thread holder([&] {
@@ -356,7 +356,7 @@ TEST_F(RendererTest, BusyRendererSkipsTheFrameWithItsDebuggerLine) {
   const DWORD start = GetTickCount();
   {
     WindowDC target(window->handle());
-    DrawFrame(target.get(), settings);
+    DrawFrame(target.get(), clockText, edge, settings);
   }
   const DWORD took = GetTickCount() - start;
   release.store(true);
@@ -375,7 +375,7 @@ TEST_F(RendererTest, FailedMeasurementChangesNothing) {
   ReleaseRenderer();  // no memory DC: the measurement cannot succeed
   renderer.bufferRect = buffer;
   DebugOutputCapture output;
-  ClockText = u"a much longer text than before";
+  clockText = u"a much longer text than before";
   Fit();
   EXPECT_EQ(output.Count(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n"), 1);
   EXPECT_EQ(window->resizeRequests(), requests);
@@ -428,7 +428,7 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
     while (!stop.load()) {
       FillRect(target.get(), &area, sentinel);
       const int index = started.fetch_add(1);
-      DrawFrame(target.get(), settings);
+      DrawFrame(target.get(), clockText, edge, settings);
       frames.push_back(Inspect(index, CaptureDC(target.get(), 0, 0, area.right, area.bottom)));
       finished.fetch_add(1);
     }
@@ -500,18 +500,18 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
               GdiCountIsHandleScan() ? "scanning the handle table (GetGuiResources answers 0 here), "
                                        "without the window manager's window DCs and regions"
                                      : "GetGuiResources(GR_GDIOBJECTS)");
-  const HBRUSH firstBrush = renderer.previousBrush;
-  const HFONT firstFont = renderer.previousFont;
-  const HBITMAP firstBitmap = renderer.previousBitmap;
+  const HBRUSH firstBrush = renderer.backgroundBrush.previous();
+  const HFONT firstFont = renderer.rendererFont.previous();
+  const HBITMAP firstBitmap = renderer.backBuffer.previous();
   const std::u16string digits = u"1234567890123456789";
   const auto change = [&](int i) {
-    ClockText = digits.substr(0, static_cast<std::size_t>(1 + i % 18));  // a new size every time
+    clockText = digits.substr(0, static_cast<std::size_t>(1 + i % 18));  // a new size every time
     RecreateFont(TestFont(i % 2 ? -13 : -20));
-    FitWindowToText(window->handle(), settings);
+    FitWindowToText(window->handle(), clockText, settings);
     SetBackgroundBrush(i % 2 ? TestBackground : RGB(1, 2, 3));
     SetRendererTextColor(i % 2 ? TestText : RGB(4, 5, 6));
     WindowDC target(window->handle());
-    DrawFrame(target.get(), settings);
+    DrawFrame(target.get(), clockText, edge, settings);
   };
   const auto settle = [&] {
     window->WaitForPostedRequests();
@@ -525,26 +525,26 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   settle();
   const GdiObjects before = CountGdiObjects();
 
-  InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, settings);
+  InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText, settings);
   for (int i = 0; i < 1000; ++i) change(i);
   // The displaced objects kept are still a memory DC's own first ones (the
   // system's stock objects, the same for every new memory DC), never one of
   // the renderer's deleted objects.
-  EXPECT_EQ(renderer.previousBrush, firstBrush);
-  EXPECT_EQ(renderer.previousFont, firstFont);
-  EXPECT_EQ(renderer.previousBitmap, firstBitmap);
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BRUSH), renderer.backgroundBrush);
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_FONT), renderer.rendererFont);
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer);
+  EXPECT_EQ(renderer.backgroundBrush.previous(), firstBrush);
+  EXPECT_EQ(renderer.rendererFont.previous(), firstFont);
+  EXPECT_EQ(renderer.backBuffer.previous(), firstBitmap);
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BRUSH), renderer.backgroundBrush.get());
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_FONT), renderer.rendererFont.get());
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer.get());
   ReleaseRenderer();
   settle();
 
   const GdiObjects after = CountGdiObjects();
   EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
   EXPECT_EQ(renderer.memoryDC, nullptr);
-  EXPECT_EQ(renderer.backBuffer, nullptr);
-  EXPECT_EQ(renderer.backgroundBrush, nullptr);
-  EXPECT_EQ(renderer.rendererFont, nullptr);
+  EXPECT_EQ(renderer.backBuffer.get(), nullptr);
+  EXPECT_EQ(renderer.backgroundBrush.get(), nullptr);
+  EXPECT_EQ(renderer.rendererFont.get(), nullptr);
   EXPECT_EQ(renderer.bufferRect.right, 0);
 }
 

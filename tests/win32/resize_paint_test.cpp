@@ -5,12 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <string>
 
-#include "app/shell_state_win.h"
-#include "display/render_thread_win.h"
 #include "render_test_support.h"
 #include "screen_pixels.h"
 #include "test_window.h"
@@ -19,9 +16,6 @@ namespace {
 
 // What the test window paints into an area the system asks it to paint.
 constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
-
-std::atomic<int> framesEnded{0};
-void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relaxed); }
 
 template <std::size_t N>
 void SetText(char16_t (&field)[N], const std::u16string& text) {
@@ -45,11 +39,8 @@ TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
   settings.B_HOLD = 0;
   SetText(settings.TIME_FORMAT, u"quenmo");
   TestWindow window(200, 200, 30, 10, Sentinel);
-  ResetSharedState(settings);
-  framesEnded.store(0);
-  frameEndObserver.store(&CountFrame);
-  HANDLE thread = CreateThread(nullptr, 0, RenderThreadProc, window.handle(), 0, nullptr);
-  ASSERT_NE(thread, nullptr);
+  RenderThreadRun run(window.handle(), settings);
+  ASSERT_TRUE(run.Start());
 
   const int narrow = MeasureText(settings.LOGFONT, u"quenmo").cx + settings.N_OFFSET_X;
   EXPECT_TRUE([&] {
@@ -62,8 +53,8 @@ TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
   SetText(wider.TIME_FORMAT, u"quenmo quenmo");
   const int wide = MeasureText(wider.LOGFONT, u"quenmo quenmo").cx + wider.N_OFFSET_X;
   ASSERT_GT(wide, narrow + 20);
-  sharedSettings.Replace(wider);
-  settingsApplied.store(true, std::memory_order_release);
+  run.settings.Replace(wider);
+  run.signals.settingsApplied.store(true, std::memory_order_release);
 
   // The next frame refits, draws, then sleeps for about a second.
   bool grew = false;
@@ -72,16 +63,12 @@ TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
     grew = Width(window.ScreenRect()) == wide;
   }
   ASSERT_TRUE(grew) << "the window never took the wider size";
-  const int framesAtGrowth = framesEnded.load();
+  const int framesAtGrowth = run.FramesEnded();
   window.WaitForPostedRequests();
   Sleep(150);  // anything the window thread would still paint has been painted
   const PixelImage shown = CaptureWindowOnScreen(window.handle());
-  const int framesAtCapture = framesEnded.load();
-
-  stopRequested.store(true, std::memory_order_release);
-  EXPECT_EQ(WaitForSingleObject(thread, 10000), WAIT_OBJECT_0);
-  CloseHandle(thread);
-  ResetSharedState(Settings{});
+  const int framesAtCapture = run.FramesEnded();
+  EXPECT_EQ(run.Stop(), 0u);
 
   // No frame ended in between, so no later frame can have mended a strip.
   ASSERT_EQ(framesAtCapture, framesAtGrowth) << "a frame ended before the capture: nothing shown";

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_state_win.h"
 #include "settings/settings_ini_win.h"
 #include "settings_records.h"
 #include "stand_in_window.h"
@@ -494,7 +493,7 @@ TEST_F(SettingsFile, WrongChecksumLeavesNoGarbageAndDisturbsNoOtherKey) {
   EXPECT_EQ(Current().N_OFFSET_Y, 8);
 }
 
-TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheClockWindow) {
+TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheGivenWindow) {
   wchar_t module[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, module, MAX_PATH);
   const std::wstring modulePath = module;
@@ -504,18 +503,17 @@ TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheClockWindow)
   EXPECT_EQ(*ini, modulePath.substr(0, modulePath.size() - 3) + L"ini");
 
   DeleteFileW(ini->c_str());
-  clockWindow = Window(150, 160, 200, 21);
+  const HWND clock = Window(150, 160, 200, 21);
   Publish(StoredRecord());
-  SaveSettings();
+  SaveSettings(clock);
   EXPECT_TRUE(FileExists(*ini));
   EXPECT_EQ(StoredWindowRect(*ini), (WindowBox{150, 160, 350, 181}));
 
   Publish(Settings{});
   Window();
-  LoadSettings();
+  LoadSettings(clock);
   ExpectSameSettings(Current(), StoredRecord());
-  EXPECT_EQ(WindowBoxOf(clockWindow), (WindowBox{150, 160, 350, 181}));
-  clockWindow = nullptr;
+  EXPECT_EQ(WindowBoxOf(clock), (WindowBox{150, 160, 350, 181}));
   DeleteFileW(ini->c_str());
 }
 

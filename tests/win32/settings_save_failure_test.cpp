@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "app/app_title.h"
+#include "res/app_title.h"
 #include "message_boxes.h"
 #include "settings/settings_ini_win.h"
 #include "settings_records.h"

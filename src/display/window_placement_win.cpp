@@ -1,4 +1,4 @@
-#include "display/geometry_win.h"
+#include "display/window_placement_win.h"
 
 namespace {
 

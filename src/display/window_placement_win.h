@@ -1,7 +1,10 @@
 #pragma once
 
-#include "win32.h"
+// The window placement arithmetic applied to real windows: each operation
+// reads the rectangles it needs and ends in one SetWindowPos.
+
 #include "display/window_placement.h"
+#include "win32.h"
 
 ScreenRect ToScreenRect(const RECT& rect);
 

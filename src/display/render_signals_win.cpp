@@ -1,0 +1,3 @@
+#include "display/render_signals_win.h"
+
+RenderSignals renderSignals;
