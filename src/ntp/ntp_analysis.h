@@ -1,0 +1,72 @@
+#pragma once
+
+// Turns one SNTP reply into report lines: the header fields, the local
+// clock's offset against the server, the four times of the exchange as local
+// calendar times and the corrected time; and, when asked, sets the clock.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "display/local_time.h"
+#include "ntp/ntp_packet.h"
+#include "ntp/ntp_report.h"
+#include "ntp/ntp_time.h"
+
+// What the analysis asks of the platform. On Windows: the precise system
+// clock, _localtime64_s, SetLocalTime and the ANSI code page.
+class NtpPlatform {
+ public:
+  virtual ~NtpPlatform() = default;
+  // The UTC time now (GetSystemTimePreciseAsFileTime through
+  // UtcTimeFromFileTime).
+  virtual UtcTime ReadUtcClock() = 0;
+  // Unix seconds as local calendar time in the system's time zone
+  // (_localtime64_s): year, month 1-12, day of week 0 = Sunday, day, hour,
+  // minute, second; the milliseconds are left to the caller. Nothing when
+  // the conversion fails.
+  virtual std::optional<LocalTime> ToLocalCalendar(std::int64_t unixSeconds) = 0;
+  // One call of SetLocalTime; true when it succeeded.
+  virtual bool SetLocalClock(const LocalTime& time) = 0;
+  // Bytes in the system's ANSI code page as UTF-16 (MultiByteToWideChar with
+  // CP_ACP and MB_PRECOMPOSED).
+  virtual std::u16string DecodeAnsi(std::span<const std::uint8_t> bytes) = 0;
+};
+
+// AnalyzeNtpReply's results.
+inline constexpr int NtpReplyUsed = 0;     // analysed to the end; with apply, the clock was set
+inline constexpr int NtpReplyRefused = 1;  // the reply failed a check; nothing else was done
+inline constexpr int NtpClockNotSet = 2;   // apply was asked and the clock could not be set
+
+// Appends the analysis of received (the datagram as it came, in network byte
+// order, any length) to the report. sentTransmit is the transmit timestamp of
+// the request that was sent. With apply the clock is set to the corrected
+// time; SetLocalClock is then called twice with the same time, because
+// Windows converts a local time with the daylight-saving state that is in
+// force before the call, and only the second call sees the state of the new
+// time; the second call's result decides.
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, NtpReport& report,
+                    bool apply, NtpPlatform& platform);
+
+// The report texts that AnalyzeNtpReply writes.
+inline constexpr char16_t NtpInvalidPacketText[] = u"NTPパケットが有効ではありません！\r\n\r\n";
+inline constexpr char16_t NtpReceivedText[] = u"NTPパケット受信完了！\r\n\r\n";
+inline constexpr char16_t NtpPacketMarker[] = u"*** NTP Packet ***\r\n";
+inline constexpr char16_t NtpClockSetText[] = u"\r\n時刻を同期しました！\r\n";
+inline constexpr char16_t NtpClockNotSetText[] =
+    u"\r\n時刻の同期に失敗しました！\r\n管理者権限で実行すると成功するかもしれません！\r\n";
+// In place of a date that the calendar conversion could not give.
+inline constexpr char16_t NtpNoCalendarText[] = u"(日時に変換できません)";
+// With apply, when the corrected time has no calendar date to set.
+inline constexpr char16_t NtpNoCorrectedTimeText[] =
+    u"\r\n時刻の同期に失敗しました！\r\n修正後の時刻を日時に変換できませんでした！\r\n";
+
+// The offset line: behind when theta > 0, ahead otherwise (0 included),
+// "s.uuuuuu" from |theta|.
+std::u16string OffsetLine(std::int64_t offsetMicroseconds);
+// "Root Delay : 1.000000s\r\n" and the like, from a 16.16 word.
+std::u16string RootLine(std::u16string_view label, std::uint32_t fixed16_16);
+// "year/month/day hh:mm:ss.mmm" of a calendar time.
+std::u16string CalendarText(const LocalTime& time);
