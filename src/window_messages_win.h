@@ -13,4 +13,5 @@ inline constexpr UINT WM_TRAY_CALLBACK = WM_USER + 10;
 // display/render_requests_win.h).
 inline constexpr UINT WM_RENDER_RESIZE = WM_APP + 1;          // wParam width, lParam height
 inline constexpr UINT WM_RENDER_KEEP_ON_SCREEN = WM_APP + 2;  // no arguments
-inline constexpr UINT WM_RENDER_SHOW_RATE = WM_APP + 3;       // wParam: the rate's float bits, lParam: label or null
+inline constexpr UINT WM_RENDER_SHOW_RATE =
+    WM_APP + 3;  // wParam: the rate's float bits, lParam: label or null

@@ -22,8 +22,8 @@ struct RenderLoop {
   RenderSignals& signals;
   const SharedSettings& sharedSettings;
   FrameEndObserver frameEndObserver;
-  Settings settings;      // this frame's copy of the shared settings
-  LocalTime nowLocal{};   // the local time of this frame
+  Settings settings;         // this frame's copy of the shared settings
+  LocalTime nowLocal{};      // the local time of this frame
   std::u16string clockText;  // this frame's text; storage reused from frame to frame
   std::int64_t counterFrequency = 0;
   FramePacer pacer;

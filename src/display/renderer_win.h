@@ -24,11 +24,11 @@
 // that back before the object is deleted, so memoryDC never holds a deleted
 // object.
 struct Renderer {
-  HDC memoryDC = nullptr;                   // background mode TRANSPARENT, text colour TX_COLOR
-  SelectedObject<HBITMAP> backBuffer;       // bufferRect.right x bufferRect.bottom, compatible with the window
-  SelectedObject<HBRUSH> backgroundBrush;   // solid brush of BG_COLOR
-  SelectedObject<HFONT> rendererFont;       // made from LOGFONT
-  RECT bufferRect{};  // 0, 0, width, height of the last fit; all 0 before it
+  HDC memoryDC = nullptr;                  // background mode TRANSPARENT, text colour TX_COLOR
+  SelectedObject<HBITMAP> backBuffer;      // bufferRect.right x bufferRect.bottom, compatible with the window
+  SelectedObject<HBRUSH> backgroundBrush;  // solid brush of BG_COLOR
+  SelectedObject<HFONT> rendererFont;      // made from LOGFONT
+  RECT bufferRect{};                       // 0, 0, width, height of the last fit; all 0 before it
   // Held by every change of the objects above and by DrawFrame, which only
   // tries it and skips the frame when it is busy. Not re-entrant.
   std::mutex drawLock;

@@ -7,6 +7,6 @@
 
 #include "display/local_time.h"
 
-LocalTime ReadLocalTime();             // GetLocalTime
-std::int64_t ReadCounter();            // QueryPerformanceCounter
-std::int64_t ReadCounterFrequency();   // QueryPerformanceFrequency, ticks per second
+LocalTime ReadLocalTime();            // GetLocalTime
+std::int64_t ReadCounter();           // QueryPerformanceCounter
+std::int64_t ReadCounterFrequency();  // QueryPerformanceFrequency, ticks per second

@@ -17,16 +17,6 @@ constexpr wchar_t WineStandaloneTrayClass[] = L"__winex11_standalone_tray";
 constexpr UINT TrayIconId = 600;
 const LPARAM LogOff = static_cast<LPARAM>(ENDSESSION_LOGOFF);
 
-std::unique_ptr<ClockProcess> StartShown(const ClockInstall& install, HWND& clock) {
-  auto app = install.Start();
-  clock = app ? app->WaitForClockWindow() : nullptr;
-  if (clock != nullptr) {
-    WaitForDefaultSize(clock);
-    ShowsText(clock);
-  }
-  return app;
-}
-
 // Sends as the system does at log-off: the question first, then the answer.
 // True when both were handled within the time-out (a message box opened in
 // either would keep the call waiting).

@@ -58,16 +58,6 @@ void ExpectSameRect(const RECT& actual, const RECT& expected) {
   EXPECT_EQ(actual.bottom, expected.bottom);
 }
 
-std::unique_ptr<ClockProcess> StartShown(const ClockInstall& install, HWND& clock) {
-  auto app = install.Start();
-  clock = app ? app->WaitForClockWindow() : nullptr;
-  if (clock != nullptr) {
-    WaitForDefaultSize(clock);
-    ShowsText(clock);
-  }
-  return app;
-}
-
 // ---- Orderly ends -------------------------------------------------------------
 
 enum class CloseBy { CloseMessage, AltF4 };

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 LogFontRecord TestFont(std::int32_t height, const char16_t* face) {
   LogFontRecord font = DefaultLogFont();
   font.lfHeight = height;

@@ -21,12 +21,6 @@ namespace {
 
 constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
 
-template <std::size_t N>
-void SetText(char16_t (&field)[N], const std::u16string& text) {
-  std::fill(field, field + N, u'\0');
-  std::copy(text.begin(), text.end(), field);
-}
-
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 

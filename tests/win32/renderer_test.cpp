@@ -58,7 +58,8 @@ class RendererTest : public ::testing::Test {
     sharedSettings.Replace(settings);
     clockText = u"12:34:56";
     window = std::make_unique<TestWindow>(200, 150, 30, 12, Sentinel);
-    InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText, settings);
+    InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
+                 settings);
     Settle();
   }
   void TearDown() override {

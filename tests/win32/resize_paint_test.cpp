@@ -17,12 +17,6 @@ namespace {
 // What the test window paints into an area the system asks it to paint.
 constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
 
-template <std::size_t N>
-void SetText(char16_t (&field)[N], const std::u16string& text) {
-  std::fill(field, field + N, u'\0');
-  std::copy(text.begin(), text.end(), field);
-}
-
 int Width(const RECT& rect) { return rect.right - rect.left; }
 
 // True when a column from x on holds at least one pixel of the colour.

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "res/app_title.h"
 #include "message_boxes.h"
+#include "res/app_title.h"
 #include "settings/settings_ini_win.h"
 #include "settings_records.h"
 #include "stand_in_window.h"
