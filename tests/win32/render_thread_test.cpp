@@ -138,6 +138,8 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     UpdateWindow(window->handle());
     if (run == 0) continue;
 
+    // The count sees objects at all (else before and after would agree at 0).
+    EXPECT_GT(before.total, 0u) << before.Describe();
     EXPECT_EQ(code, 0u);
     EXPECT_EQ(framesEnded.load(), 0);
     // The renderer was made: it fitted the window to the first text...

@@ -524,6 +524,8 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   ReleaseRenderer();
   settle();
   const GdiObjects before = CountGdiObjects();
+  // The count sees objects at all (else before and after would agree at 0).
+  EXPECT_GT(before.total, 0u) << before.Describe();
 
   InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, settings);
   for (int i = 0; i < 1000; ++i) change(i);
@@ -536,6 +538,9 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BRUSH), renderer.backgroundBrush);
   EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_FONT), renderer.rendererFont);
   EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer);
+  // ...and it sees the renderer's own four: memory DC, brush, font and back buffer.
+  const GdiObjects held = CountGdiObjects();
+  EXPECT_GE(held.total, before.total + 4) << "before: " << before.Describe() << "; held: " << held.Describe();
   ReleaseRenderer();
   settle();
 
