@@ -279,20 +279,54 @@ void WaitPastATenSecondMark() {
   Sleep(400);
 }
 
-TEST_F(RenderThreadTest, TenSecondRefitPullsTheWindowInOnlyWithBHold) {
+// Waits until the local second is not divisible by ten and at least one more
+// second of that kind follows, so that no refit falls in what comes next.
+void WaitUntilClearOfATenSecondMark() {
+  SYSTEMTIME now;
+  for (;;) {
+    GetLocalTime(&now);
+    if (now.wSecond % 10 != 0 && now.wSecond % 10 != 9) return;
+    Sleep(50);
+  }
+}
+
+// A change of TIME_FORMAT without settingsApplied is drawn from the next
+// frame on, but the window follows its size only at the next ten-second
+// refit; B_HOLD then decides whether the refit also pulls the window in.
+TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWithBHold) {
   const RECT desktop = Desktop();
   settings.B_HOLD = 0;
   MakeWindow(desktop.right - 20, 120);
   StartThread();
+  const SIZE narrow = FittedSize(settings, u"quenmo");
+  const SIZE wide = FittedSize(settings, u"quenmo clock");
+  ASSERT_GT(wide.cx, narrow.cx);
+  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == narrow.cx; }));
+
+  WaitUntilClearOfATenSecondMark();
+  sharedSettings.Update([](Settings& s) { SetText(s.TIME_FORMAT, u"quenmo clock"); });
+  Sleep(300);
+  window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "resized before a ten-second mark";
   WaitPastATenSecondMark();
   window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), wide.cx) << "the refit at the mark follows the wider text";
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "B_HOLD clear: left where it was";
 
-  sharedSettings.Update([](Settings& s) { s.B_HOLD = 1; });  // read by the next frame, no refit of its own
-  Sleep(200);
+  // B_HOLD and a narrower text again, both read by the next frame, neither
+  // with a refit of its own.
+  WaitUntilClearOfATenSecondMark();
+  sharedSettings.Update([](Settings& s) {
+    s.B_HOLD = 1;
+    SetText(s.TIME_FORMAT, u"quenmo");
+  });
+  Sleep(300);
+  window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), wide.cx);
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20);
   WaitPastATenSecondMark();
   window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "the refit at the mark follows the narrower text";
   EXPECT_EQ(window->ScreenRect().right, desktop.right) << "B_HOLD set: pulled inside at the refit";
 }
 
