@@ -81,12 +81,16 @@ POINT CursorTarget(DragCase::Target target, const RECT& desktop) {
   }
 }
 
-// The corner that keeps a width x height window inside the desktop.
+// The corner that keeps a width x height window inside the desktop: first
+// back from the desktop's right and bottom edges, then up to 0 on both axes
+// (the lower bound is 0, whatever the desktop's own left and top), so a
+// window larger than the desktop ends at 0. Where the desktop's left and top
+// are 0 as well (as on Xvfb), a clamp at them cannot be told apart from this.
 POINT PulledInside(POINT corner, int width, int height, const RECT& desktop) {
   if (corner.x + width > desktop.right) corner.x = desktop.right - width;
   if (corner.y + height > desktop.bottom) corner.y = desktop.bottom - height;
-  if (corner.x < desktop.left) corner.x = desktop.left;
-  if (corner.y < desktop.top) corner.y = desktop.top;
+  if (corner.x < 0) corner.x = 0;
+  if (corner.y < 0) corner.y = 0;
   return corner;
 }
 
