@@ -81,12 +81,16 @@ POINT CursorTarget(DragCase::Target target, const RECT& desktop) {
   }
 }
 
-// The corner that keeps a width x height window inside the desktop.
+// The corner that keeps a width x height window inside the desktop: first
+// back from the desktop's right and bottom edges, then up to 0 on both axes
+// (the lower bound is 0, whatever the desktop's own left and top), so a
+// window larger than the desktop ends at 0. Where the desktop's left and top
+// are 0 as well (as on Xvfb), a clamp at them cannot be told apart from this.
 POINT PulledInside(POINT corner, int width, int height, const RECT& desktop) {
   if (corner.x + width > desktop.right) corner.x = desktop.right - width;
   if (corner.y + height > desktop.bottom) corner.y = desktop.bottom - height;
-  if (corner.x < desktop.left) corner.x = desktop.left;
-  if (corner.y < desktop.top) corner.y = desktop.top;
+  if (corner.x < 0) corner.x = 0;
+  if (corner.y < 0) corner.y = 0;
   return corner;
 }
 
@@ -224,14 +228,26 @@ class TrayIcon : public ClockOnScreen {
   }
 };
 
-TEST_F(TrayIcon, ALeftClickShowsAndActivatesTheHiddenClock) {
+struct TrayClickCase {
+  const char* name;
+  bool hidden;  // the clock is hidden before the click
+};
+void PrintTo(const TrayClickCase& row, std::ostream* out) { *out << row.name; }
+
+class TrayLeftClick : public TrayIcon, public testing::WithParamInterface<TrayClickCase> {};
+
+// Another window has the foreground before the click; after it the clock is
+// shown and is the foreground window. Wine differs from Windows here: under
+// Wine showing a hidden window already brings it to the foreground, so with
+// the clock hidden the foreground check cannot fail under Wine and cannot
+// tell SetForegroundWindow's share (on Windows, whose foreground lock keeps a
+// background process from taking the foreground by ShowWindow, it can). With
+// the clock already visible, showing it changes nothing on either system, so
+// there only SetForegroundWindow can bring it to the foreground, and the
+// check can fail under Wine too.
+TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
   Launch(300, 200);
-  HideClock();
-  // Another window has the foreground first. Wine differs from Windows here:
-  // under Wine showing the window already brings it to the foreground, so
-  // this check cannot tell SetForegroundWindow's share; on Windows, whose
-  // foreground lock keeps a background process from taking the foreground
-  // by ShowWindow, it can.
+  if (GetParam().hidden) HideClock();
   StandInWindow other(600, 500, 120, 60);
   ShowWindow(other.handle(), SW_SHOW);
   SetForegroundWindow(other.handle());
@@ -247,6 +263,13 @@ TEST_F(TrayIcon, ALeftClickShowsAndActivatesTheHiddenClock) {
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 3000)) << "not activated";
   EXPECT_TRUE(ShowsText(clock_));
 }
+
+INSTANTIATE_TEST_SUITE_P(HiddenAndVisible, TrayLeftClick,
+                         testing::Values(TrayClickCase{"HiddenClock", true},
+                                         TrayClickCase{"VisibleClockBehindAnotherWindow", false}),
+                         [](const testing::TestParamInfo<TrayClickCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   Launch(300, 200);

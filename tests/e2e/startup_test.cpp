@@ -75,8 +75,12 @@ TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheTe
       ADD_FAILURE() << "the clock's pixels are kept in " << testing::PrintToString(kept);
   }
 
-  const bool rateShown = WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock)); },
-                                   static_cast<DWORD>(started + 2500 - GetTickCount64()));
+  // Whatever is left of two and a half seconds since the start; when the
+  // steps above took longer, one look (a deadline already past is 0, not a
+  // wrapped-around wait of weeks).
+  const ULONGLONG sinceStart = GetTickCount64() - started;
+  const DWORD left = sinceStart < 2500 ? static_cast<DWORD>(2500 - sinceStart) : 0;
+  const bool rateShown = WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock)); }, left);
   EXPECT_TRUE(rateShown) << "title after about two seconds: " << testing::PrintToString(WindowTitle(clock));
 
   // The hidden owner window: the class a second start looks for, never shown.

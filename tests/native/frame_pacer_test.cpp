@@ -142,11 +142,15 @@ TEST(FramePacer, PaysBackAnOverrunWithShorterSleeps) {
   loop.RunFrame(50 * Ms);  // three periods' worth of work in one frame
   EXPECT_EQ(loop.RunFrame(work), std::nullopt);  // still behind: no sleep at all
 
-  // The frames that follow sleep less than the steady sleep until the debt
-  // is paid, then return to it.
+  // The frames that follow skip their sleep while the debt is larger than a
+  // period, then the first one that sleeps again sleeps less than the steady
+  // sleep (it pays the rest of the debt), and later ones return to it.
   std::vector<std::optional<std::uint32_t>> sleeps;
   for (int i = 0; i < 10; ++i) sleeps.push_back(loop.RunFrame(work));
-  EXPECT_TRUE(!sleeps.front() || *sleeps.front() < *steadySleep);
+  const auto firstSleep =
+      std::find_if(sleeps.begin(), sleeps.end(), [](const auto& sleep) { return sleep.has_value(); });
+  ASSERT_NE(firstSleep, sleeps.end()) << "no frame slept again after the overrun";
+  EXPECT_LT(**firstSleep, *steadySleep) << "frame " << firstSleep - sleeps.begin() << " after the overrun";
   EXPECT_EQ(sleeps.back(), steadySleep);
 
   // Over the whole stretch the frames average the period again: the end of

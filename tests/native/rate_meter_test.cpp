@@ -26,12 +26,18 @@ std::vector<int> MeasuredFrames(std::int32_t rate, int frames) {
   return measured;
 }
 
-TEST(RateMeter, AtOneFrameASecondMeasuresEveryFrame) {
-  EXPECT_EQ(MeasuredFrames(1, 5), (std::vector<int>{1, 2, 3, 4, 5}));
-}
-
-TEST(RateMeter, AtSixtyFramesASecondMeasuresOncePerSixtyFrames) {
-  EXPECT_EQ(MeasuredFrames(60, 200), (std::vector<int>{60, 120, 180}));
+TEST(RateMeter, MeasuresOnceEveryFrameRateFrames) {
+  struct Case {
+    const char* name;
+    std::int32_t rate;
+    int frames;
+    std::vector<int> measured;
+  };
+  const Case cases[] = {
+      {"1 fps: every frame", 1, 5, {1, 2, 3, 4, 5}},
+      {"60 fps: once per 60 frames", 60, 200, {60, 120, 180}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MeasuredFrames(c.rate, c.frames), c.measured) << c.name;
 }
 
 TEST(RateMeter, ALowerRateEndsAWindowAlreadyPastIt) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,9 +14,7 @@
 
 namespace {
 
-// Two complete records that differ in every field.
-Settings RecordA() { return Settings(); }
-
+// A complete record that differs from the defaults in every field.
 Settings RecordB() {
   Settings s;
   s.B_HOLD = 0;
@@ -60,30 +61,71 @@ bool SameRecord(const Settings& a, const Settings& b) {
          std::memcmp(&a.LOGFONT, &b.LOGFONT, sizeof a.LOGFONT) == 0;
 }
 
-TEST(SharedSettings, RecordsOfTheTestDifferInEveryField) {
-  // Guards the test below: a torn copy must not pass for either record.
-  const Settings a = RecordA();
-  const Settings b = RecordB();
-  EXPECT_FALSE(SameRecord(a, b));
-  EXPECT_NE(a.N_FRAMERATE, b.N_FRAMERATE);
-  EXPECT_NE(a.TIME_FORMAT[126], b.TIME_FORMAT[126]);
-  EXPECT_NE(a.LOGFONT.lfFaceName[30], b.LOGFONT.lfFaceName[30]);
+// A record whose every field, every unit of its texts and every byte-sized
+// part of its font included, holds the same generation number. A copy that
+// mixes two writes has fields of two generations.
+Settings Generation(std::uint8_t g) {
+  Settings s;
+  s.B_HOLD = s.B_FRAME = s.B_TOPMOST = g;
+  s.N_FRAMERATE = s.N_SOUND = s.N_OFFSET_X = s.N_OFFSET_Y = g;
+  s.BG_COLOR = s.TX_COLOR = g;
+  std::fill(std::begin(s.TIME_FORMAT), std::end(s.TIME_FORMAT), char16_t{g});
+  std::fill(std::begin(s.SOUND_FILE), std::end(s.SOUND_FILE), char16_t{g});
+  std::fill(std::begin(s.NTP_SERVER), std::end(s.NTP_SERVER), char16_t{g});
+  LogFontRecord& f = s.LOGFONT;
+  f.lfHeight = f.lfWidth = f.lfEscapement = f.lfOrientation = f.lfWeight = g;
+  f.lfItalic = f.lfUnderline = f.lfStrikeOut = f.lfCharSet = g;
+  f.lfOutPrecision = f.lfClipPrecision = f.lfQuality = f.lfPitchAndFamily = g;
+  std::fill(std::begin(f.lfFaceName), std::end(f.lfFaceName), char16_t{g});
+  return s;
 }
 
-// The UI thread rewrites the record field by field while the render thread
-// copies snapshots; every snapshot is wholly one record or the other. Under
-// ThreadSanitizer this also shows that the accesses are ordered.
-TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
-  const Settings a = RecordA();
-  const Settings b = RecordB();
-  SharedSettings shared;
-  shared.Replace(a);
+// The generation of a record written whole by Generation, or nothing when
+// its fields disagree.
+std::optional<std::uint8_t> GenerationOf(const Settings& s) {
+  const std::uint8_t g = s.B_HOLD;
+  return SameRecord(s, Generation(g)) ? std::optional<std::uint8_t>(g) : std::nullopt;
+}
 
-  std::atomic<bool> readerDone{false};
+// Guards the test below: a record with any one field, or any one unit of a
+// text, from the next generation is told apart from a whole one.
+TEST(SharedSettings, AMixOfTwoGenerationsIsToldApart) {
+  const Settings whole = Generation(7);
+  EXPECT_EQ(GenerationOf(whole), std::optional<std::uint8_t>(7));
+  const auto mixed = [&](auto change) {
+    Settings s = whole;
+    change(s);
+    return GenerationOf(s);
+  };
+  EXPECT_EQ(mixed([](Settings& s) { s.B_HOLD = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.B_TOPMOST = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.N_OFFSET_Y = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.TX_COLOR = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.TIME_FORMAT[TimeFormatUnits - 1] = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.SOUND_FILE[100] = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.NTP_SERVER[PathUnits - 1] = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.LOGFONT.lfPitchAndFamily = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) { s.LOGFONT.lfFaceName[31] = 8; }), std::nullopt);
+}
+
+// The UI thread rewrites the record again and again, each time wholly to the
+// next generation (every other time field by field, as the settings dialog
+// writes on OK), while the render thread copies snapshots. Nothing but the
+// record's own lock orders the two threads: the writer is stopped by a
+// relaxed flag, which orders nothing. Every snapshot must be of one
+// generation; a copy taken without the lock mixes two of them.
+TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
+  SharedSettings shared;
+  shared.Replace(Generation(1));
+
+  std::atomic<bool> stop{false};
   std::thread writer([&] {
-    for (bool toB = true; !readerDone.load(std::memory_order_acquire); toB = !toB) {
-      const Settings& next = toB ? b : a;
-      // Field by field, as the settings dialog writes on OK.
+    for (unsigned n = 0; !stop.load(std::memory_order_relaxed); ++n) {
+      const Settings next = Generation(static_cast<std::uint8_t>(1 + n % 250));
+      if (n % 2 == 0) {
+        shared.Replace(next);
+        continue;
+      }
       shared.Update([&](Settings& s) {
         s.B_HOLD = next.B_HOLD;
         s.B_FRAME = next.B_FRAME;
@@ -99,31 +141,37 @@ TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
         s.TX_COLOR = next.TX_COLOR;
         s.LOGFONT = next.LOGFONT;
       });
-      // Every other write replaces the record whole.
-      shared.Replace(toB ? a : b);
     }
   });
 
-  int seenA = 0;
-  int seenB = 0;
+  // Copies until the writer has been seen to change the record many times,
+  // or for two seconds at most (a machine with one processor switches
+  // between the threads only so often).
+  constexpr int ChangesWanted = 1'000;
+  constexpr int ChangesNeeded = 100;  // proof that the two threads overlapped
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int copies = 0;
+  int changes = 0;
   int torn = 0;
+  std::optional<std::uint8_t> last = 1;
   Settings snapshot;
-  for (int copies = 0; copies < 20'000 || seenA < 100 || seenB < 100; ++copies) {
+  while (changes < ChangesWanted && std::chrono::steady_clock::now() < deadline) {
     shared.CopyTo(snapshot);
-    if (SameRecord(snapshot, a)) {
-      ++seenA;
-    } else if (SameRecord(snapshot, b)) {
-      ++seenB;
-    } else {
+    ++copies;
+    const std::optional<std::uint8_t> g = GenerationOf(snapshot);
+    if (!g) {
       ++torn;
+    } else if (g != last) {
+      ++changes;
+      last = g;
     }
   }
-  readerDone.store(true, std::memory_order_release);
+  stop.store(true, std::memory_order_relaxed);
   writer.join();
 
-  EXPECT_EQ(torn, 0);
-  EXPECT_GE(seenA, 100);
-  EXPECT_GE(seenB, 100);
+  EXPECT_EQ(torn, 0) << "of " << copies << " copies";
+  EXPECT_GE(changes, ChangesNeeded) << "the writer changed the record only " << changes << " times in "
+                                    << copies << " copies";
 }
 
 TEST(SharedSettings, ACopyAfterAnUpdateSeesTheNewValue) {

@@ -79,8 +79,8 @@ void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relax
 
 }  // namespace
 
-RenderThreadRun::RenderThreadRun(HWND window, const Settings& initial)
-    : context_{window, &signals, &settings, &CountFrame} {
+RenderThreadRun::RenderThreadRun(HWND window, const Settings& initial, FrameEndObserver observer)
+    : context_{window, &signals, &settings, observer != nullptr ? observer : &CountFrame} {
   settings.Replace(initial);
 }
 

@@ -36,10 +36,11 @@ PixelImage ReferenceText(const LogFontRecord& font, const std::u16string& text, 
 
 // A render thread on a window of the test's, with its own signals and
 // settings (the test changes them as the UI thread would) and a count of the
-// frames it has ended. Stopped, if still running, when it goes away.
+// frames it has ended, or an observer of the test's own in place of that
+// count. Stopped, if still running, when it goes away.
 class RenderThreadRun {
  public:
-  RenderThreadRun(HWND window, const Settings& settings);
+  RenderThreadRun(HWND window, const Settings& settings, FrameEndObserver observer = nullptr);
   ~RenderThreadRun();
   RenderThreadRun(const RenderThreadRun&) = delete;
   RenderThreadRun& operator=(const RenderThreadRun&) = delete;
@@ -49,6 +50,7 @@ class RenderThreadRun {
   // Sets stopRequested, waits for the thread and returns its exit code
   // (1234 when it did not end within ten seconds).
   unsigned long Stop();
+  // The frames ended so far, counted when no observer of the test's own was given.
   int FramesEnded() const;
 
   RenderSignals signals;

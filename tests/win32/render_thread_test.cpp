@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cwctype>
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "display/bounded_text_win.h"
 #include "display/renderer_win.h"
@@ -20,6 +25,34 @@
 namespace {
 
 constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
+
+std::atomic<int> framesEnded{0};
+// The counter values that ended the first frames, in order; read only after
+// the render thread has ended.
+constexpr int KeptFrameEnds = 512;
+std::int64_t frameEnds[KeptFrameEnds];
+// Milliseconds that the observer spends at the end of every frame: it stands
+// for frame work that takes that long (0: none).
+std::atomic<DWORD> frameWorkMs{0};
+void CountFrame(std::int64_t frameEnd) {
+  const int frame = framesEnded.fetch_add(1, std::memory_order_relaxed);
+  if (frame < KeptFrameEnds) frameEnds[frame] = frameEnd;
+  if (const DWORD work = frameWorkMs.load(std::memory_order_relaxed)) Sleep(work);
+}
+
+// The median time between the ends of frames first to last (kept ones only),
+// in milliseconds.
+double MedianFrameIntervalMs(int first, int last) {
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  std::vector<std::int64_t> intervals;
+  for (int frame = std::max(first, 0) + 1; frame <= std::min(last, KeptFrameEnds - 1); ++frame)
+    intervals.push_back(frameEnds[frame] - frameEnds[frame - 1]);
+  if (intervals.empty()) return 0.0;
+  const auto middle = intervals.begin() + static_cast<std::ptrdiff_t>(intervals.size() / 2);
+  std::nth_element(intervals.begin(), middle, intervals.end());
+  return static_cast<double>(*middle) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
@@ -36,14 +69,29 @@ std::wstring TextOf(HWND window) {
   return text;
 }
 
-// "prefix" followed by a rate of two digits, a point and two digits, then suffix.
+// The rate in "prefix" followed by a rate of one or more digits, a point and
+// two digits, then suffix; nothing when the text is not of that form.
+std::optional<double> RateIn(const std::wstring& text, const std::wstring& prefix,
+                             const std::wstring& suffix) {
+  if (text.size() < prefix.size() + 4 + suffix.size()) return std::nullopt;
+  if (text.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  if (text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) return std::nullopt;
+  const std::wstring rate = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+  const std::size_t point = rate.size() - 3;
+  if (rate[point] != L'.') return std::nullopt;
+  for (std::size_t i = 0; i < rate.size(); ++i)
+    if (i != point && !std::iswdigit(rate[i])) return std::nullopt;
+  return std::stod(rate);
+}
+
 bool IsRateText(const std::wstring& text, const std::wstring& prefix, const std::wstring& suffix) {
-  if (text.size() != prefix.size() + 5 + suffix.size()) return false;
-  if (text.compare(0, prefix.size(), prefix) != 0) return false;
-  if (text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
-  const std::wstring rate = text.substr(prefix.size(), 5);
-  return std::iswdigit(rate[0]) && std::iswdigit(rate[1]) && rate[2] == L'.' && std::iswdigit(rate[3]) &&
-         std::iswdigit(rate[4]);
+  return RateIn(text, prefix, suffix).has_value();
+}
+
+std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  for (wchar_t unit : text) narrow += unit < 0x80 ? static_cast<char>(unit) : '?';
+  return narrow;
 }
 
 const std::wstring TitlePrefix = std::wstring(AsWide(AppTitle)) + L" - ";
@@ -66,18 +114,23 @@ class RenderThreadTest : public ::testing::Test {
     settings.N_FRAMERATE = 30;
     SetText(settings.TIME_FORMAT, u"quenmo");  // a text that keeps its size
   }
-  void TearDown() override { StopThread(); }
+  void TearDown() override {
+    StopThread();
+    frameWorkMs.store(0);
+  }
 
   void MakeWindow(int x, int y) { window = std::make_unique<TestWindow>(x, y, 30, 10, Sentinel); }
 
+  // A render thread with signals and settings of its own, its frames counted
+  // by CountFrame.
   void StartThread() {
-    run = std::make_unique<RenderThreadRun>(window->handle(), settings);
+    framesEnded.store(0);
+    run = std::make_unique<RenderThreadRun>(window->handle(), settings, &CountFrame);
     ASSERT_TRUE(run->Start());
   }
 
   // Asks the thread to stop, waits for it and returns its exit code.
   DWORD StopThread() { return run ? run->Stop() : 0; }
-  int FramesEnded() const { return run->FramesEnded(); }
 
   SIZE FittedSize(const Settings& s, const std::u16string& text) const {
     const SIZE extent = MeasureText(s.LOGFONT, text);
@@ -98,17 +151,19 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     window->WaitForPostedRequests();
     UpdateWindow(window->handle());
     const GdiObjects before = CountGdiObjects();
-    RenderThreadRun stopped(window->handle(), settings);
+    framesEnded.store(0);
+    RenderThreadRun stopped(window->handle(), settings, &CountFrame);
     stopped.signals.stopRequested.store(true);  // set before the thread starts
     ASSERT_TRUE(stopped.Start());
     const DWORD code = stopped.Stop();
-    const int frames = stopped.FramesEnded();
     window->WaitForPostedRequests();
     UpdateWindow(window->handle());
     if (round == 0) continue;
 
+    // The count sees objects at all (else before and after would agree at 0).
+    EXPECT_GT(before.total, 0u) << before.Describe();
     EXPECT_EQ(code, 0u);
-    EXPECT_EQ(frames, 0);
+    EXPECT_EQ(framesEnded.load(), 0);
     // The renderer was made: it fitted the window to the first text...
     const SIZE fitted = FittedSize(settings, u"quenmo");
     EXPECT_EQ(Width(window->ScreenRect()), fitted.cx);
@@ -150,7 +205,7 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
   // in each read are kept.
   int changes = 0, unchangedRun = 0, longestUnchangedRun = 0, readsWithoutFrames = 0;
   PixelImage last = CaptureWindowOnScreen(window->handle());
-  int frames = FramesEnded();
+  int frames = framesEnded.load();
   for (int sample = 0; sample < 20; ++sample) {
     Sleep(100);
     PixelImage now = CaptureWindowOnScreen(window->handle());
@@ -161,7 +216,7 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
       unchangedRun = 0;
     }
     last = now;
-    const int framesNow = FramesEnded();
+    const int framesNow = framesEnded.load();
     if (framesNow == frames) ++readsWithoutFrames;
     frames = framesNow;
   }
@@ -183,19 +238,74 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
       << std::string(window->TitleWithoutMessage().begin(), window->TitleWithoutMessage().end());
 }
 
-TEST_F(RenderThreadTest, RateReachesTheTitleAndTheSettingsDialogLabel) {
+struct RateCase {
+  const char* name;
+  std::int32_t frameRate;
+  DWORD frameWorkMs;  // work of every frame, done by the frame-end observer
+  double lowest;      // what the shown rate may be
+  double highest;
+  double shortestMs;  // what the median time between two frame ends may be
+  double longestMs;
+};
+void PrintTo(const RateCase& row, std::ostream* out) { *out << row.name; }
+
+class RateTexts : public RenderThreadTest, public ::testing::WithParamInterface<RateCase> {};
+
+// The rate shown is the rate achieved: near the target while the frames have
+// time to spare, and the frames actually ended (counted by the frame-end
+// observer over the test's own clock) when they take longer than the target
+// allows. The frames are paced one by one, not in bursts that only average
+// out to the rate: the median time between two frame ends is near the period
+// (or the work). The bounds are generous: this checks what is measured and
+// shown, not how steady the pacing is.
+TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
+  const RateCase& rate = GetParam();
   MakeWindow(300, 200);
   TestWindow dialog(300, 260, 120, 20);
   HWND label = dialog.AddStaticChild(1028);
   ASSERT_NE(label, nullptr);
-  settings.N_FRAMERATE = 20;
+  settings.N_FRAMERATE = rate.frameRate;
+  frameWorkMs.store(rate.frameWorkMs);
   StartThread();
   run->signals.rateLabel.store(label, std::memory_order_release);
-  EXPECT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
-      << "label never showed a rate";
-  EXPECT_TRUE(IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"));
+  ASSERT_TRUE(WaitFor(6000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
+      << "label never showed a rate: " << Narrow(TextOf(label));
+
+  // Frames ended over two seconds of the test's clock, once the first rate
+  // is shown (the loop runs steadily by then).
+  const int framesBefore = framesEnded.load();
+  const ULONGLONG startedAt = GetTickCount64();
+  Sleep(2000);
+  const int frames = framesEnded.load() - framesBefore;
+  const double seconds = static_cast<double>(GetTickCount64() - startedAt) / 1000.0;
+  const double counted = frames / seconds;
+  const std::optional<double> title = RateIn(TextOf(window->handle()), TitlePrefix, L" fps");
+  const std::optional<double> shown = RateIn(TextOf(label), L"現在[", L" fps]");
   run->signals.rateLabel.store(nullptr, std::memory_order_release);
+  StopThread();
+  const double median = MedianFrameIntervalMs(framesBefore, framesBefore + frames);
+  EXPECT_GE(median, rate.shortestMs) << "median time between frame ends";
+  EXPECT_LE(median, rate.longestMs) << "median time between frame ends";
+
+  ASSERT_TRUE(title.has_value()) << Narrow(TextOf(window->handle()));
+  ASSERT_TRUE(shown.has_value()) << Narrow(TextOf(label));
+  for (const double value : {*title, *shown}) {
+    EXPECT_GE(value, rate.lowest) << frames << " frames ended in " << seconds << " s";
+    EXPECT_LE(value, rate.highest) << frames << " frames ended in " << seconds << " s";
+    // The measured rate, not the target: within a quarter of the rate counted.
+    EXPECT_NEAR(value, counted, counted / 4) << frames << " frames ended in " << seconds << " s";
+  }
 }
+
+const RateCase RateCases[] = {
+    // Half to one and a half times the target and its 50 ms period.
+    {"FramesWithTimeToSpareRunAtTheTarget", 20, 0, 10.0, 30.0, 25.0, 75.0},
+    // Every frame takes 100 ms of work: about 10 frames a second, not the 20
+    // asked for, and no sleep between them.
+    {"FramesLongerThanThePeriodShowWhatTheyAchieve", 20, 100, 5.0, 12.0, 100.0, 200.0},
+};
+INSTANTIATE_TEST_SUITE_P(TargetAndSlowFrames, RateTexts, ::testing::ValuesIn(RateCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn) {
   const RECT desktop = Desktop();
@@ -246,20 +356,54 @@ void WaitPastATenSecondMark() {
   Sleep(400);
 }
 
-TEST_F(RenderThreadTest, TenSecondRefitPullsTheWindowInOnlyWithBHold) {
+// Waits until the local second is not divisible by ten and at least one more
+// second of that kind follows, so that no refit falls in what comes next.
+void WaitUntilClearOfATenSecondMark() {
+  SYSTEMTIME now;
+  for (;;) {
+    GetLocalTime(&now);
+    if (now.wSecond % 10 != 0 && now.wSecond % 10 != 9) return;
+    Sleep(50);
+  }
+}
+
+// A change of TIME_FORMAT without settingsApplied is drawn from the next
+// frame on, but the window follows its size only at the next ten-second
+// refit; B_HOLD then decides whether the refit also pulls the window in.
+TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWithBHold) {
   const RECT desktop = Desktop();
   settings.B_HOLD = 0;
   MakeWindow(desktop.right - 20, 120);
   StartThread();
+  const SIZE narrow = FittedSize(settings, u"quenmo");
+  const SIZE wide = FittedSize(settings, u"quenmo clock");
+  ASSERT_GT(wide.cx, narrow.cx);
+  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == narrow.cx; }));
+
+  WaitUntilClearOfATenSecondMark();
+  run->settings.Update([](Settings& s) { SetText(s.TIME_FORMAT, u"quenmo clock"); });
+  Sleep(300);
+  window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "resized before a ten-second mark";
   WaitPastATenSecondMark();
   window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), wide.cx) << "the refit at the mark follows the wider text";
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "B_HOLD clear: left where it was";
 
-  run->settings.Update([](Settings& s) { s.B_HOLD = 1; });  // read by the next frame, no refit of its own
-  Sleep(200);
+  // B_HOLD and a narrower text again, both read by the next frame, neither
+  // with a refit of its own.
+  WaitUntilClearOfATenSecondMark();
+  run->settings.Update([](Settings& s) {
+    s.B_HOLD = 1;
+    SetText(s.TIME_FORMAT, u"quenmo");
+  });
+  Sleep(300);
+  window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), wide.cx);
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20);
   WaitPastATenSecondMark();
   window->WaitForPostedRequests();
+  EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "the refit at the mark follows the narrower text";
   EXPECT_EQ(window->ScreenRect().right, desktop.right) << "B_HOLD set: pulled inside at the refit";
 }
 
@@ -275,11 +419,13 @@ TEST_F(RenderThreadTest, AboutHueStepsAndRepaintsOnlyWhileTheAboutDialogIsOpen) 
   EXPECT_EQ(aboutHue.load(), 354) << "no About dialog: the hue stays";
   const int paintsBefore = dialog.childPaints();
 
-  const int framesAtOpen = FramesEnded();
+  const int framesAtOpen = framesEnded.load();
+  const ULONGLONG openedAt = GetTickCount64();
   run->signals.aboutHueText.store(text, std::memory_order_release);
   Sleep(500);
   run->signals.aboutHueText.store(nullptr, std::memory_order_release);
-  const int framesAtClose = FramesEnded();
+  const int framesAtClose = framesEnded.load();
+  const double openSeconds = static_cast<double>(GetTickCount64() - openedAt) / 1000.0;
   Sleep(100);  // the frame in progress may still take one step
   const int hue = aboutHue.load();
   Sleep(200);
@@ -291,7 +437,11 @@ TEST_F(RenderThreadTest, AboutHueStepsAndRepaintsOnlyWhileTheAboutDialogIsOpen) 
   // Two degrees a frame, wrapping below 360 (354 + 2 x 15 frames = 24).
   const int steps = ((hue - 354) % 360 + 360) % 360 / 2;
   const int frames = framesAtClose - framesAtOpen;
-  EXPECT_GE(frames, 4);
+  // Half to one and a half times the frames that the target rate gives in the
+  // time the dialog was open.
+  const double framesAtTarget = settings.N_FRAMERATE * openSeconds;
+  EXPECT_GE(frames, framesAtTarget / 2) << "in " << openSeconds << " s";
+  EXPECT_LE(frames, framesAtTarget * 1.5 + 1) << "in " << openSeconds << " s";
   EXPECT_LE(std::abs(steps - frames), 2) << steps << " hue steps in " << frames << " frames";
   dialog.WaitForPostedRequests();
   EXPECT_GT(dialog.childPaints(), paintsBefore) << "control 1000 was asked to repaint";

@@ -525,6 +525,8 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   ReleaseRenderer();
   settle();
   const GdiObjects before = CountGdiObjects();
+  // The count sees objects at all (else before and after would agree at 0).
+  EXPECT_GT(before.total, 0u) << before.Describe();
 
   InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText, settings);
   for (int i = 0; i < 1000; ++i) change(i);
@@ -537,6 +539,9 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BRUSH), renderer.backgroundBrush.get());
   EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_FONT), renderer.rendererFont.get());
   EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer.get());
+  // ...and it sees the renderer's own four: memory DC, brush, font and back buffer.
+  const GdiObjects held = CountGdiObjects();
+  EXPECT_GE(held.total, before.total + 4) << "before: " << before.Describe() << "; held: " << held.Describe();
   ReleaseRenderer();
   settle();
 
