@@ -115,9 +115,20 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   for (int step = 1; step <= Steps; ++step) {
     const POINT cursor{from.x + (to.x - from.x) * step / Steps, from.y + (to.y - from.y) * step / Steps};
     MoveMouseTo(cursor.x, cursor.y);
-    POINT corner{cursor.x - grab.x, cursor.y - grab.y};
-    if (drag.hold) corner = PulledInside(corner, width, height, desktop);
-    EXPECT_TRUE(WaitForWindowAt(clock_, corner.x, corner.y))
+    const POINT wanted{cursor.x - grab.x, cursor.y - grab.y};
+    POINT corner = wanted;
+    if (drag.hold) corner = PulledInside(wanted, width, height, desktop);
+    // The ten-second refit may resize the clock during the drag (a seconds
+    // field that gains a digit), and with B_HOLD it pulls the window in
+    // again at its new size: the corner for the window's size now counts too.
+    const auto atCorner = [&] {
+      const RECT now = WindowRect(clock_);
+      if (now.left == corner.x && now.top == corner.y) return true;
+      if (!drag.hold) return false;
+      const POINT resized = PulledInside(wanted, now.right - now.left, now.bottom - now.top, desktop);
+      return now.left == resized.x && now.top == resized.y;
+    };
+    EXPECT_TRUE(WaitUntil(atCorner, 2000))
         << "step " << step << ": cursor " << cursor.x << "," << cursor.y << " wants the corner at "
         << corner.x << "," << corner.y << ", window at " << WindowRect(clock_).left << ","
         << WindowRect(clock_).top;
