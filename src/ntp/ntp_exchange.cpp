@@ -8,46 +8,37 @@ void AppendNtpConnectedLine(NtpReport& report, std::u16string_view host) {
   report.Append(u"\r\n");
 }
 
+namespace {
+
+// Each failed step's line: the text before the socket error and the text after it.
+struct QueryErrorLine {
+  NtpQueryResult result;
+  const char16_t* head;
+  const char16_t* tail;
+};
+
+constexpr QueryErrorLine QueryErrorLines[] = {
+    {NtpQueryResolveFailed, u"getaddrinfo error (", u") : IPアドレスを取得できない！\r\n"},
+    {NtpQuerySocketFailed, u"socket error (", u") : ソケットの作成に失敗した！\r\n"},
+    {NtpQueryConnectFailed, u"connect error (", u") : サーバーに接続できなかった！\r\n"},
+    {NtpQuerySendFailed, u"send error (", u") : NTPパケットの送信に失敗しました！\r\n"},
+    {NtpQueryShutdownFailed, u"shutdown error (", u") : ソケットのシャットダウンに失敗しました！\r\n"},
+    {NtpQueryReceiveFailed, u"recv error (", u") : NTPパケットの受信に失敗しました！\r\n"},
+    {NtpQueryTimeoutOptionFailed, u"set socket option error (", u") : タイムアウトの設定に失敗した！\r\n"},
+};
+
+}  // namespace
+
 void AppendNtpQueryError(NtpReport& report, NtpQueryResult result, std::int32_t lastError) {
-  const char16_t* head = nullptr;
-  const char16_t* tail = nullptr;
-  switch (result) {
-    case NtpQueryReplied:
-      return;
-    case NtpQueryResolveFailed:
-      head = u"getaddrinfo error (";
-      tail = u") : IPアドレスを取得できない！\r\n";
-      break;
-    case NtpQuerySocketFailed:
-      head = u"socket error (";
-      tail = u") : ソケットの作成に失敗した！\r\n";
-      break;
-    case NtpQueryConnectFailed:
-      head = u"connect error (";
-      tail = u") : サーバーに接続できなかった！\r\n";
-      break;
-    case NtpQuerySendFailed:
-      head = u"send error (";
-      tail = u") : NTPパケットの送信に失敗しました！\r\n";
-      break;
-    case NtpQueryShutdownFailed:
-      head = u"shutdown error (";
-      tail = u") : ソケットのシャットダウンに失敗しました！\r\n";
-      break;
-    case NtpQueryReceiveFailed:
-      head = u"recv error (";
-      tail = u") : NTPパケットの受信に失敗しました！\r\n";
-      break;
-    case NtpQueryTimeoutOptionFailed:
-      head = u"set socket option error (";
-      tail = u") : タイムアウトの設定に失敗した！\r\n";
-      break;
+  // Nothing for NtpQueryReplied or a value that is no result code.
+  for (const QueryErrorLine& line : QueryErrorLines) {
+    if (line.result != result) continue;
+    std::u16string text = line.head;
+    AppendDecimal(text, lastError);
+    text += line.tail;
+    report.Append(text);
+    return;
   }
-  if (head == nullptr) return;  // not a result code
-  std::u16string line = head;
-  AppendDecimal(line, lastError);
-  line += tail;
-  report.Append(line);
 }
 
 const char16_t* NetworkStartFailureText(NetworkStartFailure failure) {
