@@ -96,3 +96,17 @@ endforeach()
 add_executable(app_probe ${PROJECT_SOURCE_DIR}/tools/probe/app_probe.cpp)
 target_link_libraries(app_probe PRIVATE quenmo_test_driver)
 target_compile_options(app_probe PRIVATE ${QUENMO_WARNINGS})
+
+# The soak (tools/soak): a driver that runs the real clock for minutes, and
+# the probe it loads into the clock's process to count its GDI objects and
+# handles from inside.
+add_library(soak_probe SHARED ${PROJECT_SOURCE_DIR}/tools/probe/soak_probe.cpp)
+set_target_properties(soak_probe PROPERTIES PREFIX "")
+target_link_libraries(soak_probe PRIVATE quenmo_test_driver)
+target_compile_options(soak_probe PRIVATE ${QUENMO_WARNINGS})
+add_executable(soak_driver ${PROJECT_SOURCE_DIR}/tools/probe/soak_driver.cpp)
+target_link_libraries(soak_driver PRIVATE quenmo_test_driver psapi)
+target_compile_options(soak_driver PRIVATE ${QUENMO_WARNINGS})
+if(MINGW)
+  target_link_options(soak_driver PRIVATE -municode)
+endif()
