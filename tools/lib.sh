@@ -13,7 +13,13 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 # The program's users run a Japanese Windows: message boxes and the system
 # font then draw kanji.
 export LANG=ja_JP.UTF-8
-export TZ=${TZ:-Asia/Tokyo}
+# Japan's time zone (UTC+9, no daylight saving) in the POSIX form, which both
+# sides read alike: Wine takes its zone from the host's TZ, and it also hands
+# TZ on to the Windows environment, where the run-time library's local
+# calendar (_localtime64_s, used for the NTP report) reads it in the form
+# "JST-9" only. Given "Asia/Tokyo" that calendar falls back to UTC, nine
+# hours away from GetLocalTime.
+export TZ=${TZ:-JST-9}
 
 QUENMO_PACKAGES=(cmake g++ make googletest locales
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
