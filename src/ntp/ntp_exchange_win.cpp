@@ -106,12 +106,16 @@ StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool ap
   std::array<std::uint8_t, NtpPacketBytes> reply{};
   const int received = recv(s, reinterpret_cast<char*>(reply.data()), static_cast<int>(reply.size()), 0);
   if (received == SOCKET_ERROR) return Failed(NtpQueryReceiveFailed);
+  // T4, the reply's arrival, is read at once: the shutdown below takes tens
+  // of microseconds under Wine, and counted as delay on the way back it
+  // would make the local clock look ahead by half of it.
+  const UtcTime arrival = ReadPreciseUtcClock();
 
   if (shutdown(s, SD_BOTH) == SOCKET_ERROR) return Failed(NtpQueryShutdownFailed);
   WindowsNtpPlatform platform;
   // The bytes that came, not the whole buffer: the analysis judges the length.
   AnalyzeNtpReply(std::span<const std::uint8_t>(reply.data(), static_cast<std::size_t>(received)),
-                  sentTransmit, report, apply, platform);
+                  sentTransmit, arrival, report, apply, platform);
   return {};
 }
 
