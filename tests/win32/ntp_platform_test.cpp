@@ -27,7 +27,11 @@ std::int64_t MillisecondsOf(const SYSTEMTIME& time) {
 
 // _localtime64_s and GetLocalTime must agree: the report's times and the
 // corrected time are local times of the run-time library, and SetLocalTime
-// reads them in the system's zone.
+// reads them in the system's zone. Wine differs from Windows here: it hands
+// the host's TZ on to this process's environment, and the run-time library
+// reads TZ in its own form ("JST-9"); given a zone name such as
+// "Asia/Tokyo" it falls back to UTC, nine hours off GetLocalTime (which is
+// why tools/lib.sh sets the POSIX form).
 TEST(WindowsNtpPlatform, TheLocalCalendarIsTheSystemsLocalTime) {
   WindowsNtpPlatform platform;
   SYSTEMTIME before{}, after{};
