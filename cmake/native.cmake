@@ -14,3 +14,8 @@ foreach(src IN LISTS QUENMO_NATIVE_BENCH)
   target_link_libraries(${name} PRIVATE quenmo_core)
   target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
 endforeach()
+
+# The tests' own NTP server for replies that real servers seldom send; tools/test
+# starts it on loopback addresses before the Win32 tests (tests/servers).
+add_executable(ntp_responder ${PROJECT_SOURCE_DIR}/tests/servers/ntp_responder.cpp)
+target_compile_options(ntp_responder PRIVATE ${QUENMO_WARNINGS})

@@ -44,7 +44,8 @@ endif()
 # share with it).
 file(GLOB QUENMO_TEST_DRIVER CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/driver/*.cpp)
 add_library(quenmo_test_driver STATIC ${QUENMO_TEST_DRIVER})
-target_include_directories(quenmo_test_driver PUBLIC ${PROJECT_SOURCE_DIR}/tests/driver ${PROJECT_SOURCE_DIR}/src)
+target_include_directories(quenmo_test_driver PUBLIC ${PROJECT_SOURCE_DIR}/tests/driver ${PROJECT_SOURCE_DIR}/src
+                           ${PROJECT_SOURCE_DIR}/tests/servers)
 target_link_libraries(quenmo_test_driver PUBLIC GTest::gtest ${QUENMO_WIN32_LIBS})
 
 # Helpers of the Win32 tests that run the program's own code in the test

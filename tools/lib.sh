@@ -1,6 +1,8 @@
-# Shared by tools/test, tools/run and tools/bench: installs what is missing,
-# prepares the project-local Wine prefix, builds both trees and provides an X
-# display. Source it; it defines functions and changes nothing on its own.
+# Shared by tools/test, tools/run, tools/bench and tools/measure-app:
+# installs what is missing, prepares the project-local Wine prefix, builds
+# both trees, provides an X display, runs processes without the right to set
+# the host's clock and starts the tests' NTP servers on loopback. Source it;
+# it defines functions and changes nothing on its own.
 
 QUENMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUENMO_BUILD=${QUENMO_BUILD:-$QUENMO_ROOT/build}
@@ -11,14 +13,38 @@ export WINEDLLOVERRIDES="mscoree=;mshtml="
 # The program's users run a Japanese Windows: message boxes and the system
 # font then draw kanji.
 export LANG=ja_JP.UTF-8
-export TZ=${TZ:-Asia/Tokyo}
+# Japan's time zone (UTC+9, no daylight saving) in the POSIX form, which both
+# sides read alike: Wine takes its zone from the host's TZ, and it also hands
+# TZ on to the Windows environment, where the run-time library's local
+# calendar (_localtime64_s, used for the NTP report) reads it in the form
+# "JST-9" only. Given "Asia/Tokyo" that calendar falls back to UTC, nine
+# hours away from GetLocalTime.
+export TZ=${TZ:-JST-9}
 
 QUENMO_PACKAGES=(cmake g++ make googletest locales
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth imagemagick fonts-ipafont-gothic
-  chrony faketime ntpsec-ntpdate)
+  chrony faketime ntpsec-ntpdig netbase)
 
 say() { printf '%s\n' "$*" >&2; }
+
+# Runs a command in place of the calling shell without the capability to set
+# the host's clock (CAP_SYS_TIME), for it and everything it starts: out of
+# the bounding set, so nothing can gain it back, and out of the inheritable
+# set. Every Wine program can reach SetLocalTime (the NTP dialog's
+# correction does), and the NTP servers run as root; each of them starts
+# through here. Call it last in a script or inside ( ... ).
+exec_without_clock_rights() {
+  if [ "$(id -u)" = 0 ]; then
+    exec setpriv --bounding-set -sys_time --inh-caps -sys_time -- "$@"
+  else
+    # Without root there is no such capability to drop (and no right to
+    # change the bounding set); no-new-privs keeps a set-user-id program
+    # from bringing it back.
+    exec setpriv --no-new-privs --inh-caps -sys_time -- "$@"
+  fi
+}
+without_clock_rights() { (exec_without_clock_rights "$@"); }
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"
@@ -77,21 +103,21 @@ ensure_wineprefix() {
   [ "$(cat "$WINEPREFIX/.quenmo-ready" 2>/dev/null)" = "$recipe" ] && return 0
   say "making the Wine prefix $WINEPREFIX"
   rm -rf "$WINEPREFIX"; mkdir -p "$(dirname "$WINEPREFIX")"
-  DISPLAY= wineboot -i >/dev/null 2>&1
+  DISPLAY= without_clock_rights wineboot -i >/dev/null 2>&1
   local key='HKCU\Software\Wine\Fonts\Replacements'
-  wine reg add "$key" /v "ＭＳ ゴシック" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
-  wine reg add "$key" /v "ＭＳ Ｐゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
-  wine reg add "$key" /v "MS Gothic" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
-  wine reg add "$key" /v "BIZ UDPゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
-  wine reg add "$key" /v "MS UI Gothic" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  without_clock_rights wine reg add "$key" /v "ＭＳ ゴシック" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
+  without_clock_rights wine reg add "$key" /v "ＭＳ Ｐゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  without_clock_rights wine reg add "$key" /v "MS Gothic" /t REG_SZ /d IPAGothic /f >/dev/null 2>&1
+  without_clock_rights wine reg add "$key" /v "BIZ UDPゴシック" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
+  without_clock_rights wine reg add "$key" /v "MS UI Gothic" /t REG_SZ /d IPAPGothic /f >/dev/null 2>&1
   if [ "${QUENMO_UNMANAGED_WINDOWS:-0}" = 1 ]; then
     # Test prefixes only: with no window manager on Xvfb, Wine waits about two
     # seconds whenever a window it hands to the window manager is hidden or
     # destroyed. Unmanaged windows skip that wait.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    without_clock_rights wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     # A crash then prints its report on standard error instead of opening a
     # dialog that waits for a click.
-    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    without_clock_rights wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
   fi
   wineserver -w
   echo "$recipe" >"$WINEPREFIX/.quenmo-ready"
@@ -135,4 +161,107 @@ ensure_display() {
   done
   [ -e "/tmp/.X11-unix/X$n" ] || { say "Xvfb did not start"; exit 1; }
   export DISPLAY=":$n"
+}
+
+# ---- NTP servers for the tests --------------------------------------------------
+#
+# Real servers on loopback addresses 127.0.X.N, port 123 (the service "ntp"),
+# in a block of addresses that nobody else uses at the moment (another work
+# tree's tests may run beside these): chronyd serving this machine's time at
+# .1, the same under faketime two hours ahead at .2, nothing at .3 (a port
+# that is unreachable), and the project's own responder (tests/servers) at
+# .10 and up with one odd reply per address, and on [::1]:123 when that is
+# free. The host numbers are those of tests/servers/ntp_test_hosts.h. Each
+# server runs without the right to set the clock (chronyd also with -x: it
+# never touches it), under a time limit, and is stopped by stop_ntp_servers.
+# Binding port 123 needs root: without it nothing starts and the tests that
+# need the servers skip. On success QUENMO_NTP_NET ("127.0.X") and
+# QUENMO_NTP_REQUEST_LOG (the responder's log of the datagrams it received)
+# are exported for the tests.
+
+QUENMO_NTP_PIDS=()
+QUENMO_NTP_SECONDS=${QUENMO_NTP_SECONDS:-3600}  # the longest any server runs
+
+# True when some socket listens on UDP port 123 of 127.0.X.* or of every
+# IPv4 address (/proc/net/udp shows 127.0.X.N:123 as NN XX 00 7F, then :007B).
+ntp_block_in_use() { # X
+  local x
+  x=$(printf '%02X' "$1")
+  grep -qE "^ *[0-9]+: ([0-9A-F]{2}${x}007F|00000000):007B " /proc/net/udp 2>/dev/null
+}
+
+# Waits until ntpdig gets an answer from the server (10 s at most).
+wait_for_ntp_answer() { # address
+  local i
+  for i in $(seq 20); do
+    without_clock_rights ntpdig -t 1 "$1" >/dev/null 2>&1 && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+chronyd_config() { # file, address, name
+  cat >"$1" <<CONF
+# A reference server for the tests: this machine's clock at stratum 8,
+# answering loopback clients only, with no command port.
+local stratum 8
+allow 127.0.0.0/8
+bindaddress $2
+port 123
+cmdport 0
+pidfile $(dirname "$1")/$3.pid
+driftfile $(dirname "$1")/$3.drift
+CONF
+}
+
+start_ntp_servers() {
+  if [ "$(id -u)" != 0 ]; then
+    say "not root: no local NTP servers (binding UDP port 123 needs root); the tests that need them skip"
+    return 0
+  fi
+  local x=123
+  while [ $x -lt 250 ] && ntp_block_in_use $x; do x=$((x + 1)); done
+  if [ $x -ge 250 ]; then say "no free block of loopback addresses for the NTP servers"; return 0; fi
+  local net=127.0.$x dir=$QUENMO_BUILD/ntp-servers
+  rm -rf "$dir"; mkdir -p "$dir"
+  # chronyd gives up root once it has bound the port and then writes its
+  # drift file and removes its pid file as its own user.
+  id -u _chrony >/dev/null 2>&1 && chown _chrony "$dir"
+  chronyd_config "$dir/reference.conf" "$net.1" reference
+  chronyd_config "$dir/ahead.conf" "$net.2" ahead
+
+  # -4: IPv4 only, so that chronyd does not take [::]:123 from the responder.
+  (exec_without_clock_rights timeout "$QUENMO_NTP_SECONDS" chronyd -4 -x -d -f "$dir/reference.conf") \
+    >"$dir/reference.log" 2>&1 &
+  QUENMO_NTP_PIDS+=($!)
+  (exec_without_clock_rights timeout "$QUENMO_NTP_SECONDS" faketime -f '+7200s' \
+    chronyd -4 -x -d -f "$dir/ahead.conf") >"$dir/ahead.log" 2>&1 &
+  QUENMO_NTP_PIDS+=($!)
+  (exec_without_clock_rights timeout "$QUENMO_NTP_SECONDS" "$QUENMO_BUILD/native/ntp_responder" \
+    --net "$net" --seconds "$QUENMO_NTP_SECONDS" --ipv6 --log "$dir/requests.log") >"$dir/responder.out" \
+    2>"$dir/responder.log" &
+  QUENMO_NTP_PIDS+=($!)
+
+  local failed=
+  wait_for_ntp_answer "$net.1" || failed="chronyd at $net.1 (see $dir/reference.log)"
+  wait_for_ntp_answer "$net.2" || failed="${failed:+$failed, }chronyd +7200 s at $net.2 (see $dir/ahead.log)"
+  local i
+  for i in $(seq 50); do grep -qx ready "$dir/responder.out" && break; sleep 0.1; done
+  grep -qx ready "$dir/responder.out" || failed="${failed:+$failed, }the responder (see $dir/responder.log)"
+  if [ -n "$failed" ]; then
+    say "NTP servers did not start: $failed; the tests that need them skip"
+    stop_ntp_servers
+    return 0
+  fi
+  grep -q '^::1 ' "$dir/responder.out" || say "[::1]:123 is taken; the IPv6 NTP test skips"
+  export QUENMO_NTP_NET=$net QUENMO_NTP_REQUEST_LOG=$dir/requests.log
+  say "NTP servers on $net.N (chronyd .1, chronyd +7200 s .2, responder .10-.21$(grep -q '^::1 ' "$dir/responder.out" && echo ' and ::1'))"
+}
+
+stop_ntp_servers() {
+  local pid
+  for pid in "${QUENMO_NTP_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${QUENMO_NTP_PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  QUENMO_NTP_PIDS=()
+  unset QUENMO_NTP_NET QUENMO_NTP_REQUEST_LOG
 }

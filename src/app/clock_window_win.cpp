@@ -12,6 +12,8 @@
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "ntp/ntp_dialog_win.h"
+#include "ntp/ntp_exchange_win.h"
+#include "ntp/ntp_privilege_win.h"
 #include "res/app_title.h"
 #include "res/resource.h"
 #include "scoped_handles_win.h"
@@ -279,10 +281,14 @@ HWND CreateClockWindow(HWND owner) {
 int OnClockWindowCreate(HWND window) {
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
-  // Still to come here, in this order: StartNetworking for Winsock 2.2 (its
-  // thrown error text shown in a message box owned by window, creation going
-  // on either way), then canSetTime = EnablePrivilege("SeSystemtimePrivilege",
-  // true) != 0. Until then canSetTime stays false.
+  // Without Winsock the clock still runs: the NTP dialog then reports the
+  // failures of its queries itself.
+  try {
+    StartNetworking(2, 2);
+  } catch (const wchar_t* failure) {
+    MessageBoxW(window, failure, AsWide(AppTitle), MB_OK);
+  }
+  canSetTime = EnablePrivilege(L"SeSystemtimePrivilege", true);
   return 0;
 }
 

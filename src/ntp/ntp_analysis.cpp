@@ -103,8 +103,10 @@ std::u16string CalendarText(const LocalTime& time) {
   return text;
 }
 
-int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, NtpReport& report,
-                    bool apply, NtpPlatform& platform) {
+namespace {
+
+int Analyze(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit,
+            const std::optional<UtcTime>& arrival, NtpReport& report, bool apply, NtpPlatform& platform) {
   const NtpPacket reply = NtpPacketFromReceived(received);
 
   // A zero first word (also what an empty datagram leaves) is no packet at
@@ -124,7 +126,7 @@ int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTra
   }
 
   // T4 first: it is the local clock that picks the NTP era of T1 to T3.
-  const UnixMicroTime t4 = ToUnixMicroTime(platform.ReadUtcClock());
+  const UnixMicroTime t4 = ToUnixMicroTime(arrival ? *arrival : platform.ReadUtcClock());
   const UnixMicroTime t1 = UnixMicroTimeFromNtp(GetTimestamp(reply, NtpOriginateTimestampAt), t4.seconds);
   const UnixMicroTime t2 = UnixMicroTimeFromNtp(GetTimestamp(reply, NtpReceiveTimestampAt), t4.seconds);
   const UnixMicroTime t3 = UnixMicroTimeFromNtp(GetTimestamp(reply, NtpTransmitTimestampAt), t4.seconds);
@@ -160,4 +162,16 @@ int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTra
   }
   report.Append(NtpClockSetText);
   return NtpReplyUsed;
+}
+
+}  // namespace
+
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, NtpReport& report,
+                    bool apply, NtpPlatform& platform) {
+  return Analyze(received, sentTransmit, std::nullopt, report, apply, platform);
+}
+
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, const UtcTime& arrival,
+                    NtpReport& report, bool apply, NtpPlatform& platform) {
+  return Analyze(received, sentTransmit, arrival, report, apply, platform);
 }

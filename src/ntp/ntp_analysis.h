@@ -49,6 +49,14 @@ inline constexpr int NtpClockNotSet = 2;   // apply was asked and the clock coul
 // time; the second call's result decides.
 int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, NtpReport& report,
                     bool apply, NtpPlatform& platform);
+// The same with T4, the reply's arrival, read by the caller as soon as the
+// datagram came instead of from the platform's clock at the offset step.
+// What the caller does after the receive (shutting the socket down) and the
+// header lines written before the offset would otherwise count as delay on
+// the way back, and half of it would show as the local clock being ahead.
+// The platform's clock is then read once, for the corrected time.
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, const UtcTime& arrival,
+                    NtpReport& report, bool apply, NtpPlatform& platform);
 
 // The report texts that AnalyzeNtpReply writes.
 inline constexpr char16_t NtpInvalidPacketText[] = u"NTPパケットが有効ではありません！\r\n\r\n";

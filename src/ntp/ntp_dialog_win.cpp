@@ -1,7 +1,89 @@
 #include "ntp/ntp_dialog_win.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "display/window_placement_win.h"
+#include "guarded_procedures_win.h"
+#include "ntp/ntp_dialog.h"
+#include "ntp/ntp_exchange_win.h"
+#include "ntp/ntp_report.h"
+#include "ntp/ntp_servers.h"
+#include "res/ntp_dialog_ids.h"
+#include "settings/settings.h"
+
 bool canSetTime = false;
 
-// Placeholder until the NTP dialog and its resource 131 exist: without the
-// resource DialogBoxParamW fails before this procedure is ever called.
-INT_PTR CALLBACK NtpDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+namespace {
+
+// The server field shows NTP_SERVER above the built-in list, in list order
+// (the combo box is not sorted); the correction is offered only with the
+// privilege.
+INT_PTR OnInitDialog(HWND dialog) {
+  SendDlgItemMessageW(dialog, IDC_NTP_SERVER, CB_LIMITTEXT, NtpServerFieldLimit, 0);
+  std::array<char16_t, PathUnits> server{};
+  sharedSettings.Read([&](const Settings& s) {
+    std::copy(std::begin(s.NTP_SERVER), std::end(s.NTP_SERVER), server.begin());
+    return 0;
+  });
+  server.back() = u'\0';
+  SetDlgItemTextW(dialog, IDC_NTP_SERVER, AsWide(server.data()));
+  for (const char16_t* entry : NtpServerList)
+    SendDlgItemMessageW(dialog, IDC_NTP_SERVER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AsWide(entry)));
+  EnableWindow(GetDlgItem(dialog, IDC_NTP_CORRECT), canSetTime ? TRUE : FALSE);
+  CenterWindowOver(dialog, GetDesktopWindow());
+  // TRUE lets the dialog manager put the focus on the first tab stop, which
+  // is "閉じる" too.
+  SetFocus(GetDlgItem(dialog, IDCANCEL));
+  return TRUE;
+}
+
+// One exchange with the server in the field; the report replaces whatever
+// the report area showed. A server that replied is remembered in NTP_SERVER,
+// which reaches the settings file at the next save.
+void RunExchange(HWND dialog, bool apply) {
+  std::array<wchar_t, NtpServerTextUnits> server{};
+  GetDlgItemTextW(dialog, IDC_NTP_SERVER, server.data(), static_cast<int>(server.size()));
+  if (server[0] == L'\0') {
+    SetDlgItemTextW(dialog, IDC_NTP_REPORT, AsWide(NtpEmptyServerText));
+    return;
+  }
+  std::array<char16_t, NtpReportUnits> text{};
+  NtpReport report(text.data(), text.size());
+  const std::int32_t result = QueryNtpServer(server.data(), report, apply);
+  SetDlgItemTextW(dialog, IDC_NTP_REPORT, AsWide(report.Text()));
+  if (ShouldRememberNtpServer(result)) {
+    const std::u16string_view used(AsUtf16(server.data()));
+    sharedSettings.Update([&](Settings& s) { RememberNtpServer(s, used, result); });
+  }
+}
+
+INT_PTR HandleNtpDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog(dialog);
+    case WM_COMMAND:
+      switch (LOWORD(wParam)) {
+        case IDCANCEL:  // "閉じる", Esc and the close box
+          EndDialog(dialog, 0);
+          return TRUE;
+        case IDC_NTP_CHECK:
+          RunExchange(dialog, false);
+          return TRUE;
+        case IDC_NTP_CORRECT:
+          RunExchange(dialog, true);
+          return TRUE;
+        default:
+          return FALSE;
+      }
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK NtpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return GuardedDialogProc<HandleNtpDialog>(dialog, message, wParam, lParam);
+}

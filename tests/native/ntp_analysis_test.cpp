@@ -360,6 +360,33 @@ TEST(AnalyzeNtpReply, CorrectedTimeIsTheSecondReadingPlusTheOffset) {
   EXPECT_TRUE(Contains(x.Text(), u"Local T4 time : 2025/9/7 09:00:00.270\r\n"));
 }
 
+// T4 from the caller: the reply's arrival as read right after the receive.
+// The report is the one the clock would give with that first reading, and
+// the clock is read once, for the corrected time.
+TEST(AnalyzeNtpReply, AnArrivalGivenByTheCallerIsT4) {
+  Exchange fromClock;
+  fromClock.platform.clock = {Utc(S, 270'000), Utc(S + 60, 0)};
+  fromClock.Run(false);
+
+  Exchange given;
+  given.platform.clock = {Utc(S + 60, 0)};
+  AnalyzeNtpReply(given.reply.Bytes(), NtpTimestampFromUtc(given.sent), Utc(S, 270'000), given.report.report,
+                  false, given.platform);
+  EXPECT_EQ(given.Text(), fromClock.Text());
+  EXPECT_TRUE(Contains(given.Text(), u"Local T4 time : 2025/9/7 09:00:00.270\r\n"));
+  EXPECT_EQ(given.platform.clockReads, 1u);
+}
+
+TEST(AnalyzeNtpReply, ARefusedReplyWithAnArrivalReadsNoClock) {
+  Exchange x;
+  x.reply.mode = 3;
+  EXPECT_EQ(AnalyzeNtpReply(x.reply.Bytes(), NtpTimestampFromUtc(x.sent), Utc(S, 270'000), x.report.report,
+                            true, x.platform),
+            NtpReplyRefused);
+  EXPECT_EQ(x.platform.clockReads, 0u);
+  EXPECT_TRUE(x.platform.setCalls.empty());
+}
+
 // ---------------------------------------------------------------------------
 // Setting the clock.
 

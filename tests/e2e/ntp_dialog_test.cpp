@@ -1,0 +1,486 @@
+// The NTP dialog of the real quenmo.exe, opened from the popup menu and used
+// with the real mouse and keyboard: the server field and its list, the two
+// exchange buttons against the NTP servers that tools/test starts on
+// loopback, the report area, and what reaches the settings file.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app_driver.h"
+#include "clock_view.h"
+#include "dialog_controls.h"
+#include "ntp_report_reading.h"
+#include "ntp_test_servers.h"
+
+namespace {
+
+constexpr wchar_t NtpDialogCaption[] = L"NTPサーバーへ接続するダイアログ";
+constexpr int CloseButtonId = IDCANCEL;
+constexpr int ReportId = 1002;
+constexpr int CheckButtonId = 1004;
+constexpr int ServerFieldId = 1012;
+constexpr int CorrectButtonId = 1016;
+constexpr wchar_t DefaultServer[] = L"ntp.jst.mfeed.ad.jp";
+
+// The built-in list as the dialog shows it below the field.
+const std::vector<std::wstring> BuiltInServers = {
+    L"ntp.nict.jp",          L"ats1.e-timing.ne.jp", L"time.google.com",     L"time.facebook.com",
+    L"ntp.nc.u-tokyo.ac.jp", L"ntp.jst.mfeed.ad.jp", L"ntp.ring.gr.jp",      L"s2csntp.miz.nao.ac.jp",
+    L"ntp.tohoku.ac.jp",     L"ntp.tut.ac.jp",       L"ntp1.plala.or.jp",    L"ntp1.sakura.ad.jp",
+    L"ntp-tk01.ocn.ad.jp",   L"ntp-tk02.ocn.ad.jp",  L"ntp-os01.ocn.ad.jp",  L"ntp1.wakwak.com",
+    L"ntp2.wakwak.com",      L"0.jp.pool.ntp.org",   L"1.jp.pool.ntp.org",   L"2.jp.pool.ntp.org",
+    L"3.jp.pool.ntp.org",    L"time.windows.com",    L"time.cloudflare.com", L"time.aws.com",
+};
+
+std::string Narrow(const std::wstring& text) {
+  std::string narrow;
+  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
+                                       nullptr, nullptr);
+  narrow.resize(static_cast<std::size_t>(size));
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
+                      nullptr);
+  return narrow;
+}
+
+// Saves a shot of the area into QUENMO_E2E_SHOTS (a Linux folder) when that
+// is set, for a person to look at the Japanese texts.
+void SaveShotIfAsked(const RECT& area, const wchar_t* name) {
+  const char* folder = std::getenv("QUENMO_E2E_SHOTS");
+  if (folder == nullptr) return;
+  ScreenShot(area).SaveBmp(WindowsPathOf(folder) + L"\\" + name + L".bmp");
+}
+
+std::wstring StoredServer(const std::wstring& iniPath) {
+  wchar_t text[600] = {};
+  GetPrivateProfileStringW(L"CONFIG", L"NTP_SERVER", L"<no NTP_SERVER>", text, 600, iniPath.c_str());
+  return text;
+}
+
+HWND WaitForPopupMenu() {
+  HWND menu = nullptr;
+  WaitUntil(
+      [&] {
+        const std::vector<HWND> menus = FindVisibleTopLevelWindows(PopupMenuClass);
+        menu = menus.empty() ? nullptr : menus.front();
+        return menu != nullptr;
+      },
+      3000);
+  return menu;
+}
+
+// A clock of its own with the NTP dialog opened from its menu.
+class NtpDialog : public testing::Test {
+ protected:
+  // Starts the clock (with NTP_SERVER stored beforehand when given) and
+  // opens the dialog: a right click on the clock, then the item's mnemonic.
+  void Open(const std::wstring& storedServer = {}) {
+    ASSERT_TRUE(install_.CopiedExe());
+    // The clock in the top-left corner, clear of the centred dialog.
+    WriteIniRect(install_.IniPath(), RECT{10, 10, 110, 30});
+    if (!storedServer.empty())
+      WritePrivateProfileStringW(L"CONFIG", L"NTP_SERVER", storedServer.c_str(), install_.IniPath().c_str());
+    app_ = install_.Start();
+    ASSERT_TRUE(app_);
+    clock_ = app_->WaitForClockWindow();
+    ASSERT_NE(clock_, nullptr);
+    ASSERT_TRUE(ShowsText(clock_));
+    const RECT window = WindowRect(clock_);
+    RightClickAt(window.left + 20, window.top + 5);
+    ASSERT_NE(WaitForPopupMenu(), nullptr) << "no popup menu";
+    PressKeys({'S'});  // NTPサーバーに接続(&S)
+    dialog_ = WaitForDialog(app_->id(), NtpDialogCaption);
+    ASSERT_NE(dialog_, nullptr) << "the NTP dialog did not open";
+  }
+
+  void TearDown() override {
+    LeftButtonUp();
+    for (HWND menu : FindVisibleTopLevelWindows(PopupMenuClass)) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+  }
+
+  HWND Control(int id) const { return GetDlgItem(dialog_, id); }
+  // The edit part of the server field, where typing goes.
+  HWND ServerEdit() const { return FindWindowExW(Control(ServerFieldId), nullptr, L"Edit", nullptr); }
+
+  void Click(int id) const {
+    const POINT centre = CentreOf(Control(id));
+    LeftClickAt(centre.x, centre.y);
+  }
+
+  // Clicks into the field, empties it with the keyboard and types text.
+  void EnterServer(const std::wstring& text) const {
+    const POINT centre = CentreOf(ServerEdit());
+    LeftClickAt(centre.x, centre.y);
+    ASSERT_TRUE(WaitUntil([&] { return FocusIn(dialog_) == ServerEdit(); }, 2000))
+        << "the field has no focus";
+    PressKeys({VK_END});
+    PressKeys({VK_SHIFT, VK_HOME});
+    PressKeys({VK_DELETE});
+    TypeText(text);
+    const std::wstring expected = text.substr(0, 260);
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)) == expected; }, 3000))
+        << "the field shows " << Narrow(ControlText(Control(ServerFieldId)));
+  }
+
+  // Presses a button and waits for the report it writes (a silent server
+  // takes three seconds).
+  std::wstring Press(int id) const {
+    const std::wstring before = ControlText(Control(ReportId));
+    Click(id);
+    std::wstring report;
+    WaitUntil(
+        [&] {
+          report = ControlText(Control(ReportId));
+          return !report.empty() && report != before;
+        },
+        10000);
+    return report;
+  }
+
+  // Closes the dialog with "閉じる" and the clock from its menu; its exit
+  // code and the file it saved are what is left.
+  void CloseDialogAndClock() {
+    Click(CloseButtonId);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) << "the dialog is still open";
+    const RECT window = WindowRect(clock_);
+    RightClickAt(window.left + 20, window.top + 5);
+    ASSERT_NE(WaitForPopupMenu(), nullptr);
+    PressKeys({'X'});  // 終了する(&X)
+    EXPECT_EQ(app_->WaitForExit(10000), std::optional<DWORD>(0));
+  }
+
+  // The servers that tools/test started, or a skip.
+  std::wstring Server(std::uint8_t host) {
+    const std::optional<std::wstring> net = LocalNtpNet();
+    if (!net) return {};
+    const std::wstring address = LocalNtpAddress(*net, host);
+    return AnswersNtpRequest(address) ? address : std::wstring();
+  }
+
+  ClockInstall install_;
+  std::unique_ptr<ClockProcess> app_;
+  HWND clock_ = nullptr;
+  HWND dialog_ = nullptr;
+};
+
+#define SERVER_OR_SKIP(variable, host)        \
+  const std::wstring variable = Server(host); \
+  if (variable.empty())                       \
+  GTEST_SKIP() << NoLocalNtpServers << " (or the one at host " << int{host} << " is down)"
+
+// ---- Opening -----------------------------------------------------------------
+
+struct OpeningCase {
+  const char* name;
+  std::wstring stored;  // NTP_SERVER in the file before the start; empty: none stored
+  std::wstring shown;
+};
+void PrintTo(const OpeningCase& row, std::ostream* out) { *out << row.name; }
+
+class NtpDialogOpening : public NtpDialog, public testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(NtpDialogOpening, ShowsTheServerTheListAnEmptyReportAndTheFocusOnClose) {
+  Open(GetParam().stored);
+  EXPECT_EQ(ControlText(Control(ServerFieldId)), GetParam().shown);
+  EXPECT_EQ(ComboBoxEntries(Control(ServerFieldId)), BuiltInServers);
+  EXPECT_EQ(ControlText(Control(ReportId)), L"");
+  EXPECT_EQ(FocusIn(dialog_), Control(CloseButtonId));
+  // Under Wine every token holds the system-time privilege, so the
+  // correction is offered; on Windows only an administrator sees it enabled.
+  if (RunningUnderWine()) {
+    EXPECT_TRUE(IsWindowEnabled(Control(CorrectButtonId)));
+  }
+  // Centred on the desktop (to the pixel, rounding either way).
+  const RECT desktop = DesktopRect();
+  const RECT shown = WindowRect(dialog_);
+  EXPECT_NEAR((shown.left + shown.right) / 2.0, (desktop.left + desktop.right) / 2.0, 1.0);
+  EXPECT_NEAR((shown.top + shown.bottom) / 2.0, (desktop.top + desktop.bottom) / 2.0, 1.0);
+  // The clock waits behind the modal dialog and goes on drawing.
+  EXPECT_FALSE(IsWindowEnabled(clock_));
+  EXPECT_TRUE(ShowsText(clock_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, NtpDialogOpening,
+    testing::Values(OpeningCase{"NoStoredServer", L"", DefaultServer},
+                    OpeningCase{"StoredServer", L"ntp.example.invalid", L"ntp.example.invalid"}),
+    [](const testing::TestParamInfo<OpeningCase>& row) { return std::string(row.param.name); });
+
+// ---- The template against the live dialog ------------------------------------------
+
+struct ControlRow {
+  int id;
+  const wchar_t* className;
+  const wchar_t* text;  // nullptr: the control's text is not the template's (the field shows NTP_SERVER)
+  RECT units;           // x, y, x + width, y + height in dialog units
+  DWORD style;
+};
+
+TEST_F(NtpDialog, TheLiveDialogIsTheTemplate) {
+  Open();
+  EXPECT_EQ(WindowTitle(dialog_), NtpDialogCaption);
+  // The template's style is 0x80C800C8 (WS_POPUP, WS_CAPTION, WS_SYSMENU,
+  // DS_MODALFRAME, DS_SETFONT, DS_FIXEDSYS). Wine 8's dialog manager adds
+  // DS_3DLOOK (Windows gives every program of version 4.0 and later the 3D
+  // look and may or may not show the bit), a shown window carries
+  // WS_VISIBLE, and WS_CLIPSIBLINGS may come with the caption.
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog_, GWL_STYLE));
+  EXPECT_EQ(style & ~static_cast<DWORD>(DS_3DLOOK | WS_VISIBLE | WS_CLIPSIBLINGS), 0x80C800C8u)
+      << std::hex << style;
+  EXPECT_NE(style & WS_VISIBLE, 0u);
+  // No extended style in the template. Under Wine 8 the live dialog is a
+  // control parent (WS_EX_CONTROLPARENT, from the dialog manager) and
+  // topmost, as an owned window of the topmost clock; on Windows DS_MODALFRAME
+  // also shows as the dialog frame and the window edge.
+  const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(dialog_, GWL_EXSTYLE));
+  EXPECT_EQ(exStyle & ~static_cast<DWORD>(WS_EX_CONTROLPARENT | WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE |
+                                          WS_EX_TOPMOST),
+            0u)
+      << std::hex << exStyle;
+
+  const RECT client = [&] {
+    RECT r{};
+    GetClientRect(dialog_, &r);
+    return r;
+  }();
+  EXPECT_EQ(client.right, DialogUnitsToPixels({0, 0, 317, 184}, L"MS Shell Dlg", 8).right);
+  EXPECT_EQ(client.bottom, DialogUnitsToPixels({0, 0, 317, 184}, L"MS Shell Dlg", 8).bottom);
+
+  const DWORD child = WS_CHILD | WS_VISIBLE;
+  const ControlRow rows[] = {
+      {CloseButtonId, L"Button", L"閉じる", {256, 160, 306, 174}, child | BS_DEFPUSHBUTTON | WS_TABSTOP},
+      {ReportId,
+       L"Edit",
+       L"",
+       {144, 8, 306, 152},
+       child | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
+           WS_TABSTOP},
+      {CheckButtonId, L"Button", L"時刻を調べる", {16, 160, 76, 174}, child | BS_PUSHBUTTON | WS_TABSTOP},
+      {ServerFieldId,
+       L"ComboBox",
+       nullptr,
+       {16, 24, 127, 152},
+       child | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL | WS_VSCROLL | WS_TABSTOP},
+      {-1, L"Static", L"接続するNTPサーバー", {36, 12, 108, 20}, child | SS_LEFTNOWORDWRAP | WS_GROUP},
+      {CorrectButtonId, L"Button", L"時刻の修正", {84, 160, 144, 174}, child | BS_PUSHBUTTON | WS_TABSTOP},
+  };
+  // The children in Z order are the template's controls in template order.
+  HWND control = GetWindow(dialog_, GW_CHILD);
+  for (const ControlRow& row : rows) {
+    SCOPED_TRACE("control " + std::to_string(row.id));
+    ASSERT_NE(control, nullptr) << "fewer controls than the template's six";
+    EXPECT_EQ(GetDlgCtrlID(control), row.id);
+    wchar_t className[32] = {};
+    GetClassNameW(control, className, 32);
+    EXPECT_EQ(_wcsicmp(className, row.className), 0) << Narrow(className);
+    if (row.text != nullptr) {
+      EXPECT_EQ(ControlText(control), row.text);
+    }
+    // Two controls move a style of the template elsewhere (seen under
+    // Wine 8; Windows does the same): in a 3D-look dialog an edit control's
+    // WS_BORDER becomes the sunken client edge, and a combo box hands
+    // WS_VSCROLL to its list.
+    DWORD moved = 0;
+    if (row.id == ReportId) {
+      moved = WS_BORDER;
+      EXPECT_NE(GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "the border became the edge";
+    }
+    if (row.id == ServerFieldId) {
+      moved = WS_VSCROLL;
+      const HWND list = FindWindowExW(control, nullptr, L"ComboLBox", nullptr);
+      ASSERT_NE(list, nullptr);
+      EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0) << "the list has the scroll bar";
+    }
+    const DWORD controlStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    EXPECT_EQ(controlStyle | moved, row.style) << std::hex << controlStyle << " expected " << row.style;
+    EXPECT_EQ(controlStyle & moved, 0u) << std::hex << controlStyle;
+    const RECT expected = DialogUnitsToPixels(row.units, L"MS Shell Dlg", 8);
+    const RECT actual = RectInParent(control);
+    EXPECT_EQ(actual.left, expected.left);
+    EXPECT_EQ(actual.top, expected.top);
+    EXPECT_EQ(actual.right, expected.right);
+    if (row.id != ServerFieldId) {
+      EXPECT_EQ(actual.bottom, expected.bottom);
+    } else {
+      // A simple combo box trims its height to whole list lines.
+      EXPECT_LE(actual.bottom, expected.bottom);
+      EXPECT_GT(actual.bottom, expected.bottom - 20);
+    }
+    control = GetWindow(control, GW_HWNDNEXT);
+  }
+  EXPECT_EQ(control, nullptr) << "more controls than the template's six";
+
+  SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog");
+}
+
+// The tab key walks the template order, leaving out the label.
+TEST_F(NtpDialog, TabWalksTheControlsInTemplateOrder) {
+  Open();
+  ASSERT_EQ(FocusIn(dialog_), Control(CloseButtonId));
+  for (const int id : {ReportId, CheckButtonId, ServerFieldId, CorrectButtonId, CloseButtonId}) {
+    PressKeys({VK_TAB});
+    // The field's focus is in its edit part.
+    const HWND expected = id == ServerFieldId ? ServerEdit() : Control(id);
+    EXPECT_TRUE(WaitUntil([&] { return FocusIn(dialog_) == expected; }, 2000)) << "after a tab: " << id;
+  }
+}
+
+// ---- The exchange buttons --------------------------------------------------------------
+
+TEST_F(NtpDialog, EitherButtonWithAnEmptyFieldAsksForAServer) {
+  Open();
+  EnterServer(L"");
+  EXPECT_EQ(Press(CheckButtonId), L"接続するNTPサーバー名を入力してほしい");
+  // Another message first, so that the second press shows its own.
+  SendMessageTimeoutW(Control(ReportId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-"), SMTO_NORMAL, 2000,
+                      nullptr);
+  if (IsWindowEnabled(Control(CorrectButtonId))) {
+    EXPECT_EQ(Press(CorrectButtonId), L"接続するNTPサーバー名を入力してほしい");
+  }
+  CloseDialogAndClock();
+  EXPECT_EQ(StoredServer(install_.IniPath()), DefaultServer);
+}
+
+TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
+  SERVER_OR_SKIP(server, ChronyHost);
+  Open();
+  EnterServer(server);
+  const std::wstring report = Press(CheckButtonId);
+  const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
+  ASSERT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
+  EXPECT_EQ(reply.stratum, 8);
+  EXPECT_LT(std::llabs(reply.offsetMicroseconds), 100'000);
+  EXPECT_TRUE(reply.rest.empty()) << "no correction from 時刻を調べる";
+  SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog-report");
+  CloseDialogAndClock();
+  EXPECT_EQ(StoredServer(install_.IniPath()), server);
+}
+
+TEST_F(NtpDialog, ANameThatDoesNotResolveLeavesTheStoredServer) {
+  Open(L"127.0.0.1");
+  EnterServer(L"quenmo-e2e.invalid");
+  const std::wstring report = Press(CheckButtonId);
+  EXPECT_EQ(report, L"getaddrinfo error (" + std::to_wstring(WSAHOST_NOT_FOUND) +
+                        L") : IPアドレスを取得できない！\r\n");
+  CloseDialogAndClock();
+  EXPECT_EQ(StoredServer(install_.IniPath()), L"127.0.0.1");
+}
+
+// A refused reply is still a reply: the server is remembered.
+TEST_F(NtpDialog, ARefusedReplyIsReportedAndTheServerRemembered) {
+  SERVER_OR_SKIP(normal, ResponderHostOf(NtpReplyKind::Normal));
+  const std::wstring server = LocalNtpAddress(*LocalNtpNet(), ResponderHostOf(NtpReplyKind::KissRate));
+  Open();
+  EnterServer(server);
+  const std::wstring report = Press(CheckButtonId);
+  const std::wstring kiss = L"NTPサーバーに時刻の提供を断られました！(Kiss-o'-Death : RATE)\r\n";
+  ASSERT_GE(report.size(), kiss.size());
+  EXPECT_EQ(report.substr(report.size() - kiss.size()), kiss) << Narrow(report);
+  CloseDialogAndClock();
+  EXPECT_EQ(StoredServer(install_.IniPath()), server);
+}
+
+// Wine differs from Windows: its SetLocalTime accepts only a time within
+// half a second of the clock (and changes nothing) and refuses any other;
+// the clock of this machine is never touched (no process here holds
+// CAP_SYS_TIME). On Windows these cases would set the clock, so they run
+// under Wine only.
+struct CorrectionCase {
+  const char* name;
+  std::uint8_t host;
+  std::wstring ending;
+};
+void PrintTo(const CorrectionCase& row, std::ostream* out) { *out << row.name; }
+
+class NtpDialogCorrection : public NtpDialog, public testing::WithParamInterface<CorrectionCase> {};
+
+TEST_P(NtpDialogCorrection, ReportsWhetherTheClockWasSet) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "would set this Windows machine's clock";
+  SERVER_OR_SKIP(server, GetParam().host);
+  Open();
+  ASSERT_TRUE(IsWindowEnabled(Control(CorrectButtonId)));
+  EnterServer(server);
+  const std::wstring report = Press(CorrectButtonId);
+  const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
+  ASSERT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
+  ASSERT_GE(report.size(), GetParam().ending.size());
+  EXPECT_EQ(report.substr(report.size() - GetParam().ending.size()), GetParam().ending) << Narrow(report);
+  CloseDialogAndClock();
+  EXPECT_EQ(StoredServer(install_.IniPath()), server) << "the exchange returned 0 either way";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chronyd, NtpDialogCorrection,
+    testing::Values(
+        CorrectionCase{"AgreeingServer", ChronyHost, L"\r\n時刻を同期しました！\r\n"},
+        CorrectionCase{
+            "ServerTwoHoursAhead", AheadHost,
+            L"\r\n時刻の同期に失敗しました！\r\n管理者権限で実行すると成功するかもしれません！\r\n"}),
+    [](const testing::TestParamInfo<CorrectionCase>& row) { return std::string(row.param.name); });
+
+// 260 characters go into the field as typed; the 261st is refused. The
+// exchange uses the first 259. The name is ::1 with a numeric scope of
+// zeros, so the 259 characters reach the server on [::1]:123 while the
+// 260th, a letter, would make the scope invalid.
+TEST_F(NtpDialog, TheFieldTakes260CharactersAndTheExchangeUses259) {
+  const std::wstring used = L"::1%" + std::wstring(255, L'0');
+  ASSERT_EQ(used.size(), 259u);
+  Open();
+  EnterServer(used + L"xy");  // EnterServer checks that the field holds the first 260
+  EXPECT_EQ(ControlText(Control(ServerFieldId)).size(), 260u);
+  if (!AnswersNtpRequest(L"::1") || !LocalNtpNet()) {
+    CloseDialogAndClock();
+    GTEST_SKIP() << "no NTP server on [::1]:123 to show which 259 characters were used";
+  }
+  const std::wstring report = Press(CheckButtonId);
+  const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
+  EXPECT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
+  CloseDialogAndClock();
+  EXPECT_EQ(StoredServer(install_.IniPath()), used);
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+enum class CloseBy { CloseButton, EscapeKey, CloseBox };
+struct ClosingCase {
+  const char* name;
+  CloseBy by;
+};
+void PrintTo(const ClosingCase& row, std::ostream* out) { *out << row.name; }
+
+class NtpDialogClosing : public NtpDialog, public testing::WithParamInterface<ClosingCase> {};
+
+TEST_P(NtpDialogClosing, EndsTheDialogAndTheClockRunsOn) {
+  Open();
+  switch (GetParam().by) {
+    case CloseBy::CloseButton:
+      Click(CloseButtonId);
+      break;
+    case CloseBy::EscapeKey:
+      PressKeys({VK_ESCAPE});
+      break;
+    case CloseBy::CloseBox: {
+      const std::optional<POINT> box = CloseBoxOf(dialog_);
+      ASSERT_TRUE(box.has_value()) << "no close box on the caption";
+      LeftClickAt(box->x, box->y);
+      break;
+    }
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) << "the dialog is still open";
+  EXPECT_TRUE(app_->Running());
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(clock_) != 0; }, 2000)) << "the clock is still disabled";
+  EXPECT_TRUE(ShowsText(clock_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, NtpDialogClosing,
+                         testing::Values(ClosingCase{"CloseButton", CloseBy::CloseButton},
+                                         ClosingCase{"EscapeKey", CloseBy::EscapeKey},
+                                         ClosingCase{"CloseBox", CloseBy::CloseBox}),
+                         [](const testing::TestParamInfo<ClosingCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+}  // namespace
