@@ -144,6 +144,10 @@ class NtpDialog : public testing::Test {
   // code and the file it saved are what is left.
   void CloseDialogAndClock() {
     Click(CloseButtonId);
+    // Wine on a loaded machine has been seen to lose a click that came right
+    // after an exchange; a second click on the same button is what a person
+    // would do, and a dialog that ignores both still fails.
+    if (!WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) Click(CloseButtonId);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) << "the dialog is still open";
     const RECT window = WindowRect(clock_);
     RightClickAt(window.left + 20, window.top + 5);
