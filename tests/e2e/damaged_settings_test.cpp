@@ -215,10 +215,12 @@ std::wstring SubfolderForExePathOf(std::size_t length) {
   const std::size_t base = probe.path().size() + std::wstring(L"\\quenmo.exe").size();
   std::wstring subfolder;
   std::size_t missing = length - base;  // characters to add, each level's "\" included
-  for (char16_t level = u'a'; missing > 0; ++level) {
-    const std::size_t name = std::min<std::size_t>(missing - 1, 120);
+  for (wchar_t level = L'a'; missing > 0; ++level) {
+    std::size_t name = std::min<std::size_t>(missing - 1, 120);
+    // Never leave a single character for the next level: its name would be empty.
+    if (missing - (name + 1) == 1) --name;
     if (!subfolder.empty()) subfolder += L'\\';
-    subfolder += std::wstring(name, static_cast<wchar_t>(level));
+    subfolder += std::wstring(name, level);
     missing -= name + 1;
   }
   return subfolder;
@@ -255,7 +257,8 @@ std::vector<DamageCase> Cases() {
 
   cases.push_back({"BinaryGarbage", here, file(Garbage(64 * 1024)), Expected{}});
   {
-    // Garbage first, then a readable section: the profile reader finds it.
+    // Garbage first, then a readable section: the profile reader (Wine 8
+    // here) finds the section after the garbage.
     cases.push_back({"BinaryGarbageBeforeASection", here,
                      file(Garbage(16 * 1024) + "\r\n[CONFIG]\r\n" + ReadablePart()), WithReadablePart()});
   }
