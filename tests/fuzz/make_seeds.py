@@ -17,9 +17,6 @@ ERA1 = 2_085_978_496           # 2036-02-07 06:28:16 UTC, NTP seconds word 0
 def write(piece, name, data):
     folder = os.path.join(HERE, "corpus", piece)
     os.makedirs(folder, exist_ok=True)
-    for old in os.listdir(folder):
-        if old.startswith("seed-") and old == "seed-" + name:
-            os.remove(os.path.join(folder, old))
     with open(os.path.join(folder, "seed-" + name), "wb") as f:
         f.write(data)
 
