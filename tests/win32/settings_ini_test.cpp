@@ -480,9 +480,10 @@ TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
 
 // A value that is not the structure form of exactly its key's size leaves
 // the default and disturbs no other key, whatever the platform's own reader
-// would make of it. Wine difference: GetPrivateProfileStructW (Wine 8) fails
-// on the wrong checksum but has already written 10 into the field, turns
-// "0A00000G0A" into 0x1000000A, and takes the longer run of zeros as 0.
+// would make of it. Wine's GetPrivateProfileStructW (Wine 8) fails on the
+// wrong checksum but has already written 10 into the field, turns
+// "0A00000G0A" into 0x1000000A, and takes the longer run of zeros as 0 (what
+// Windows' reader does with them has not been seen here).
 TEST_F(SettingsFile, DamagedStructureTextKeepsTheDefaultAndDisturbsNoOtherKey) {
   struct Case {
     const char* name;
