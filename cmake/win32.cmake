@@ -95,7 +95,7 @@ endforeach()
 # The probe that tools/run and tools/measure-app use to look at a running
 # clock from outside: a black box, like the end-to-end driver.
 add_executable(app_probe ${PROJECT_SOURCE_DIR}/tools/probe/app_probe.cpp)
-target_link_libraries(app_probe PRIVATE quenmo_test_driver)
+target_link_libraries(app_probe PRIVATE quenmo_test_driver version)
 target_compile_options(app_probe PRIVATE ${QUENMO_WARNINGS})
 
 # The soak (tools/soak): a driver that runs the real clock for minutes, and

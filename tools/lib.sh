@@ -25,6 +25,10 @@ QUENMO_PACKAGES=(cmake g++ make googletest locales
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
   wine wine32:i386 xvfb xauth imagemagick fonts-ipafont-gothic
   chrony faketime ntpsec-ntpdig netbase)
+# Fuzzing (tools/test, tools/fuzz): Debian's clang; libFuzzer and the
+# sanitizer run-times are in libclang-rt-dev, which clang only recommends.
+# The release package (tools/package) is a zip.
+QUENMO_PACKAGES+=(clang libclang-rt-dev zip)
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -136,6 +140,12 @@ cmake_tree() { # dir, extra cmake args...
 
 build_win32() { cmake_tree "$QUENMO_BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$QUENMO_ROOT/cmake/mingw-w64-i686.cmake"; }
 build_native() { cmake_tree "$QUENMO_BUILD/native"; }
+# The fuzz targets: clang's libFuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+build_fuzz() {
+  cmake_tree "$QUENMO_BUILD/fuzz" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUENMO_FUZZ=ON \
+    -DQUENMO_SANITIZE=address,undefined
+}
 
 QUENMO_XVFB_PID=
 stop_display() {

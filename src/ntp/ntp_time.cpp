@@ -1,11 +1,17 @@
 #include "ntp/ntp_time.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr std::int64_t MicrosecondsPerSecond = 1'000'000;
 constexpr std::int64_t FileTimeTicksPerSecond = 10'000'000;  // 100 ns ticks
 // 100 ns ticks from 1601-01-01 to 1970-01-01.
 constexpr std::int64_t FileTimeAtUnixEpoch = 116'444'736'000'000'000;
+// The last file time: Windows' own conversions refuse counts with the high
+// bit set (from about the year 30828 on).
+constexpr std::uint64_t LastFileTime = std::numeric_limits<std::int64_t>::max();
 
 // Division that rounds toward minus infinity, so that a time before an
 // epoch keeps a non-negative remainder within its second.
@@ -17,7 +23,10 @@ constexpr std::int64_t FloorDivide(std::int64_t value, std::int64_t divisor) {
 }  // namespace
 
 UtcTime UtcTimeFromFileTime(std::uint64_t fileTime) {
-  const std::int64_t ticks = static_cast<std::int64_t>(fileTime) - FileTimeAtUnixEpoch;
+  // A larger count is read as the last file time, so the difference stays
+  // inside 64 bits.
+  const std::int64_t ticks =
+      static_cast<std::int64_t>(std::min(fileTime, LastFileTime)) - FileTimeAtUnixEpoch;
   const std::int64_t seconds = FloorDivide(ticks, FileTimeTicksPerSecond);
   const std::int64_t withinSecond = ticks - seconds * FileTimeTicksPerSecond;
   return UtcTime{seconds, static_cast<std::uint32_t>(withinSecond * 100)};

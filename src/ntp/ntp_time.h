@@ -32,7 +32,9 @@ struct NtpTimestamp {
 };
 
 // The platform's precise clock (a count of 100 ns intervals since
-// 1601-01-01 00:00 UTC, GetSystemTimePreciseAsFileTime) as a UtcTime.
+// 1601-01-01 00:00 UTC, GetSystemTimePreciseAsFileTime) as a UtcTime. A
+// count with the high bit set is no file time; it reads as the last one,
+// 2^63 - 1.
 UtcTime UtcTimeFromFileTime(std::uint64_t fileTime);
 
 // A UtcTime cut to whole microseconds.

@@ -2,10 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "display/window_placement_win.h"
 #include "res/app_title.h"
 #include "settings/settings.h"
+#include "settings/struct_form.h"
 
 namespace {
 
@@ -21,31 +24,25 @@ const std::uint8_t* FieldBytes(const Settings& settings, const StructKey& key) {
   return reinterpret_cast<const std::uint8_t*>(&settings) + key.offset;
 }
 
-// The structure form is two hex digits per byte and two of checksum.
-constexpr std::size_t StructTextLength(std::size_t bytes) { return 2 * bytes + 2; }
 constexpr std::size_t LongestStructBytes = TimeFormatStoredBytes;
 static_assert(sizeof(LogFontRecord) <= LongestStructBytes && RectWinBytes <= LongestStructBytes);
 
-// True when the key's stored text has exactly the length of a value of this
-// many bytes. The platform's reader is meant to accept a value only at the
-// size asked for, but Wine's (8.0) also accepts a longer value when the two
-// digits after the bytes asked for happen to equal their checksum, as they do
-// for a value of zeros. Checking the text's length first keeps a value stored
-// at another size from being read on any platform.
-bool StoredAtSize(const std::wstring& iniPath, const char16_t* key, std::size_t bytes) {
-  // Room for one digit more than the right length, so a longer value shows.
-  wchar_t text[StructTextLength(LongestStructBytes) + 2] = {};
-  const DWORD length = GetPrivateProfileStringW(
-      Section, AsWide(key), L"", text, static_cast<DWORD>(StructTextLength(bytes) + 2), iniPath.c_str());
-  return length == StructTextLength(bytes);
-}
-
-// A value stored at another byte size leaves the field as it was. What a value
-// of the right size with a wrong checksum leaves behind is the platform
-// reader's business; its result is not looked at.
+// Reads the key's text and decodes it here (DecodeStructForm) rather than
+// with GetPrivateProfileStructW: a value is taken only when it holds exactly
+// this many bytes with a matching checksum, and anything else leaves the field
+// as it was. Wine's reader (8.0) decodes a value with a wrong checksum, or
+// with characters that are no hex digits, into the field before it reports
+// the failure; it
+// also accepts a longer value when the two digits after the bytes asked for
+// happen to equal their checksum (as they do for a value of zeros), and it
+// writes a shorter value's first byte before it gives up.
 void ReadStruct(const std::wstring& iniPath, const char16_t* key, void* field, std::size_t bytes) {
-  if (!StoredAtSize(iniPath, key, bytes)) return;
-  GetPrivateProfileStructW(Section, AsWide(key), field, static_cast<UINT>(bytes), iniPath.c_str());
+  // Room for one unit more than the right length, so a longer value shows.
+  wchar_t text[StructFormLength(LongestStructBytes) + 2] = {};
+  const DWORD length = GetPrivateProfileStringW(
+      Section, AsWide(key), L"", text, static_cast<DWORD>(StructFormLength(bytes) + 2), iniPath.c_str());
+  DecodeStructForm(std::u16string_view(AsUtf16(text), length),
+                   std::span<std::uint8_t>(static_cast<std::uint8_t*>(field), bytes));
 }
 
 void ReadStructKey(const std::wstring& iniPath, const StructKey& key, Settings& settings) {

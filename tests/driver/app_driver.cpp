@@ -138,8 +138,16 @@ HWND ClockProcess::WaitForClockWindow(DWORD timeoutMs) const {
 
 // ---- ClockInstall -----------------------------------------------------------
 
-ClockInstall::ClockInstall()
-    : folder_(L"quenmo-e2e"), exePath_(folder_.File(L"quenmo.exe")), iniPath_(folder_.File(L"quenmo.ini")) {
+ClockInstall::ClockInstall(const std::wstring& subfolder)
+    : folder_(L"quenmo-e2e"), exeFolder_(folder_.path()) {
+  for (std::size_t from = 0; from < subfolder.size();) {
+    const std::size_t end = std::min(subfolder.find(L'\\', from), subfolder.size());
+    exeFolder_ += L"\\" + subfolder.substr(from, end - from);
+    CreateDirectoryW(exeFolder_.c_str(), nullptr);
+    from = end + 1;
+  }
+  exePath_ = exeFolder_ + L"\\quenmo.exe";
+  iniPath_ = exeFolder_ + L"\\quenmo.ini";
   const std::wstring source = QuenmoExeFromEnvironment();
   copied_ = !source.empty() && CopyFileW(source.c_str(), exePath_.c_str(), FALSE) != 0;
 }
@@ -155,7 +163,7 @@ std::unique_ptr<ClockProcess> ClockInstall::Start(const StartOptions& options) c
   }
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder_.path().c_str(), &startup, &process))
+                      exeFolder_.c_str(), &startup, &process))
     return nullptr;
   CloseHandle(process.hThread);
   return std::make_unique<ClockProcess>(process.hProcess, process.dwProcessId);

@@ -70,10 +70,13 @@ struct StartOptions {
 };
 
 // A fresh folder holding a copy of the exe named by QUENMO_EXE (a Linux path)
-// as quenmo.exe; its INI is quenmo.ini beside it.
+// as quenmo.exe; its INI is quenmo.ini beside it. With a subfolder (a
+// relative path, levels separated by backslashes) the exe goes into that
+// folder inside the fresh one, made level by level.
 class ClockInstall {
  public:
-  ClockInstall();
+  explicit ClockInstall(const std::wstring& subfolder = L"");
+  const std::wstring& Folder() const { return exeFolder_; }
   const std::wstring& ExePath() const { return exePath_; }
   const std::wstring& IniPath() const { return iniPath_; }
   bool CopiedExe() const { return copied_; }
@@ -82,6 +85,7 @@ class ClockInstall {
 
  private:
   ScratchFolder folder_;
+  std::wstring exeFolder_;
   std::wstring exePath_;
   std::wstring iniPath_;
   bool copied_ = false;

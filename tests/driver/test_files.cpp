@@ -26,22 +26,34 @@ ScratchFolder::ScratchFolder(const wchar_t* prefix) {
   }
 }
 
-ScratchFolder::~ScratchFolder() {
+namespace {
+
+// Removes the folder with everything inside it, read-only files and folders
+// inside folders included.
+void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW((path_ + L"\\*").c_str(), &found);
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      std::wstring name = found.cFileName;
+      const std::wstring name = found.cFileName;
       if (name == L"." || name == L"..") continue;
-      std::wstring file = path_ + L"\\" + name;
-      SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
-      DeleteFileW(file.c_str());
+      const std::wstring path = folder + L"\\" + name;
+      if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
     } while (FindNextFileW(search, &found));
     FindClose(search);
   }
-  SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-  RemoveDirectoryW(path_.c_str());
+  SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+  RemoveDirectoryW(folder.c_str());
 }
+
+}  // namespace
+
+ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
 
 std::string ReadWholeFile(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -10,8 +10,8 @@
 // A Linux path ("/a/b") as Wine sees it ("Z:\a\b"); a Windows path unchanged.
 std::wstring WindowsPathOf(const std::string& path);
 
-// A new, empty folder under the system temp folder; removed with its files
-// when the object goes away.
+// A new, empty folder under the system temp folder; removed with everything
+// in it when the object goes away.
 class ScratchFolder {
  public:
   explicit ScratchFolder(const wchar_t* prefix = L"quenmo");

@@ -31,6 +31,10 @@ TEST(UtcTimeFromFileTime, CountsFromTheUnixEpochIn100NanosecondSteps) {
        250'000'000},
       {"one tick before the epoch", 116'444'735'999'999'999u, -1, 999'999'900},
       {"1601", 0, -11'644'473'600, 0},
+      {"the last file time", 0x7FFF'FFFF'FFFF'FFFFu, 910'692'730'085, 477'580'700},
+      // No valid file time has the high bit set; such a count reads as the last one.
+      {"the high bit set", 0x8000'0000'0000'0000u, 910'692'730'085, 477'580'700},
+      {"every bit set", 0xFFFF'FFFF'FFFF'FFFFu, 910'692'730'085, 477'580'700},
   };
   for (const FileTimeCase& c : cases) {
     const UtcTime time = UtcTimeFromFileTime(c.fileTime);

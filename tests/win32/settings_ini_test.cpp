@@ -478,19 +478,41 @@ TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
   EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
 }
 
-// What a value of the right size with a wrong checksum leaves in its field is
-// the platform reader's business. Wine rejects it and leaves the default;
-// Windows is only held to leaving either the default or the stored bytes.
-TEST_F(SettingsFile, WrongChecksumLeavesNoGarbageAndDisturbsNoOtherKey) {
-  const std::string fixture =
-      "[CONFIG]\r\n"
-      "N_OFFSET_X=0A0000000B\r\n"  // 10, checksum off by one
-      "N_OFFSET_Y=0800000008\r\n";
-  ASSERT_TRUE(WriteWholeFile(ini_, fixture));
+// A value that is not the structure form of exactly its key's size leaves
+// the default and disturbs no other key, whatever the platform's own reader
+// would make of it. Wine's GetPrivateProfileStructW (Wine 8) fails on the
+// wrong checksum but has already written 10 into the field, turns
+// "0A00000G0A" into 0x1000000A, and takes the longer run of zeros as 0 (what
+// Windows' reader does with them has not been seen here).
+TEST_F(SettingsFile, DamagedStructureTextKeepsTheDefaultAndDisturbsNoOtherKey) {
+  struct Case {
+    const char* name;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"wrong checksum", "N_OFFSET_X=0A0000000B"},  // 10, checksum off by one
+      {"odd length", "N_OFFSET_X=0A000000A"},
+      {"one byte short", "N_OFFSET_X=0A00000A"},
+      {"zeros of a longer value", "N_OFFSET_X=000000000000"},
+      {"not hex", "N_OFFSET_X=0A00000G0A"},
+      {"empty", "N_OFFSET_X="},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"damaged" + std::to_wstring(++n) + L".ini");
+    ASSERT_TRUE(WriteWholeFile(ini, std::string("[CONFIG]\r\n") + c.line + "\r\nN_OFFSET_Y=0800000008\r\n"));
+    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
+    EXPECT_EQ(Current().N_OFFSET_X, 6);
+    EXPECT_EQ(Current().N_OFFSET_Y, 8);
+  }
+}
+
+// Digits in lower case are hex digits too: a hand-edited file reads as meant.
+TEST_F(SettingsFile, LowerCaseDigitsRead) {
+  ASSERT_TRUE(WriteWholeFile(ini_, "[CONFIG]\r\nBG_COLOR=ccbbaa0031\r\n"));  // 0x00AABBCC
   LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
-  const std::int32_t offsetX = Current().N_OFFSET_X;
-  EXPECT_TRUE(offsetX == 6 || offsetX == 10) << offsetX;
-  EXPECT_EQ(Current().N_OFFSET_Y, 8);
+  EXPECT_EQ(Current().BG_COLOR, 0x00AABBCCu);
 }
 
 TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheGivenWindow) {

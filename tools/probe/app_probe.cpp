@@ -12,6 +12,10 @@
 //   app_probe first-frame EXE
 //                          starts EXE and prints the milliseconds from
 //                          CreateProcessW to the first text pixel on screen
+//   app_probe version EXE  the version resource of EXE as the file's
+//                          properties show it: the fixed file and product
+//                          versions, then FileVersion and ProductVersion of
+//                          its first language
 
 #include <cstdint>
 #include <cstdio>
@@ -20,8 +24,9 @@
 
 #include "screen_pixels.h"
 #include "win32.h"
-// Process memory counters; only this tool reads them.
+// Process memory counters and version resources; only this tool reads them.
 #include <psapi.h>
+#include <winver.h>
 
 namespace {
 
@@ -141,6 +146,42 @@ int TimeFirstFrame(const wchar_t* exe) {
   return 0;
 }
 
+// The version resource through the platform's own reader (what Explorer's
+// properties dialog uses).
+int PrintVersion(const wchar_t* exe) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(exe, &ignored);
+  if (size == 0) return Fail("no version resource");
+  std::vector<std::uint8_t> data(size);
+  if (!GetFileVersionInfoW(exe, 0, size, data.data())) return Fail("GetFileVersionInfoW failed");
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || fixed == nullptr)
+    return Fail("no fixed file information");
+  std::printf("file_version %lu.%lu.%lu.%lu product_version %lu.%lu.%lu.%lu\n", fixed->dwFileVersionMS >> 16,
+              fixed->dwFileVersionMS & 0xFFFF, fixed->dwFileVersionLS >> 16, fixed->dwFileVersionLS & 0xFFFF,
+              fixed->dwProductVersionMS >> 16, fixed->dwProductVersionMS & 0xFFFF,
+              fixed->dwProductVersionLS >> 16, fixed->dwProductVersionLS & 0xFFFF);
+  struct Translation {
+    WORD language;
+    WORD codePage;
+  }* translation = nullptr;
+  if (!VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                      &length) ||
+      length < sizeof(Translation))
+    return Fail("no translation");
+  for (const wchar_t* name : {L"FileVersion", L"ProductVersion"}) {
+    wchar_t path[80] = {};
+    swprintf(path, 80, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language, translation->codePage,
+             name);
+    wchar_t* value = nullptr;
+    if (!VerQueryValueW(data.data(), path, reinterpret_cast<void**>(&value), &length) || value == nullptr)
+      return Fail("a version string is missing");
+    std::printf("%ls %ls\n", name, value);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -151,6 +192,7 @@ int main() {
   if (argc >= 2 && wcscmp(argv[1], L"close") == 0) return Close();
   if (argc >= 2 && wcscmp(argv[1], L"stats") == 0) return PrintStats();
   if (argc >= 3 && wcscmp(argv[1], L"first-frame") == 0) return TimeFirstFrame(argv[2]);
-  std::fprintf(stderr, "usage: app_probe rect | title | close | stats | first-frame EXE\n");
+  if (argc >= 3 && wcscmp(argv[1], L"version") == 0) return PrintVersion(argv[2]);
+  std::fprintf(stderr, "usage: app_probe rect | title | close | stats | first-frame EXE | version EXE\n");
   return 2;
 }

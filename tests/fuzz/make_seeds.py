@@ -1,0 +1,194 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets, tests/fuzz/corpus/<piece>/seed-*,
+in the input layouts described at the top of each *_fuzz.cpp. Run it again
+only to change the seeds; inputs kept from findings (regression-*) are left
+alone."""
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+NTP_UNIX = 2_208_988_800
+FILETIME_UNIX = 116_444_736_000_000_000
+S2025 = 1_757_203_200          # 2025-09-07 00:00:00 UTC
+ERA1 = 2_085_978_496           # 2036-02-07 06:28:16 UTC, NTP seconds word 0
+
+
+def write(piece, name, data):
+    folder = os.path.join(HERE, "corpus", piece)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "seed-" + name), "wb") as f:
+        f.write(data)
+
+
+def utf16(text):
+    return text.encode("utf-16-le")
+
+
+def local_time(year, month, dow, day, hour, minute, second, ms):
+    return struct.pack("<8H", year, month, dow, day, hour, minute, second, ms)
+
+
+# ---- clock_format: local time, then the format ---------------------------------
+
+SEPT = local_time(2025, 9, 0, 7, 8, 5, 3, 42)
+DEFAULT_FORMAT = "%Y年%m月%d日(%W) %h時%f分%s.%N秒"
+for name, time, fmt in [
+    ("default-format", SEPT, DEFAULT_FORMAT),
+    ("padded-fields", SEPT, "%Y/%M/%D %H:%F:%S.%n %y %w"),
+    ("last-millisecond", local_time(2005, 12, 6, 31, 23, 59, 59, 999), "%y %N %n %H:%F:%S"),
+    ("out-of-range-fields", local_time(65535, 13, 7, 32, 24, 60, 61, 65535), "%W%w%M%m%D%d%H%h%F%f%S%s%N%n%Y%y"),
+    ("percent-signs", SEPT, "%%Y %Q%Y 100% %"),
+    ("surrogate-pair-and-no-codes", SEPT, "時計 \U0001F552 clock"),
+    ("empty-format", SEPT, ""),
+]:
+    write("clock_format", name, time + utf16(fmt))
+
+
+# ---- ntp_reply ---------------------------------------------------------------------
+
+def ntp_ts(unix_seconds, microseconds):
+    fraction = ((microseconds << 32) + 999_999) // 1_000_000
+    return ((unix_seconds + NTP_UNIX) & 0xFFFFFFFF, fraction)
+
+
+def filetime(unix_seconds, microseconds):
+    return FILETIME_UNIX + unix_seconds * 10_000_000 + microseconds * 10
+
+
+def packet(first_byte=0x24, stratum=2, precision=-20, root_delay=0x00010000, root_disp=0x00008000,
+           ref=b"NICT", originate=(0, 0), receive=(0, 0), transmit=(0, 0), poll=6):
+    data = struct.pack(">BBBb", first_byte, stratum, poll, precision)
+    data += struct.pack(">II", root_delay, root_disp) + ref
+    data += struct.pack(">II", 0, 0)
+    for ts in (originate, receive, transmit):
+        data += struct.pack(">II", *ts)
+    return data
+
+
+CALENDAR_REAL = b"\x00" + bytes(14)
+CALENDAR_NONE = b"\x01" + bytes(14)
+
+
+def calendar_raw(year, month, dow, day, hour, minute, second):
+    return b"\x02" + struct.pack("<7H", year, month, dow, day, hour, minute, second)
+
+
+def ntp_input(reply, sent, clock, apply=False, set_results=(True, True), prefill=0,
+              zone=9 * 3600, calendars=(CALENDAR_REAL,) * 5):
+    flags = (1 if apply else 0) | (2 if set_results[0] else 0) | (4 if set_results[1] else 0)
+    data = struct.pack("<BH", flags, prefill)
+    data += struct.pack("<II", *sent)
+    data += struct.pack("<QQ", *clock)
+    data += struct.pack("<i", zone)
+    for answer in calendars:
+        data += answer
+    return data + reply
+
+
+def exchange(now, offset_seconds=1, **kwargs):
+    sent = ntp_ts(now, 250_000)
+    reply_fields = dict(originate=sent, receive=ntp_ts(now + offset_seconds, 760_000),
+                        transmit=ntp_ts(now + offset_seconds, 770_000))
+    reply_fields.update(kwargs.pop("reply", {}))
+    clock = kwargs.pop("clock", (filetime(now, 270_000), filetime(now, 300_000)))
+    return ntp_input(packet(**reply_fields), sent, clock, **kwargs)
+
+
+write("ntp_reply", "good-reply", exchange(S2025))
+write("ntp_reply", "good-reply-clock-set", exchange(S2025, apply=True))
+write("ntp_reply", "good-reply-clock-refused", exchange(S2025, apply=True, set_results=(True, False)))
+write("ntp_reply", "stratum-one-gps", exchange(S2025, reply=dict(stratum=1, ref=b"GPS\x00")))
+write("ntp_reply", "local-clock-two-hours-slow", exchange(S2025, offset_seconds=7200))
+write("ntp_reply", "across-the-2036-wrap", exchange(ERA1 - 5, offset_seconds=10))
+write("ntp_reply", "clock-past-2038", exchange(2_200_000_000))
+write("ntp_reply", "no-calendar-answers", exchange(S2025, apply=True, calendars=(CALENDAR_NONE,) * 5))
+write("ntp_reply", "invalid-calendar-fields",
+      exchange(S2025, apply=True, calendars=(calendar_raw(65535, 13, 9, 40, 25, 61, 99),) * 5))
+write("ntp_reply", "report-almost-full", exchange(S2025, prefill=4990))
+write("ntp_reply", "zero-first-word", exchange(S2025, apply=True, reply=dict(first_byte=0, stratum=0, poll=0,
+                                                                                 precision=0)))
+write("ntp_reply", "kiss-of-death", exchange(S2025, reply=dict(first_byte=0xE4, stratum=0, ref=b"RATE")))
+write("ntp_reply", "client-mode-echo", exchange(S2025, reply=dict(first_byte=0x23)))
+write("ntp_reply", "short-datagram", exchange(S2025)[:-1])
+write("ntp_reply", "long-datagram", exchange(S2025) + bytes(12))
+write("ntp_reply", "empty-datagram", exchange(S2025)[:-48])
+# The platform's clock at its ends: 1601 and the last file time.
+write("ntp_reply", "clock-at-1601", exchange(S2025, clock=(0, 0)))
+write("ntp_reply", "clock-at-the-last-file-time", exchange(S2025, clock=(2**63 - 1, 2**63 - 1)))
+
+
+# ---- settings_values ------------------------------------------------------------
+
+def struct_form(data):
+    return (data.hex().upper() + "%02X" % (sum(data) % 256)).encode("ascii")
+
+
+def key_text(text_bytes):
+    """Mode 1: the stored text (ASCII here) as UTF-16 units."""
+    units = text_bytes.decode("latin-1").encode("utf-16-le")
+    return b"\x01" + struct.pack("<H", len(units) // 2) + units
+
+
+def key_raw(data):
+    return b"\x02" + data
+
+
+MISSING = b"\x00"
+KEY_SIZES = [1, 1, 1, 4, 4, 4, 4, 4, 4, 128, 92, 16]   # load order, then LOGFONT, RECT_WIN
+
+
+def default_logfont():
+    face = "ＭＳ ゴシック".encode("utf-16-le").ljust(64, b"\x00")
+    return struct.pack("<5i8B", -13, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0) + face
+
+
+def default_values():
+    fmt = DEFAULT_FORMAT.encode("utf-16-le").ljust(128, b"\x00")
+    return [b"\x01", b"\x01", b"\x01", struct.pack("<i", 60), struct.pack("<i", 1), struct.pack("<i", 6),
+            struct.pack("<i", 4), struct.pack("<I", 0), struct.pack("<I", 0x00FF00), fmt, default_logfont(),
+            struct.pack("<4i", 100, 120, 300, 141)]
+
+
+def strings(sound=None, server=None):
+    out = b""
+    for text in (sound, server):
+        if text is None:
+            out += b"\x00"
+        else:
+            units = text.encode("utf-16-le")
+            out += b"\x01" + struct.pack("<H", len(units) // 2) + units
+    return out
+
+
+TAIL = SEPT + struct.pack("<2i", 230, 13) + struct.pack("<4i", 0, 0, 1024, 768) + struct.pack("<I", 100_000)
+
+
+def settings_input(keys, sound=None, server=None, tail=TAIL):
+    return b"".join(keys) + strings(sound, server) + tail
+
+
+write("settings_values", "empty-file", settings_input([MISSING] * 12))
+write("settings_values", "saved-defaults-as-text",
+      settings_input([key_text(struct_form(v)) for v in default_values()],
+                     sound="C:\\WINDOWS\\MEDIA\\TADA.WAV", server="ntp.jst.mfeed.ad.jp"))
+values = default_values()
+values[3] = struct.pack("<i", 0)
+values[5] = struct.pack("<i", 2**31 - 1)
+values[6] = struct.pack("<i", -2**31)
+values[9] = "字".encode("utf-16-le") * 64
+values[10] = default_logfont()[:28] + "字".encode("utf-16-le") * 32
+values[11] = struct.pack("<4i", -2**31 + 1, 2**31 - 1, -2**31, 2**31 - 1)
+write("settings_values", "extreme-accepted-values", settings_input([key_raw(v) for v in values],
+                                                                   sound="a" * 260, server="b" * 260))
+damaged = [struct_form(v) for v in default_values()]
+damaged[0] = b"010"                    # odd length
+damaged[1] = b"0G0G"                   # not hex
+damaged[3] = b"1E0000001F"             # wrong checksum
+damaged[4] = b"0000000000"             # N_SOUND stored at five bytes
+damaged[5] = damaged[5].lower()        # lower-case digits
+damaged[9] = damaged[9][:-4] + damaged[9][-2:]  # one byte short
+damaged[11] = struct_form(struct.pack("<2i", 5, 5))  # RECT_WIN as a POINT
+write("settings_values", "damaged-texts", settings_input([key_text(t) for t in damaged]))
+write("settings_values", "no-stored-position",
+      settings_input([MISSING] * 11 + [key_raw(struct.pack("<4i", -2**31, -2**31, 237, 17))]))

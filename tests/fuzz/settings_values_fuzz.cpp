@@ -1,0 +1,255 @@
+// The settings as the loader reads them from a file that may hold anything,
+// normalised and then used the way the program uses them.
+//
+// Input, front to back (what runs out reads as zero):
+//   for each structure-form key in the loader's order (the ten of
+//   LoadedStructKeys, then LOGFONT, then RECT_WIN):
+//     1 byte   0, 3...: the key is missing (the default stands);
+//              1: the key's stored text follows: a 2-byte count of UTF-16
+//                 units, then the units (the loader sees at most one unit
+//                 more than the right length, as its buffer holds no more);
+//              2: an accepted value follows: exactly the key's bytes
+//   for SOUND_FILE and NTP_SERVER:
+//     1 byte   odd: a 2-byte count, then up to 260 units put into the
+//              buffer as they are (no terminator added); even: missing
+//   16 bytes  the local time to format with (eight 16-bit fields)
+//   8 bytes   the text's extent in pixels (width, height)
+//   16 bytes  the desktop rectangle
+//   4 bytes   the frame's length in performance-counter ticks
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "display/clock_format.h"
+#include "display/frame_pacer.h"
+#include "display/frame_triggers.h"
+#include "display/rate_meter.h"
+#include "display/renderer.h"
+#include "display/window_placement.h"
+#include "fuzz_input.h"
+#include "settings/settings.h"
+#include "settings/struct_form.h"
+
+namespace {
+
+std::uint8_t* FieldBytes(Settings& settings, const StructKey& key) {
+  return reinterpret_cast<std::uint8_t*>(&settings) + key.offset;
+}
+
+const std::uint8_t* FieldBytes(const Settings& settings, const StructKey& key) {
+  return reinterpret_cast<const std::uint8_t*>(&settings) + key.offset;
+}
+
+const StructKey& SavedKey(std::u16string_view name) {
+  for (const StructKey& key : SavedStructKeys)
+    if (name == key.name) return key;
+  std::abort();
+}
+
+// The form the platform's writer gives a value: upper-case hex digits of the
+// bytes, then their sum modulo 256 (pinned against the real writer by the
+// Win32 settings tests).
+std::u16string StructFormOf(std::span<const std::uint8_t> bytes) {
+  static constexpr char16_t Digits[] = u"0123456789ABCDEF";
+  std::u16string text;
+  unsigned sum = 0;
+  for (std::uint8_t b : bytes) {
+    text += Digits[b >> 4];
+    text += Digits[b & 15];
+    sum += b;
+  }
+  text += Digits[(sum >> 4) & 15];
+  text += Digits[sum & 15];
+  return text;
+}
+
+std::u16string UpperCase(std::u16string text) {
+  for (char16_t& unit : text)
+    if (unit >= u'a' && unit <= u'z') unit = static_cast<char16_t>(unit - u'a' + u'A');
+  return text;
+}
+
+// One key read the way the loader reads it: its text, cut where the loader's
+// buffer ends, decoded over the field; a rejected text leaves the field alone.
+void ReadKey(FuzzInput& input, std::span<std::uint8_t> field) {
+  switch (input.Take<std::uint8_t>() % 4) {
+    case 1: {
+      std::u16string text = input.TakeUnits(input.Take<std::uint16_t>());
+      text.resize(std::min(text.size(), StructFormLength(field.size()) + 1));
+      const std::basic_string<std::uint8_t> before(field.begin(), field.end());
+      if (DecodeStructForm(text, field)) {
+        // Taken only at the right length, and the text is the writer's form
+        // of what was taken (up to the case of its digits).
+        FUZZ_EXPECT(text.size() == StructFormLength(field.size()));
+        FUZZ_EXPECT(StructFormOf(field) == UpperCase(text));
+      } else {
+        FUZZ_EXPECT(std::equal(field.begin(), field.end(), before.begin()));
+      }
+      break;
+    }
+    case 2: {
+      const std::span<const std::uint8_t> bytes = input.TakeBytes(field.size());
+      std::copy(bytes.begin(), bytes.end(), field.begin());
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+template <std::size_t N>
+void ReadStringKey(FuzzInput& input, char16_t (&buffer)[N]) {
+  if (!input.TakeFlag()) return;
+  const std::u16string units = input.TakeUnits(std::min<std::size_t>(input.Take<std::uint16_t>(), N));
+  std::copy(units.begin(), units.end(), buffer);
+}
+
+// The length of a terminated text in a buffer of N units; N when it has no
+// terminator.
+template <std::size_t N>
+std::size_t TextLength(const char16_t (&buffer)[N]) {
+  return static_cast<std::size_t>(std::find(buffer, buffer + N, u'\0') - buffer);
+}
+
+template <std::size_t N>
+bool SameUnits(const char16_t (&a)[N], const char16_t (&b)[N]) {
+  return std::equal(a, a + N, b);
+}
+
+// The units after a string's terminator are not stored; only the text counts.
+template <std::size_t N>
+bool SameText(const char16_t (&a)[N], const char16_t (&b)[N]) {
+  return TextLength(a) == TextLength(b) && std::equal(a, a + TextLength(a), b);
+}
+
+bool SameRecord(const Settings& a, const Settings& b) {
+  return a.B_HOLD == b.B_HOLD && a.B_FRAME == b.B_FRAME && a.B_TOPMOST == b.B_TOPMOST &&
+         a.N_FRAMERATE == b.N_FRAMERATE && a.N_SOUND == b.N_SOUND && a.N_OFFSET_X == b.N_OFFSET_X &&
+         a.N_OFFSET_Y == b.N_OFFSET_Y && a.BG_COLOR == b.BG_COLOR && a.TX_COLOR == b.TX_COLOR &&
+         SameUnits(a.TIME_FORMAT, b.TIME_FORMAT) && SameText(a.SOUND_FILE, b.SOUND_FILE) &&
+         SameText(a.NTP_SERVER, b.NTP_SERVER) && std::memcmp(&a.LOGFONT, &b.LOGFONT, sizeof a.LOGFONT) == 0;
+}
+
+// What the next start reads back from the file that a save of these
+// settings and this rectangle writes: every structure-form key in the
+// writer's form over the defaults, the two strings up to their terminators.
+Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, ScreenRect& loadedRect) {
+  auto loaded = std::make_unique<Settings>();
+  Settings& record = *loaded;
+  auto reload = [](std::span<const std::uint8_t> value, std::span<std::uint8_t> field) {
+    FUZZ_EXPECT(DecodeStructForm(StructFormOf(value), field));
+  };
+  for (const StructKey& key : LoadedStructKeys)
+    reload({FieldBytes(saved, key), key.bytes}, {FieldBytes(record, key), key.bytes});
+  const StructKey& font = SavedKey(u"LOGFONT");
+  reload({FieldBytes(saved, font), font.bytes}, {FieldBytes(record, font), font.bytes});
+  loadedRect = DefaultWindowRect;
+  reload({reinterpret_cast<const std::uint8_t*>(&savedRect), RectWinBytes},
+         {reinterpret_cast<std::uint8_t*>(&loadedRect), RectWinBytes});
+  std::fill(std::begin(record.SOUND_FILE), std::end(record.SOUND_FILE), u'\0');
+  std::copy_n(saved.SOUND_FILE, TextLength(saved.SOUND_FILE), record.SOUND_FILE);
+  std::fill(std::begin(record.NTP_SERVER), std::end(record.NTP_SERVER), u'\0');
+  std::copy_n(saved.NTP_SERVER, TextLength(saved.NTP_SERVER), record.NTP_SERVER);
+  NormalizeLoadedSettings(record);
+  return record;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput input(data, size);
+  // On the heap, so that a read past the record's end is caught.
+  auto record = std::make_unique<Settings>();
+  Settings& s = *record;
+  for (const StructKey& key : LoadedStructKeys) ReadKey(input, {FieldBytes(s, key), key.bytes});
+  const StructKey& font = SavedKey(u"LOGFONT");
+  ReadKey(input, {FieldBytes(s, font), font.bytes});
+  ScreenRect rect = DefaultWindowRect;
+  ReadKey(input, {reinterpret_cast<std::uint8_t*>(&rect), RectWinBytes});
+  ReadStringKey(input, s.SOUND_FILE);
+  ReadStringKey(input, s.NTP_SERVER);
+  LocalTime now{};
+  now.year = input.Take<std::uint16_t>();
+  now.month = input.Take<std::uint16_t>();
+  now.dayOfWeek = input.Take<std::uint16_t>();
+  now.day = input.Take<std::uint16_t>();
+  now.hour = input.Take<std::uint16_t>();
+  now.minute = input.Take<std::uint16_t>();
+  now.second = input.Take<std::uint16_t>();
+  now.milliseconds = input.Take<std::uint16_t>();
+  const PixelSize extent{input.Take<std::int32_t>(), input.Take<std::int32_t>()};
+  const ScreenRect desktop{input.Take<std::int32_t>(), input.Take<std::int32_t>(), input.Take<std::int32_t>(),
+                           input.Take<std::int32_t>()};
+  const std::int64_t frameTicks = input.Take<std::uint32_t>();
+
+  NormalizeLoadedSettings(s);
+
+  // The ranges the program relies on.
+  FUZZ_EXPECT(s.N_FRAMERATE >= 1);
+  FUZZ_EXPECT(TextLength(s.TIME_FORMAT) < TimeFormatUnits);
+  FUZZ_EXPECT(TextLength(s.SOUND_FILE) < PathUnits);
+  FUZZ_EXPECT(TextLength(s.NTP_SERVER) < PathUnits);
+  FUZZ_EXPECT(TextLength(s.LOGFONT.lfFaceName) <= 31);
+  // Normalising twice changes nothing more.
+  auto twice = std::make_unique<Settings>(s);
+  NormalizeLoadedSettings(*twice);
+  FUZZ_EXPECT(SameRecord(*twice, s));
+
+  // Every frame: the clock text from TIME_FORMAT.
+  std::u16string text;
+  FormatClockText(text, s.TIME_FORMAT, now);
+  FUZZ_EXPECT(2 * text.size() <= 5 * TextLength(s.TIME_FORMAT));
+  // The settings dialog and the font functions take the face name and the
+  // two paths as terminated texts.
+  const std::u16string face(s.LOGFONT.lfFaceName);
+  const std::u16string sound(s.SOUND_FILE);
+  const std::u16string server(s.NTP_SERVER);
+  FUZZ_EXPECT(face.size() <= 31 && sound.size() < PathUnits && server.size() < PathUnits);
+
+  // Pacing and rate measurement at N_FRAMERATE.
+  FUZZ_EXPECT(FramePeriod(s.N_FRAMERATE) >= 0 && FramePeriod(s.N_FRAMERATE) <= PacerTicksPerSecond);
+  FramePacer pacer;
+  pacer.frameStart = 1'000'000'000;
+  const std::int64_t frameEnd = pacer.frameStart + frameTicks;
+  if (const auto sleep = pacer.SleepBeforeNextFrame(frameEnd, s.N_FRAMERATE)) FUZZ_EXPECT(*sleep <= 1000);
+  pacer.EndFrame(frameEnd, s.N_FRAMERATE);
+  FUZZ_EXPECT(pacer.paceDebt <= PaceDebtCeiling);
+  RateMeter meter;
+  meter.fpsFrameCount = s.N_FRAMERATE - 1;
+  FUZZ_EXPECT(meter.CountFrame(s.N_FRAMERATE));
+  meter.Measure(frameEnd, PacerTicksPerSecond);
+  ChimeTrigger chime;
+  chime.chimeDone = false;
+  chime.ShouldPlay(s.N_SOUND != 0, now.minute);
+
+  // The window: the text's size plus the margins, the text at half of them,
+  // placed at RECT_WIN (kept inside the desktop with B_HOLD) or centred.
+  const PixelSize window = FittedWindowSize(extent, s.N_OFFSET_X, s.N_OFFSET_Y);
+  const ScreenPoint origin = TextOrigin(s.N_OFFSET_X, s.N_OFFSET_Y);
+  FUZZ_EXPECT(origin.x == s.N_OFFSET_X / 2 && origin.y == s.N_OFFSET_Y / 2);
+  if (rect.left == NoStoredPosition) {
+    CenterOver(desktop, ScreenRect{0, 0, window.width, window.height});
+  } else if (s.B_HOLD != 0) {
+    const ScreenPoint corner = PullInsideDesktop({rect.left, rect.top}, window.width, window.height, desktop);
+    FUZZ_EXPECT(corner.x >= 0 && corner.y >= 0);
+  }
+
+  // The next orderly close saves this record; the next start reads back the
+  // same settings, TIME_FORMAT as its first 64 units.
+  ScreenRect reloadedRect{};
+  const Settings reloaded = SavedAndLoaded(s, rect, reloadedRect);
+  FUZZ_EXPECT(std::memcmp(&reloadedRect, &rect, sizeof rect) == 0);
+  Settings expected = s;
+  const Settings defaults;
+  constexpr std::size_t StoredUnits = TimeFormatStoredBytes / sizeof(char16_t);
+  std::copy(defaults.TIME_FORMAT + StoredUnits, defaults.TIME_FORMAT + TimeFormatUnits,
+            expected.TIME_FORMAT + StoredUnits);
+  NormalizeLoadedSettings(expected);
+  FUZZ_EXPECT(SameRecord(reloaded, expected));
+  return 0;
+}
