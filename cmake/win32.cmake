@@ -15,7 +15,11 @@ add_library(quenmo_win STATIC ${QUENMO_WIN32_SOURCES})
 target_link_libraries(quenmo_win PUBLIC quenmo_core ${QUENMO_WIN32_LIBS})
 target_compile_options(quenmo_win PRIVATE ${QUENMO_WARNINGS})
 
-add_executable(quenmo WIN32 src/app/main_win.cpp src/res/quenmo.rc)
+# The resource script, compiled once: linked into the program and into the
+# Win32 tests of the dialogs, which load the templates from their own module.
+add_library(quenmo_resources OBJECT src/res/quenmo.rc)
+
+add_executable(quenmo WIN32 src/app/main_win.cpp $<TARGET_OBJECTS:quenmo_resources>)
 target_link_libraries(quenmo PRIVATE quenmo_win)
 target_compile_options(quenmo PRIVATE ${QUENMO_WARNINGS})
 if(MINGW)
@@ -62,6 +66,9 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   add_executable(win32_${name} ${src})
   target_link_libraries(win32_${name} PRIVATE quenmo_test_support GTest::gtest_main)
   target_compile_options(win32_${name} PRIVATE ${QUENMO_WARNINGS})
+  if(name MATCHES "dialog")
+    target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
+  endif()
   add_test(NAME win32.${name} COMMAND win32_${name})
   # Windows, the mouse and the focus are shared by everything on one display.
   set_tests_properties(win32.${name} PROPERTIES LABELS win32 RESOURCE_LOCK desktop TIMEOUT 300)
