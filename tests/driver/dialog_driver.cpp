@@ -1,5 +1,8 @@
 #include "dialog_driver.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "app_driver.h"
 
 namespace {
@@ -53,6 +56,29 @@ RECT ControlRectInDialog(HWND dialog, HWND control) {
   RECT rect = WindowRect(control);
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
+}
+
+HWND OpenFromClockMenu(HWND clock, WORD mnemonicKey, DWORD timeoutMs) {
+  const RECT rect = WindowRect(clock);
+  RightClickAt(rect.left + 10, (rect.top + rect.bottom) / 2);
+  if (!WaitUntil([] { return !FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, timeoutMs))
+    return nullptr;
+  PressKeys({mnemonicKey});
+  return WaitForOwnedDialog(clock, timeoutMs);
+}
+
+std::optional<POINT> CloseBoxPoint(HWND window) {
+  const RECT rect = WindowRect(window);
+  const int captionHeight = GetSystemMetrics(SM_CYCAPTION);
+  RECT box{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+  for (int y = rect.top; y < rect.top + 2 * captionHeight; y += 2)
+    for (int x = rect.right - 1; x > rect.right - 4 * captionHeight; x -= 2) {
+      if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTCLOSE) continue;
+      box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+                 std::max<LONG>(box.bottom, y)};
+    }
+  if (box.left > box.right) return std::nullopt;
+  return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
 }
 
 void ClickControl(HWND control) {

@@ -4,6 +4,7 @@
 // process: found by their owner, their controls read and set through the
 // messages every process may send, their buttons pressed with the real mouse.
 
+#include <optional>
 #include <string>
 
 #include "win32.h"
@@ -21,6 +22,14 @@ void SetControlText(HWND control, const std::wstring& text);
 bool IsChecked(HWND checkBox);
 // The control's window rectangle in its dialog's client coordinates.
 RECT ControlRectInDialog(HWND dialog, HWND control);
+
+// Right-clicks the clock for its popup menu and chooses an item by its
+// mnemonic key; returns the dialog that opens, owned by the clock, or null.
+HWND OpenFromClockMenu(HWND clock, WORD mnemonicKey, DWORD timeoutMs = 5000);
+
+// A point of the window's close box, found by asking the window what lies
+// under points of its caption (WM_NCHITTEST); nothing when it has none.
+std::optional<POINT> CloseBoxPoint(HWND window);
 
 // The real mouse: a left click at the control's centre.
 void ClickControl(HWND control);
