@@ -37,7 +37,7 @@ HWND WaitForOwnedDialog(HWND owner, DWORD timeoutMs) {
 }
 
 bool WaitUntilClosed(HWND window, DWORD timeoutMs) {
-  return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
+  return WaitUntil([&] { return !IsWindow(window); }, timeoutMs);
 }
 
 std::wstring ControlText(HWND control) {

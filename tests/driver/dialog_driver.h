@@ -12,7 +12,9 @@
 // A shown top-level dialog ("#32770") owned by owner, or null.
 HWND FindOwnedDialog(HWND owner);
 HWND WaitForOwnedDialog(HWND owner, DWORD timeoutMs = 5000);
-// Waits until the window is no more (or hidden).
+// Waits until the window is no more: destroyed, not just hidden (a modal
+// dialog is hidden first, and its font and the objects of its procedure go
+// only with the window).
 bool WaitUntilClosed(HWND window, DWORD timeoutMs = 5000);
 
 // A control's text through WM_GETTEXT: an edit control of another process
