@@ -25,7 +25,10 @@ constexpr wchar_t EmptyFormatText[] = L"日付と時間の書式を入力して�
 constexpr WPARAM FormatCharacters = TimeFormatUnits - 1;  // 127
 constexpr WPARAM SoundFileCharacters = PathUnits - 1;     // 259
 // A number field is read from at most this many units; more digits than that
-// are far beyond any 32-bit value anyway.
+// are far beyond any 32-bit value anyway. The text is read by the portable
+// ReadNumberField rather than GetDlgItemInt, so that every platform reads it
+// alike: Wine 8's GetDlgItemInt, for one, takes "4294967295" as an overflow
+// (0) and reads "-3" as unsigned 4294967293.
 constexpr int NumberFieldUnits = 64;
 
 // Screen fonts, TrueType only, no vertical fonts (names beginning with "@"),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 #include "app_driver.h"
 
@@ -79,6 +80,13 @@ std::optional<POINT> CloseBoxPoint(HWND window) {
     }
   if (box.left > box.right) return std::nullopt;
   return POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+}
+
+void SaveWindowShotIfAsked(HWND window, const wchar_t* name) {
+  const char* folder = std::getenv("QUENMO_E2E_SHOTS");
+  if (folder == nullptr) return;
+  Sleep(200);  // painted
+  ScreenShot(WindowRect(window)).SaveBmp(WindowsPathOf(folder) + L"\\" + name + L".bmp");
 }
 
 void ClickControl(HWND control) {

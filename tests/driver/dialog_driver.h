@@ -33,6 +33,10 @@ HWND OpenFromClockMenu(HWND clock, WORD mnemonicKey, DWORD timeoutMs = 5000);
 // under points of its caption (WM_NCHITTEST); nothing when it has none.
 std::optional<POINT> CloseBoxPoint(HWND window);
 
+// Saves a shot of the window, as the screen shows it, into QUENMO_E2E_SHOTS
+// (a folder) when that is set, for a person to look at its Japanese texts.
+void SaveWindowShotIfAsked(HWND window, const wchar_t* name);
+
 // The real mouse: a left click at the control's centre.
 void ClickControl(HWND control);
 // Types the text into whatever has the keyboard focus, one key per character

@@ -114,6 +114,7 @@ TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockCentredWithTheFocusOnOk) {
   }
   ASSERT_NE(dialog, nullptr) << "no dialog owned by the clock";
   EXPECT_EQ(DialogCaption(dialog), AboutCaption);
+  SaveWindowShotIfAsked(dialog, L"about-dialog");
   const RECT placed = WindowRect(dialog);
   const RECT desktop = DesktopRect();
   EXPECT_LE(std::abs((placed.left + placed.right) - (desktop.left + desktop.right)), 1);

@@ -219,6 +219,7 @@ TEST_P(SettingsOpening, ShowsEverySettingCentredWithTheFocusOnOk) {
   wchar_t caption[64] = {};
   GetWindowTextW(dialog, caption, 64);
   EXPECT_STREQ(caption, SettingsCaption);
+  SaveWindowShotIfAsked(dialog, GetParam().changed ? L"settings-dialog-changed" : L"settings-dialog");
 
   EXPECT_EQ(ControlText(Item(dialog, FontFaceField)), changed ? L"ＭＳ Ｐゴシック" : L"ＭＳ ゴシック");
   EXPECT_EQ(ControlText(Item(dialog, FormatField)),
@@ -271,6 +272,7 @@ TEST_F(SettingsDialog, OkWithAnEmptyFormatTellsSoAndTakesNothingOver) {
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (box = FindOwnedDialog(dialog)) != nullptr; }, 5000))
       << "no message box";
+  SaveWindowShotIfAsked(box, L"settings-empty-format");
   const SeenMessageBox seen = ReadMessageBox(box);
   EXPECT_EQ(seen.text, EmptyFormatText);
   EXPECT_EQ(seen.caption, AppTitleText);
@@ -404,6 +406,7 @@ TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheCl
   ClickControl(Item(dialog, c.button));
   HWND chooser = WaitForOwnedDialog(dialog);
   ASSERT_NE(chooser, nullptr) << "no colour chooser owned by the dialog";
+  SaveWindowShotIfAsked(chooser, L"colour-chooser");
   SetChooserColour(chooser, c.chosen);
   ClickControl(GetDlgItem(chooser, IDOK));
   ASSERT_TRUE(WaitUntilClosed(chooser));
@@ -510,6 +513,7 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
   ClickControl(Item(dialog, FontButton));
   HWND chooser = WaitForOwnedDialog(dialog);
   ASSERT_NE(chooser, nullptr) << "no font chooser owned by the dialog";
+  SaveWindowShotIfAsked(chooser, L"font-chooser");
   // The keyboard's way down the size list: each step selects the next size.
   HWND sizeEdit = FindWindowExW(GetDlgItem(chooser, FontSizeBox), nullptr, L"Edit", nullptr);
   ASSERT_NE(sizeEdit, nullptr);
