@@ -289,9 +289,10 @@ TEST_F(AboutDialog, TextRunsThroughTheHuesInOrderAndGoesOnFromTheLastHueWhenReop
   }
   EXPECT_GE(travelled, 360.0) << "the text did not go round the hues (" << hues.size() << " samples)";
 
-  // Closed half-way round, away from where the cycle starts.
+  // Closed half-way round, away from where the cycle starts (a turn takes
+  // six seconds; eight are allowed to get there).
   double last = hues.back();
-  for (int sample = 0; sample < 100 && !(last >= 150 && last <= 210); ++sample) {
+  for (int sample = 0; sample < 400 && !(last >= 150 && last <= 210); ++sample) {
     Sleep(20);
     if (const std::optional<COLORREF> colour = TextColour(dialog)) last = HueOf(*colour);
   }
