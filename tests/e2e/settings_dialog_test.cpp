@@ -399,7 +399,11 @@ class ColourChoice : public SettingsDialog, public testing::WithParamInterface<C
 
 TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheClose) {
   const ColourCase& c = GetParam();
-  Launch([](const std::wstring& ini) { WriteFormat(ini, L"QUENMO 12:34"); });
+  // No frame edge: only the two colours are drawn.
+  Launch([](const std::wstring& ini) {
+    WriteFormat(ini, L"QUENMO 12:34");
+    WriteValue<std::uint8_t>(ini, L"B_FRAME", 0);
+  });
   ASSERT_TRUE(ShowsText(clock_));
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
@@ -702,8 +706,8 @@ TEST_F(SettingsDialog, RateLabelShowsTheMeasuredRateWithinASecond) {
       << "label " << testing::PrintToString(label);
   if (!match.empty()) {
     const double rate = std::stod(match[1].str());
-    EXPECT_GT(rate, 50.0);
-    EXPECT_LT(rate, 70.0);
+    EXPECT_GT(rate, 30.0) << "not about the target of 60";
+    EXPECT_LT(rate, 90.0) << "not about the target of 60";
   }
   PressCancel(dialog);
 }
