@@ -15,7 +15,11 @@ add_library(quenmo_win STATIC ${QUENMO_WIN32_SOURCES})
 target_link_libraries(quenmo_win PUBLIC quenmo_core ${QUENMO_WIN32_LIBS})
 target_compile_options(quenmo_win PRIVATE ${QUENMO_WARNINGS})
 
-add_executable(quenmo WIN32 src/app/main_win.cpp src/res/quenmo.rc)
+# The resource script, compiled once: linked into the program and into the
+# Win32 tests of the dialogs, which load the templates from their own module.
+add_library(quenmo_resources OBJECT src/res/quenmo.rc)
+
+add_executable(quenmo WIN32 src/app/main_win.cpp $<TARGET_OBJECTS:quenmo_resources>)
 target_link_libraries(quenmo PRIVATE quenmo_win)
 target_compile_options(quenmo PRIVATE ${QUENMO_WARNINGS})
 if(MINGW)
@@ -48,6 +52,20 @@ target_include_directories(quenmo_test_driver PUBLIC ${PROJECT_SOURCE_DIR}/tests
                            ${PROJECT_SOURCE_DIR}/tests/servers)
 target_link_libraries(quenmo_test_driver PUBLIC GTest::gtest ${QUENMO_WIN32_LIBS})
 
+# The driver's agent, which the end-to-end driver loads into the program
+# under test to count its GDI objects and name its cursors and fonts. Driver
+# code only, like the driver.
+add_library(quenmo_test_agent SHARED ${PROJECT_SOURCE_DIR}/tests/agent/program_agent.cpp
+            ${PROJECT_SOURCE_DIR}/tests/agent/program_agent.def ${PROJECT_SOURCE_DIR}/tests/driver/gdi_objects.cpp)
+target_include_directories(quenmo_test_agent PRIVATE ${PROJECT_SOURCE_DIR}/tests/driver ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(quenmo_test_agent PRIVATE gdi32 user32)
+target_compile_options(quenmo_test_agent PRIVATE ${QUENMO_WARNINGS})
+set_target_properties(quenmo_test_agent PROPERTIES PREFIX "")
+if(MINGW)
+  # The .def file names the thread entry points without their stdcall suffix.
+  target_link_options(quenmo_test_agent PRIVATE -Wl,--enable-stdcall-fixup)
+endif()
+
 # Helpers of the Win32 tests that run the program's own code in the test
 # process (the renderer's window, settings records).
 file(GLOB QUENMO_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
@@ -63,6 +81,9 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   add_executable(win32_${name} ${src})
   target_link_libraries(win32_${name} PRIVATE quenmo_test_support GTest::gtest_main)
   target_compile_options(win32_${name} PRIVATE ${QUENMO_WARNINGS})
+  if(name MATCHES "dialog")
+    target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
+  endif()
   add_test(NAME win32.${name} COMMAND win32_${name})
   # Windows, the mouse and the focus are shared by everything on one display.
   set_tests_properties(win32.${name} PROPERTIES LABELS win32 RESOURCE_LOCK desktop TIMEOUT 300)
@@ -75,12 +96,12 @@ foreach(src IN LISTS QUENMO_E2E_TESTS)
   add_executable(e2e_${name} ${src})
   target_link_libraries(e2e_${name} PRIVATE quenmo_test_driver GTest::gtest_main)
   target_compile_options(e2e_${name} PRIVATE ${QUENMO_WARNINGS})
-  add_dependencies(e2e_${name} quenmo)
+  add_dependencies(e2e_${name} quenmo quenmo_test_agent)
   # Not through the emulator alone: a crash report of the program on standard
   # error fails the test too.
   add_test(NAME e2e.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:e2e_${name}>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e RESOURCE_LOCK desktop TIMEOUT 600
-    ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>")
+    ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>;QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
 endforeach()
 
 # Benchmarks that run on a real window under Wine (print figures, assert nothing).

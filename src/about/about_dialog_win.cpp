@@ -1,5 +1,151 @@
 #include "about/about_dialog_win.h"
 
-// Placeholder until the About dialog and its resource 103 exist: without the
-// resource DialogBoxParamW fails before this procedure is ever called.
-INT_PTR CALLBACK AboutDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+#include <atomic>
+#include <cstring>
+
+#include "about/hsv_color.h"
+#include "display/render_signals_win.h"
+#include "display/window_placement_win.h"
+#include "guarded_procedures_win.h"
+#include "res/about_dialog_ids.h"
+#include "res/app_title.h"
+#include "settings/settings.h"
+
+namespace {
+
+constexpr std::size_t AboutTextUnits = 128;  // terminator included
+// The line under the title: the program's authors, by no one's name.
+constexpr wchar_t Notice[] = L"© 2025 Quenmo の作者たち";
+// The title, the line feed and the notice fit the text buffer: the notice may
+// take at most 102 units.
+static_assert(std::size(AppTitle) - 1 + 1 + std::size(Notice) - 1 < AboutTextUnits);
+static_assert(std::size(Notice) - 1 <= 102);
+
+// The text's font is the clock's at a cell height of 20; the OK button's is
+// 14 high, bold, italic and underlined.
+constexpr LONG TextFontHeight = 20;
+constexpr LONG ButtonFontHeight = 14;
+
+// The cursor over each part of the dialog; the text control lets the mouse
+// through to the dialog, whose own id reads 0.
+constexpr WORD CursorOverOk = 32649;     // IDC_HAND
+constexpr WORD CursorOverIcon = 32631;   // the system's pen cursor
+constexpr WORD CursorElsewhere = 32651;  // IDC_HELP
+
+// The fonts of the open dialog; none while it is closed.
+HFONT aboutTextFont = nullptr;
+HFONT aboutButtonFont = nullptr;
+
+void DeleteFont(HFONT& font) {
+  if (font == nullptr) return;
+  DeleteObject(font);
+  font = nullptr;
+}
+
+void DeleteAboutFonts() {
+  DeleteFont(aboutTextFont);
+  DeleteFont(aboutButtonFont);
+}
+
+// Creates the font into held and gives it to the control; a font that cannot
+// be made is not applied and the control keeps the dialog's font.
+void ApplyFont(HWND dialog, int control, const LOGFONTW& font, HFONT& held) {
+  held = CreateFontIndirectW(&font);
+  if (held != nullptr) SendDlgItemMessageW(dialog, control, WM_SETFONT, reinterpret_cast<WPARAM>(held), TRUE);
+}
+
+// The clock's font, copied (the setting itself is not changed).
+LOGFONTW ClockFont() {
+  const LogFontRecord record = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+  LOGFONTW font;
+  static_assert(sizeof font == sizeof record);
+  std::memcpy(&font, &record, sizeof font);
+  return font;
+}
+
+void OnInitDialog(HWND dialog) {
+  wchar_t text[AboutTextUnits];
+  wsprintfW(text, L"%s\n%s", AsWide(AppTitle), Notice);
+  SetDlgItemTextW(dialog, IDC_ABOUT_TEXT, text);
+
+  DeleteAboutFonts();  // none are left from an earlier opening; this keeps it so
+  LOGFONTW font = ClockFont();
+  font.lfHeight = TextFontHeight;
+  ApplyFont(dialog, IDC_ABOUT_TEXT, font, aboutTextFont);
+  font.lfHeight = ButtonFontHeight;
+  font.lfWeight = FW_BOLD;
+  font.lfItalic = 1;
+  font.lfUnderline = 1;
+  ApplyFont(dialog, IDOK, font, aboutButtonFont);
+
+  CenterWindowOver(dialog, GetDesktopWindow());
+  SetFocus(GetDlgItem(dialog, IDOK));
+  // From now on the render thread steps the hue and repaints the text.
+  renderSignals.aboutHueText.store(GetDlgItem(dialog, IDC_ABOUT_TEXT), std::memory_order_release);
+}
+
+// The control id of a window handed over in a message parameter.
+int ControlId(WPARAM window) { return GetWindowLongW(reinterpret_cast<HWND>(window), GWL_ID); }
+
+WORD CursorOver(int controlId) {
+  switch (controlId) {
+    case IDOK:
+      return CursorOverOk;
+    case IDC_ABOUT_ICON:
+      return CursorOverIcon;
+    default:
+      return CursorElsewhere;
+  }
+}
+
+// wParam is the window under the cursor; the hit-test code is not looked at.
+INT_PTR OnSetCursor(HWND dialog, WPARAM window) {
+  SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(CursorOver(ControlId(window)))));
+  SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+  return TRUE;
+}
+
+// The text is drawn in the current hue on no background of its own.
+INT_PTR OnCtlColorStatic(WPARAM deviceContext, LPARAM control) {
+  if (ControlId(static_cast<WPARAM>(control)) != IDC_ABOUT_TEXT) return COLOR_BTNFACE + 1;
+  const HDC dc = reinterpret_cast<HDC>(deviceContext);
+  const auto hue = static_cast<float>(renderSignals.aboutHue.load(std::memory_order_acquire));
+  SetTextColor(dc, HsvToColor(hue, 1.0f, 1.0f));
+  SetBkMode(dc, TRANSPARENT);
+  return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+}
+
+// Enter, Esc, the close box and the OK button all arrive as IDOK or IDCANCEL.
+INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
+  const WORD command = LOWORD(wParam);
+  if (command != IDOK && command != IDCANCEL) return FALSE;
+  DeleteAboutFonts();
+  EndDialog(dialog, 0);
+  return TRUE;
+}
+
+INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(dialog);
+      return TRUE;
+    case WM_SETCURSOR:
+      return OnSetCursor(dialog, wParam);
+    case WM_CTLCOLORSTATIC:
+      return OnCtlColorStatic(wParam, lParam);
+    case WM_COMMAND:
+      return OnCommand(dialog, wParam);
+    case WM_DESTROY:
+      // A dialog ended some other way (its owner destroyed) frees its fonts too.
+      DeleteAboutFonts();
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return GuardedDialogProc<HandleAboutMessage>(dialog, message, wParam, lParam);
+}

@@ -1,5 +1,305 @@
 #include "settings/settings_dialog_win.h"
 
-// Placeholder until the settings dialog and its resource 132 exist: without
-// the resource DialogBoxParamW fails before this procedure is ever called.
-INT_PTR CALLBACK SettingsDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <string>
+
+#include "display/render_signals_win.h"
+#include "display/renderer_win.h"
+#include "display/window_placement_win.h"
+#include "guarded_procedures_win.h"
+#include "res/app_title.h"
+#include "res/settings_dialog_ids.h"
+#include "settings/settings.h"
+#include "settings/settings_dialog.h"
+
+SettingsDialogCalls settingsDialogCalls{ChooseFontW, PlaySoundW};
+
+namespace {
+
+constexpr wchar_t EmptyFormatText[] = L"日付と時間の書式を入力してください！";
+
+// What the text fields can hold beside their terminators.
+constexpr WPARAM FormatCharacters = TimeFormatUnits - 1;  // 127
+constexpr WPARAM SoundFileCharacters = PathUnits - 1;     // 259
+// A number field is read from at most this many units; more digits than that
+// are far beyond any 32-bit value anyway. The text is read by the portable
+// ReadNumberField rather than GetDlgItemInt, so that every platform reads it
+// alike: Wine 8's GetDlgItemInt, for one, takes "4294967295" as an overflow
+// (0) and reads "-3" as unsigned 4294967293.
+constexpr int NumberFieldUnits = 64;
+
+// Screen fonts, TrueType only, no vertical fonts (names beginning with "@"),
+// starting from the LOGFONT handed over.
+constexpr DWORD FontChooserFlags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_TTONLY | CF_NOVERTFONTS;
+static_assert(FontChooserFlags == 0x01040041);
+
+// The colour chooser's custom colours: white at start, shared by both colour
+// buttons, kept for the rest of the run and never stored.
+constexpr std::size_t CustomColorCount = 16;
+std::array<COLORREF, CustomColorCount> AllWhite() {
+  std::array<COLORREF, CustomColorCount> colors{};
+  colors.fill(RGB(255, 255, 255));
+  return colors;
+}
+std::array<COLORREF, CustomColorCount> customColors = AllWhite();
+
+// The swatches' brushes exist exactly while the dialog is open.
+HBRUSH bgSwatchBrush = nullptr;
+HBRUSH textSwatchBrush = nullptr;
+
+void DeleteBrush(HBRUSH& brush) {
+  if (brush == nullptr) return;
+  DeleteObject(brush);
+  brush = nullptr;
+}
+
+void ReplaceBrush(HBRUSH& brush, COLORREF color) {
+  DeleteBrush(brush);
+  brush = CreateSolidBrush(color);
+}
+
+void DeleteSwatchBrushes() {
+  DeleteBrush(bgSwatchBrush);
+  DeleteBrush(textSwatchBrush);
+}
+
+LOGFONTW AsLogFont(const LogFontRecord& record) {
+  LOGFONTW font;
+  static_assert(sizeof font == sizeof record);
+  std::memcpy(&font, &record, sizeof font);
+  return font;
+}
+
+LogFontRecord AsRecord(const LOGFONTW& font) {
+  LogFontRecord record;
+  std::memcpy(&record, &font, sizeof record);
+  return record;
+}
+
+template <std::size_t N>
+void CopyField(char16_t (&target)[N], const wchar_t* text) {
+  std::size_t i = 0;
+  for (; i + 1 < N && text[i] != L'\0'; ++i) target[i] = static_cast<char16_t>(text[i]);
+  std::fill(target + i, target + N, u'\0');
+}
+
+std::u16string FieldText(HWND dialog, int id) {
+  wchar_t text[NumberFieldUnits] = {};
+  GetDlgItemTextW(dialog, id, text, NumberFieldUnits);
+  return AsUtf16(text);
+}
+
+std::uint8_t CheckedFlag(HWND dialog, int id) {
+  return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
+}
+
+void CheckIf(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+// ---- Opening ------------------------------------------------------------------
+
+void FillFields(HWND dialog, const Settings& s) {
+  wchar_t face[LF_FACESIZE];
+  std::memcpy(face, s.LOGFONT.lfFaceName, sizeof face);
+  face[LF_FACESIZE - 1] = L'\0';
+  SetDlgItemTextW(dialog, IDC_SETTINGS_FONT_FACE, face);
+  SetDlgItemTextW(dialog, IDC_SETTINGS_FORMAT, AsWide(s.TIME_FORMAT));
+  SetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, AsWide(s.SOUND_FILE));
+  SetDlgItemInt(dialog, IDC_SETTINGS_FRAMERATE, static_cast<UINT>(s.N_FRAMERATE), FALSE);
+  // The margins are shown signed: a negative margin from the file reads as
+  // "-3", not as its unsigned image 4294967293, and comes back unchanged.
+  SetDlgItemInt(dialog, IDC_SETTINGS_OFFSET_X, static_cast<UINT>(s.N_OFFSET_X), TRUE);
+  SetDlgItemInt(dialog, IDC_SETTINGS_OFFSET_Y, static_cast<UINT>(s.N_OFFSET_Y), TRUE);
+  CheckIf(dialog, IDC_SETTINGS_HOLD, s.B_HOLD != 0);
+  CheckIf(dialog, IDC_SETTINGS_FRAME, s.B_FRAME != 0);
+  CheckIf(dialog, IDC_SETTINGS_TOPMOST, s.B_TOPMOST != 0);
+  CheckIf(dialog, IDC_SETTINGS_SOUND, s.N_SOUND != 0);
+}
+
+void OnInitDialog(HWND dialog) {
+  CenterWindowOver(dialog, GetDesktopWindow());
+  const Settings settings = sharedSettings.Copy();
+  FillFields(dialog, settings);
+  SendDlgItemMessageW(dialog, IDC_SETTINGS_FORMAT, EM_LIMITTEXT, FormatCharacters, 0);
+  SendDlgItemMessageW(dialog, IDC_SETTINGS_SOUND_FILE, EM_LIMITTEXT, SoundFileCharacters, 0);
+  ReplaceBrush(bgSwatchBrush, settings.BG_COLOR);
+  ReplaceBrush(textSwatchBrush, settings.TX_COLOR);
+  // From the render thread's next measurement on, the label shows the rate.
+  renderSignals.rateLabel.store(GetDlgItem(dialog, IDC_SETTINGS_RATE), std::memory_order_release);
+}
+
+// ---- OK and Cancel ----------------------------------------------------------------
+
+// Everything OK takes over, read from the controls before the settings are
+// touched, so that the render thread sees all of it change at once.
+struct ConfirmedFields {
+  wchar_t format[TimeFormatUnits];
+  wchar_t soundFile[PathUnits];
+  std::int32_t frameRate;
+  std::int32_t offsetX;
+  std::int32_t offsetY;
+  std::uint8_t topmost;
+  std::uint8_t frame;
+  std::uint8_t hold;
+  std::uint8_t sound;
+};
+
+void ReadOtherFields(HWND dialog, ConfirmedFields& fields) {
+  GetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, fields.soundFile, PathUnits);
+  fields.frameRate = FrameRateFromField(FieldText(dialog, IDC_SETTINGS_FRAMERATE));
+  fields.offsetX = MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X));
+  fields.offsetY = MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y));
+  fields.topmost = CheckedFlag(dialog, IDC_SETTINGS_TOPMOST);
+  fields.frame = CheckedFlag(dialog, IDC_SETTINGS_FRAME);
+  fields.hold = CheckedFlag(dialog, IDC_SETTINGS_HOLD);
+  fields.sound = CheckedFlag(dialog, IDC_SETTINGS_SOUND);
+}
+
+void TakeOver(const ConfirmedFields& fields) {
+  sharedSettings.Update([&fields](Settings& s) {
+    CopyField(s.TIME_FORMAT, fields.format);
+    CopyField(s.SOUND_FILE, fields.soundFile);
+    s.N_FRAMERATE = fields.frameRate;
+    s.N_OFFSET_X = fields.offsetX;
+    s.N_OFFSET_Y = fields.offsetY;
+    s.B_TOPMOST = fields.topmost;
+    s.B_FRAME = fields.frame;
+    s.B_HOLD = fields.hold;
+    s.N_SOUND = fields.sound;
+  });
+}
+
+// An empty format is refused before anything is read: the dialog stays open
+// and no field, not even a check box, is taken over.
+void OnOk(HWND dialog) {
+  ConfirmedFields fields{};
+  GetDlgItemTextW(dialog, IDC_SETTINGS_FORMAT, fields.format, TimeFormatUnits);
+  if (fields.format[0] == L'\0') {
+    MessageBoxW(dialog, EmptyFormatText, AsWide(AppTitle), MB_ICONINFORMATION);
+    return;
+  }
+  ReadOtherFields(dialog, fields);
+  TakeOver(fields);
+  DeleteSwatchBrushes();
+  EndDialog(dialog, IDOK);
+}
+
+void OnCancel(HWND dialog) {
+  DeleteSwatchBrushes();
+  EndDialog(dialog, 0);
+}
+
+// ---- Colours, font, sound -------------------------------------------------------
+
+void ChooseColour(HWND dialog, int button) {
+  const bool background = button == IDC_SETTINGS_BG_COLOR;
+  CHOOSECOLORW chooser{};
+  chooser.lStructSize = sizeof chooser;
+  chooser.hwndOwner = dialog;
+  chooser.rgbResult =
+      sharedSettings.Read([background](const Settings& s) { return background ? s.BG_COLOR : s.TX_COLOR; });
+  chooser.lpCustColors = customColors.data();
+  chooser.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (ChooseColorW(&chooser)) {
+    // The renderer stores the colour in the settings; the next frame shows it.
+    if (background) {
+      ReplaceBrush(bgSwatchBrush, chooser.rgbResult);
+      SetBackgroundBrush(chooser.rgbResult);
+    } else {
+      ReplaceBrush(textSwatchBrush, chooser.rgbResult);
+      SetRendererTextColor(chooser.rgbResult);
+    }
+  }
+  // The swatches repaint either way.
+  InvalidateRect(dialog, nullptr, FALSE);
+}
+
+// The chooser works on a copy of LOGFONT: the render thread may be reading
+// the setting meanwhile, and a cancelled choice leaves it untouched.
+void ChooseClockFont(HWND dialog) {
+  LOGFONTW font = AsLogFont(sharedSettings.Read([](const Settings& s) { return s.LOGFONT; }));
+  CHOOSEFONTW chooser{};
+  chooser.lStructSize = sizeof chooser;
+  chooser.hwndOwner = dialog;
+  chooser.lpLogFont = &font;
+  chooser.Flags = FontChooserFlags;
+  if (!settingsDialogCalls.chooseFont(&chooser)) return;
+  font.lfFaceName[LF_FACESIZE - 1] = L'\0';
+  SetDlgItemTextW(dialog, IDC_SETTINGS_FONT_FACE, font.lfFaceName);
+  font.lfHeight = LimitFontHeight(font.lfHeight);
+  sharedSettings.Update([&font](Settings& s) { s.LOGFONT = AsRecord(font); });
+  // After the font is stored: the render thread makes the font anew and
+  // refits at its next frame.
+  renderSignals.fontChanged.store(true, std::memory_order_release);
+  renderSignals.settingsApplied.store(true, std::memory_order_release);
+}
+
+// The field's current text, not SOUND_FILE: the user tries a file before
+// confirming it.
+void PlayFieldSound(HWND dialog) {
+  wchar_t path[PathUnits] = {};
+  GetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, path, PathUnits);
+  settingsDialogCalls.playSound(path, nullptr, SND_FILENAME | SND_ASYNC);
+}
+
+// ---- Messages -----------------------------------------------------------------
+
+INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
+  switch (LOWORD(wParam)) {
+    case IDOK:
+      OnOk(dialog);
+      return TRUE;
+    case IDCANCEL:  // also the close box and Esc
+      OnCancel(dialog);
+      return TRUE;
+    case IDC_SETTINGS_BG_COLOR:
+    case IDC_SETTINGS_TEXT_COLOR:
+      ChooseColour(dialog, LOWORD(wParam));
+      return TRUE;
+    case IDC_SETTINGS_FONT:
+      ChooseClockFont(dialog);
+      return TRUE;
+    case IDC_SETTINGS_PLAY:
+      PlayFieldSound(dialog);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+// The swatches are solid patches of their colours; every other static text,
+// check box and the read-only field get the dialog face, with no colours set.
+INT_PTR OnCtlColorStatic(LPARAM control) {
+  const int id = GetWindowLongW(reinterpret_cast<HWND>(control), GWL_ID);
+  const HBRUSH swatch = id == IDC_SETTINGS_BG_SWATCH     ? bgSwatchBrush
+                        : id == IDC_SETTINGS_TEXT_SWATCH ? textSwatchBrush
+                                                         : nullptr;
+  if (swatch != nullptr) return reinterpret_cast<INT_PTR>(swatch);
+  return COLOR_BTNFACE + 1;
+}
+
+INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      OnInitDialog(dialog);
+      return TRUE;  // the focus goes to the first tab stop, OK
+    case WM_CTLCOLORSTATIC:
+      return OnCtlColorStatic(lParam);
+    case WM_COMMAND:
+      return OnCommand(dialog, wParam);
+    case WM_DESTROY:
+      // A dialog ended some other way (its owner destroyed) frees its brushes too.
+      DeleteSwatchBrushes();
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  return GuardedDialogProc<HandleSettingsMessage>(dialog, message, wParam, lParam);
+}

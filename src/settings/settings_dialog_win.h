@@ -3,5 +3,16 @@
 #include "win32.h"
 
 // Dialog procedure of the settings dialog (resource 132); the dialog ends
-// with IDOK when the user confirms it.
+// with IDOK when the user confirms it. The colour and font choices take effect
+// at once, whether the dialog is confirmed afterwards or not.
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Two of the platform calls the dialog makes for the user: the font chooser
+// and the sound player. The program uses ChooseFontW and PlaySoundW; a test
+// puts its own in to see what they are given, or to answer as another
+// platform's chooser would.
+struct SettingsDialogCalls {
+  BOOL(WINAPI* chooseFont)(LPCHOOSEFONTW);
+  BOOL(WINAPI* playSound)(LPCWSTR, HMODULE, DWORD);
+};
+extern SettingsDialogCalls settingsDialogCalls;

@@ -22,6 +22,10 @@ inline constexpr wchar_t ClockWindowClass[] = L"Quenmo_window_class";
 inline constexpr wchar_t PopupMenuClass[] = L"#32768";
 inline constexpr wchar_t AppTitleText[] = L"Quenmo - ver 2025.09 GDI";
 
+// True under Wine (its ntdll exports wine_get_version), where a few checks
+// expect what Wine does instead of what Windows does; each says so.
+bool RunningUnderWine();
+
 // Polls every 10 ms until condition() holds or timeoutMs have passed.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 

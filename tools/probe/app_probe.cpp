@@ -16,12 +16,22 @@
 //                          properties show it: the fixed file and product
 //                          versions, then FileVersion and ProductVersion of
 //                          its first language
+//   app_probe dialogs      for the About and the settings dialog of the
+//                          running clock: the milliseconds from the clock's
+//                          command to the dialog on screen (the first opening,
+//                          then the spread of 20 more), and the clock's GDI
+//                          objects by kind before and after 100 openings
+//                          (counted inside the clock by the driver's agent,
+//                          QUENMO_AGENT_DLL)
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "dialog_driver.h"
+#include "program_agent.h"
 #include "screen_pixels.h"
 #include "win32.h"
 // Process memory counters and version resources; only this tool reads them.
@@ -182,6 +192,54 @@ int PrintVersion(const wchar_t* exe) {
   return 0;
 }
 
+struct DialogCommand {
+  const char* name;
+  WPARAM command;
+};
+
+// From posting the clock's command to the dialog shown; the dialog is then
+// ended with IDCANCEL and waited for until it is gone. A negative time: it
+// did not open within 5 s.
+double OpenAndClose(HWND clock, WPARAM command) {
+  const LONGLONG start = Now();
+  PostMessageW(clock, WM_COMMAND, command, 0);
+  HWND dialog = nullptr;
+  while (Milliseconds(Now() - start) < 5000 && (dialog = FindOwnedDialog(clock)) == nullptr) Sleep(0);
+  if (dialog == nullptr) return -1;
+  const double opened = Milliseconds(Now() - start);
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  WaitUntilClosed(dialog);
+  return opened;
+}
+
+int PrintDialogFigures() {
+  HWND clock = FindClock();
+  if (clock == nullptr) return Fail("no clock window");
+  DWORD pid = 0;
+  GetWindowThreadProcessId(clock, &pid);
+  ProgramAgent agent(pid);
+  if (!agent.Loaded()) return Fail("the agent could not be loaded into the clock (QUENMO_AGENT_DLL)");
+  for (const DialogCommand& dialog : {DialogCommand{"about", 104}, DialogCommand{"settings", 32777}}) {
+    const double first = OpenAndClose(clock, dialog.command);
+    std::vector<double> times;
+    for (int i = 0; i < 20; ++i) times.push_back(OpenAndClose(clock, dialog.command));
+    std::sort(times.begin(), times.end());
+    if (first < 0 || times.front() < 0) return Fail("a dialog did not open");
+    std::printf(
+        "%s dialog: opens in %.1f ms the first time, then %.1f / %.1f / %.1f ms (min / median / max of 20)\n",
+        dialog.name, first, times.front(), times[times.size() / 2], times.back());
+    const auto before = agent.CountGdiObjects();
+    for (int i = 0; i < 100; ++i)
+      if (OpenAndClose(clock, dialog.command) < 0) return Fail("a dialog did not open");
+    const auto after = agent.CountGdiObjects();
+    if (!before || !after) return Fail("the agent did not count");
+    std::printf("%s dialog: GDI objects of the clock before 100 openings %s; after %s\n", dialog.name,
+                before->Describe().c_str(), after->Describe().c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -193,6 +251,7 @@ int main() {
   if (argc >= 2 && wcscmp(argv[1], L"stats") == 0) return PrintStats();
   if (argc >= 3 && wcscmp(argv[1], L"first-frame") == 0) return TimeFirstFrame(argv[2]);
   if (argc >= 3 && wcscmp(argv[1], L"version") == 0) return PrintVersion(argv[2]);
-  std::fprintf(stderr, "usage: app_probe rect | title | close | stats | first-frame EXE | version EXE\n");
+  if (argc >= 2 && wcscmp(argv[1], L"dialogs") == 0) return PrintDialogFigures();
+  std::fprintf(stderr, "usage: app_probe rect | title | close | stats | first-frame EXE | version EXE | dialogs\n");
   return 2;
 }

@@ -1,0 +1,40 @@
+#include "settings/settings_dialog.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::int64_t FieldValueCeiling = std::int64_t{1} << 40;
+constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
+constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
+
+bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
+}  // namespace
+
+std::optional<std::int64_t> ReadNumberField(std::u16string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == u' ') ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == u'-' || text[at] == u'+')) negative = text[at++] == u'-';
+  if (at == text.size() || !IsDigit(text[at])) return std::nullopt;
+  std::int64_t magnitude = 0;
+  for (; at < text.size() && IsDigit(text[at]); ++at)
+    magnitude = std::min(magnitude * 10 + (text[at] - u'0'), FieldValueCeiling);
+  return negative ? -magnitude : magnitude;
+}
+
+std::int32_t FrameRateFromField(std::u16string_view text) {
+  const std::optional<std::int64_t> rate = ReadNumberField(text);
+  if (!rate || *rate < 1 || *rate > Int32Max) return 1;
+  return static_cast<std::int32_t>(*rate);
+}
+
+std::int32_t MarginFromField(std::u16string_view text) {
+  const std::optional<std::int64_t> margin = ReadNumberField(text);
+  if (!margin) return 0;
+  return static_cast<std::int32_t>(std::clamp(*margin, Int32Min, Int32Max));
+}
+
+std::int32_t LimitFontHeight(std::int32_t lfHeight) { return std::max(lfHeight, TallestFontHeight); }

@@ -1,0 +1,33 @@
+#pragma once
+
+// What the settings dialog makes of its fields: the number fields as the
+// settings take them, and the font height a font choice may store.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+// A number field read the way the platform reads a dialog's number field:
+// spaces at the start are skipped, then an optional sign, then the decimal
+// digits up to the first other character ("12abc" is 12). Nothing when there
+// is no digit (an empty field, "abc", "-"). Values far outside 32 bits are
+// held at +-2^40, which is all the callers need to tell them apart.
+std::optional<std::int64_t> ReadNumberField(std::u16string_view text);
+
+// N_FRAMERATE from the frame-rate field: its number when that is from 1 to
+// the largest signed 32-bit value, otherwise 1 (an empty or non-numeric field,
+// 0, a negative number, anything above 2147483647).
+std::int32_t FrameRateFromField(std::u16string_view text);
+
+// N_OFFSET_X or N_OFFSET_Y from a margin field: its number, held within the
+// signed 32-bit range the settings file stores (a value above 2147483647 is
+// stored as 2147483647, not wrapped to a negative margin); 0 for an empty or
+// non-numeric field. The dialog shows a stored margin signed, so every margin
+// the file may hold, negative ones included, survives an OK unchanged.
+std::int32_t MarginFromField(std::u16string_view text);
+
+// The tallest character a font choice may store: 96 pixels, lfHeight -96.
+inline constexpr std::int32_t TallestFontHeight = -96;
+// lfHeight after a font choice: a character height above 96 pixels (lfHeight
+// below -96) becomes -96; a cell height (positive lfHeight) stays.
+std::int32_t LimitFontHeight(std::int32_t lfHeight);

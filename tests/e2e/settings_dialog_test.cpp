@@ -1,0 +1,824 @@
+// The settings dialog of the real clock, opened from its popup menu and used
+// the way a person would: its fields and boxes, the platform's own colour and
+// font choosers (found by their owner, their fields set, their buttons
+// pressed), and what the clock and its settings file make of each choice.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <regex>
+#include <string>
+
+#include "app_driver.h"
+#include "clock_view.h"
+#include "dialog_driver.h"
+#include "message_boxes.h"
+#include "program_agent.h"
+
+namespace {
+
+constexpr WPARAM SettingsCommand = 32777;
+
+// The dialog's controls.
+constexpr int BgColorButton = 1005, TextColorButton = 1006, FontButton = 1007, PlayButton = 1027;
+constexpr int FormatField = 1008, FontFaceField = 1011, FrameRateField = 1021, OffsetXField = 1022,
+              OffsetYField = 1023, SoundFileField = 1024;
+constexpr int BgSwatch = 1009, TextSwatch = 1010, RateLabel = 1028;
+constexpr int TopmostBox = 1014, FrameBox = 1019, HoldBox = 1020, SoundBox = 1026;
+
+// The platform's colour chooser (the ids of its public template, the same in
+// Wine's): red, green and blue fields, "add to custom colours", and the
+// custom colours' boxes. The font chooser's size box.
+constexpr int ChooserRed = 706, ChooserGreen = 707, ChooserBlue = 708, ChooserAddCustom = 712,
+              ChooserCustomColours = 721;
+constexpr int FontSizeBox = 1138;
+
+constexpr wchar_t SettingsCaption[] = L"設定ダイアログ";
+constexpr wchar_t EmptyFormatText[] = L"日付と時間の書式を入力してください！";
+
+// ---- The settings file ----------------------------------------------------------
+
+template <class T>
+void WriteValue(const std::wstring& ini, const wchar_t* key, T value) {
+  WriteIniStruct(ini, key, &value, sizeof value);
+}
+
+template <class T>
+std::optional<T> ReadValue(const std::wstring& ini, const wchar_t* key) {
+  T value{};
+  if (!ReadIniStruct(ini, key, &value, sizeof value)) return std::nullopt;
+  return value;
+}
+
+void WriteFormat(const std::wstring& ini, const std::wstring& format) {
+  wchar_t stored[64] = {};
+  std::memcpy(stored, format.c_str(), std::min<std::size_t>(format.size(), 64) * sizeof(wchar_t));
+  WriteIniStruct(ini, L"TIME_FORMAT", stored, sizeof stored);
+}
+
+std::wstring ReadIniString(const std::wstring& ini, const wchar_t* key) {
+  wchar_t text[300] = {};
+  GetPrivateProfileStringW(L"CONFIG", key, L"<missing>", text, 300, ini.c_str());
+  return text;
+}
+
+LOGFONTW FontNamed(const wchar_t* face, LONG height) {
+  LOGFONTW font{};
+  font.lfHeight = height;
+  font.lfCharSet = DEFAULT_CHARSET;
+  wcscpy(font.lfFaceName, face);
+  return font;
+}
+
+// ---- What the clock shows -------------------------------------------------------
+
+// The measured rate in the clock's title, "Quenmo - ver 2025.09 GDI - 1.00 fps".
+std::optional<double> TitleRate(HWND clock) {
+  static const std::wregex pattern(L"Quenmo - ver 2025\\.09 GDI - +(\\d+\\.\\d\\d) fps");
+  std::wsmatch match;
+  const std::wstring title = WindowTitle(clock);
+  if (!std::regex_match(title, match, pattern)) return std::nullopt;
+  return std::stod(match[1].str());
+}
+
+int CountOnScreen(HWND window, COLORREF colour) { return ScreenShot(WindowRect(window)).Count(colour); }
+
+// Every pixel of the control's client area (inside its edge) has the colour.
+bool ShowsSolid(HWND control, COLORREF colour) {
+  RECT client{};
+  GetClientRect(control, &client);
+  MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const ScreenShot shot(client);
+  return shot.Count(colour) == (client.right - client.left) * (client.bottom - client.top);
+}
+
+SIZE TextSize(const LOGFONTW& logFont, const std::wstring& text) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HFONT font = CreateFontIndirectW(&logFont);
+  HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return size;
+}
+
+// ---- The fixture ------------------------------------------------------------------
+
+class SettingsDialog : public testing::Test {
+ protected:
+  // Starts a clock of its own in the bottom-left corner, away from the
+  // dialog and the choosers in the middle, after prepare has written to its
+  // settings file. Wine differs from Windows here: the ten-second pull onto
+  // the screen (B_HOLD on; SetWindowPos without SWP_NOACTIVATE) activates the
+  // clock under Wine even while its modal dialog keeps it disabled, and the
+  // keys a test types would go to the clock; so B_HOLD is off unless a test
+  // asks for it.
+  void Launch(const std::function<void(const std::wstring&)>& prepare = nullptr) {
+    ASSERT_TRUE(install_.CopiedExe());
+    const std::wstring& ini = install_.IniPath();
+    WriteIniRect(ini, RECT{10, 700, 110, 720});
+    WriteValue<std::uint8_t>(ini, L"B_HOLD", 0);
+    if (prepare) prepare(ini);
+    app_ = install_.Start();
+    ASSERT_TRUE(app_);
+    clock_ = app_->WaitForClockWindow();
+    ASSERT_NE(clock_, nullptr);
+  }
+
+  // From the popup menu: 設定ダイアログを開く(&C).
+  HWND Open() {
+    HWND dialog = OpenFromClockMenu(clock_, 'C');
+    if (dialog != nullptr) WaitUntil([&] { return FocusIn(dialog) != nullptr; }, 2000);
+    return dialog;
+  }
+  // The clock window's command, as the menu sends it.
+  HWND OpenByCommand() {
+    PostMessageW(clock_, WM_COMMAND, SettingsCommand, 0);
+    return WaitForOwnedDialog(clock_);
+  }
+
+  static HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+
+  // A click in the field, everything in it selected (Home, then Shift+End),
+  // the text typed over it.
+  static void TypeInto(HWND dialog, int id, const std::wstring& text) {
+    FocusByClick(Item(dialog, id));
+    PressKeys({VK_HOME});
+    PressKeys({VK_SHIFT, VK_END});
+    TypeText(text);
+  }
+  // A click in the field; the keys typed next go there.
+  static void FocusByClick(HWND field) {
+    ClickControl(field);
+    WaitUntil([&] { return FocusIn(field) == field; }, 2000);
+  }
+
+  static void PressOk(HWND dialog) { ClickControl(Item(dialog, IDOK)); }
+  static void PressCancel(HWND dialog) { ClickControl(Item(dialog, IDCANCEL)); }
+
+  // Closes the clock the orderly way; true when it ended with 0.
+  bool CloseClock() {
+    PostMessageW(clock_, WM_CLOSE, 0, 0);
+    return app_->WaitForExit(15000) == std::optional<DWORD>(0);
+  }
+
+  void TearDown() override {
+    if (clock_ == nullptr) return;
+    // Whatever is still open: a chooser first, then the dialog.
+    for (int i = 0; i < 3; ++i)
+      if (HWND open = FindOwnedDialog(FindOwnedDialog(clock_))) PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
+    if (HWND open = FindOwnedDialog(clock_)) PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
+  }
+
+  ClockInstall install_;
+  std::unique_ptr<ClockProcess> app_;
+  HWND clock_ = nullptr;
+};
+
+// ---- Opening --------------------------------------------------------------------
+
+struct FilledCase {
+  const char* name;
+  bool changed;  // every key away from its default
+};
+void PrintTo(const FilledCase& row, std::ostream* out) { *out << row.name; }
+
+class SettingsOpening : public SettingsDialog, public testing::WithParamInterface<FilledCase> {};
+
+TEST_P(SettingsOpening, ShowsEverySettingCentredWithTheFocusOnOk) {
+  const bool changed = GetParam().changed;
+  const COLORREF background = changed ? RGB(0x12, 0x34, 0x56) : RGB(0, 0, 0);
+  const COLORREF text = changed ? RGB(0xF0, 0xA0, 0x10) : RGB(0, 255, 0);
+  Launch([&](const std::wstring& ini) {
+    WriteValue<std::uint8_t>(ini, L"B_HOLD", changed ? 0 : 1);
+    if (!changed) return;
+    WriteValue<std::uint8_t>(ini, L"B_FRAME", 0);
+    WriteValue<std::uint8_t>(ini, L"B_TOPMOST", 0);
+    WriteValue<std::int32_t>(ini, L"N_FRAMERATE", 30);
+    WriteValue<std::int32_t>(ini, L"N_SOUND", 0);
+    WriteValue<std::int32_t>(ini, L"N_OFFSET_X", 12);
+    WriteValue<std::int32_t>(ini, L"N_OFFSET_Y", 7);
+    WriteValue<COLORREF>(ini, L"BG_COLOR", background);
+    WriteValue<COLORREF>(ini, L"TX_COLOR", text);
+    WriteFormat(ini, L"%h:%f:%s");
+    WritePrivateProfileStringW(L"CONFIG", L"SOUND_FILE", L"C:\\chimes\\bell.wav", ini.c_str());
+    const LOGFONTW font = FontNamed(L"ＭＳ Ｐゴシック", -20);
+    WriteIniStruct(ini, L"LOGFONT", &font, sizeof font);
+  });
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr) << "no dialog from the menu";
+  wchar_t caption[64] = {};
+  GetWindowTextW(dialog, caption, 64);
+  EXPECT_STREQ(caption, SettingsCaption);
+  SaveWindowShotIfAsked(dialog, GetParam().changed ? L"settings-dialog-changed" : L"settings-dialog");
+
+  EXPECT_EQ(ControlText(Item(dialog, FontFaceField)), changed ? L"ＭＳ Ｐゴシック" : L"ＭＳ ゴシック");
+  EXPECT_EQ(ControlText(Item(dialog, FormatField)),
+            changed ? L"%h:%f:%s" : L"%Y年%m月%d日(%W) %h時%f分%s.%N秒");
+  EXPECT_EQ(ControlText(Item(dialog, SoundFileField)),
+            changed ? L"C:\\chimes\\bell.wav" : L"C:\\WINDOWS\\MEDIA\\TADA.WAV");
+  EXPECT_EQ(ControlText(Item(dialog, FrameRateField)), changed ? L"30" : L"60");
+  EXPECT_EQ(ControlText(Item(dialog, OffsetXField)), changed ? L"12" : L"6");
+  EXPECT_EQ(ControlText(Item(dialog, OffsetYField)), changed ? L"7" : L"4");
+  EXPECT_EQ(IsChecked(Item(dialog, HoldBox)), !changed);
+  EXPECT_EQ(IsChecked(Item(dialog, FrameBox)), !changed);
+  EXPECT_EQ(IsChecked(Item(dialog, TopmostBox)), !changed);
+  EXPECT_EQ(IsChecked(Item(dialog, SoundBox)), !changed);
+  EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, BgSwatch), background); }, 2000))
+      << "the background swatch";
+  EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, TextSwatch), text); }, 2000))
+      << "the text swatch";
+
+  const RECT placed = WindowRect(dialog);
+  const RECT desktop = DesktopRect();
+  EXPECT_LE(std::abs((placed.left + placed.right) - (desktop.left + desktop.right)), 1);
+  EXPECT_LE(std::abs((placed.top + placed.bottom) - (desktop.top + desktop.bottom)), 1);
+  EXPECT_EQ(FocusIn(dialog), Item(dialog, IDOK));
+  PressCancel(dialog);
+  EXPECT_TRUE(WaitUntilClosed(dialog));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SettingsOpening,
+                         testing::Values(FilledCase{"Defaults", false}, FilledCase{"EveryKeyChanged", true}),
+                         [](const testing::TestParamInfo<FilledCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// ---- OK and Cancel ----------------------------------------------------------------
+
+// A box changed, then OK with an empty format: the message, the dialog still
+// open, and nothing taken over, not even the box.
+TEST_F(SettingsDialog, OkWithAnEmptyFormatTellsSoAndTakesNothingOver) {
+  Launch();
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ProgramAgent agent(app_->id());
+  ASSERT_TRUE(agent.Loaded());
+  ClickControl(Item(dialog, TopmostBox));
+  ASSERT_TRUE(WaitUntil([&] { return !IsChecked(Item(dialog, TopmostBox)); }, 2000));
+  TypeInto(dialog, FrameRateField, L"5");
+  SetControlText(Item(dialog, FormatField), L"");
+  PressOk(dialog);
+
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindOwnedDialog(dialog)) != nullptr; }, 5000))
+      << "no message box";
+  SaveWindowShotIfAsked(box, L"settings-empty-format");
+  const SeenMessageBox seen = ReadMessageBox(box);
+  EXPECT_EQ(seen.text, EmptyFormatText);
+  EXPECT_EQ(seen.caption, AppTitleText);
+  EXPECT_EQ(seen.owner, dialog);
+  // The information icon: the box's icon control holds the clock's own
+  // handle of the system icon (icon handles of another process cannot be
+  // compared under Wine; the agent names the clock's).
+  HWND icon = nullptr;
+  for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) icon = child;
+  ASSERT_NE(icon, nullptr) << "the message box shows no icon";
+  EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0)), agent.SystemIcon(32516))
+      << "not IDI_INFORMATION";
+  ASSERT_TRUE(DismissMessageBox(box));
+
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog closed";
+  EXPECT_TRUE(IsTopmost(clock_)) << "B_TOPMOST was taken over";
+  PressCancel(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  EXPECT_TRUE(IsTopmost(clock_));
+  // The next opening shows the settings as they were.
+  dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(IsChecked(Item(dialog, TopmostBox)));
+  EXPECT_EQ(ControlText(Item(dialog, FrameRateField)), L"60");
+  EXPECT_EQ(ControlText(Item(dialog, FormatField)), L"%Y年%m月%d日(%W) %h時%f分%s.%N秒");
+  PressCancel(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  // Nothing was saved either: the file holds only what the test wrote.
+  EXPECT_FALSE(ReadValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE").has_value());
+}
+
+struct FrameRateCase {
+  const char* name;
+  const wchar_t* typed;
+};
+void PrintTo(const FrameRateCase& row, std::ostream* out) { *out << row.name; }
+
+class FrameRateField1 : public SettingsDialog, public testing::WithParamInterface<FrameRateCase> {};
+
+TEST_P(FrameRateField1, GivesOneFrameASecondAndTheNextOpeningShows1) {
+  Launch();
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  SetControlText(Item(dialog, FrameRateField), GetParam().typed);
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  std::optional<double> rate;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        rate = TitleRate(clock_);
+        return rate && *rate > 0.9 && *rate < 1.1;
+      },
+      6000))
+      << "title " << testing::PrintToString(WindowTitle(clock_));
+  EXPECT_EQ(ReadValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE"), std::optional<std::int32_t>(1));
+  dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(Item(dialog, FrameRateField)), L"1");
+  PressCancel(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, FrameRateField1,
+                         testing::Values(FrameRateCase{"Zero", L"0"}, FrameRateCase{"Empty", L""}),
+                         [](const testing::TestParamInfo<FrameRateCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+struct TopmostCase {
+  const char* name;
+  std::uint8_t before;
+};
+void PrintTo(const TopmostCase& row, std::ostream* out) { *out << row.name; }
+
+class TopmostBoxOk : public SettingsDialog, public testing::WithParamInterface<TopmostCase> {};
+
+TEST_P(TopmostBoxOk, FlipsTheClocksTopmostStateAtOnceAndWritesTheFile) {
+  const bool before = GetParam().before != 0;
+  Launch([&](const std::wstring& ini) { WriteValue<std::uint8_t>(ini, L"B_TOPMOST", GetParam().before); });
+  ASSERT_EQ(IsTopmost(clock_), before);
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ClickControl(Item(dialog, TopmostBox));
+  ASSERT_TRUE(WaitUntil([&] { return IsChecked(Item(dialog, TopmostBox)) != before; }, 2000));
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return IsTopmost(clock_) != before; }, 1000)) << "not flipped at once";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ReadValue<std::uint8_t>(install_.IniPath(), L"B_TOPMOST") ==
+               std::optional<std::uint8_t>(before ? 0 : 1);
+      },
+      2000))
+      << "the file does not hold the new B_TOPMOST";
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TopmostBoxOk,
+                         testing::Values(TopmostCase{"OnToOff", 1}, TopmostCase{"OffToOn", 0}),
+                         [](const testing::TestParamInfo<TopmostCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// ---- Colours -----------------------------------------------------------------------
+
+// Sets the chooser's red, green and blue fields (the chooser follows each
+// change) and presses one of its buttons.
+void SetChooserColour(HWND chooser, COLORREF colour) {
+  SetControlText(GetDlgItem(chooser, ChooserRed), std::to_wstring(GetRValue(colour)));
+  SetControlText(GetDlgItem(chooser, ChooserGreen), std::to_wstring(GetGValue(colour)));
+  SetControlText(GetDlgItem(chooser, ChooserBlue), std::to_wstring(GetBValue(colour)));
+}
+
+struct ColourCase {
+  const char* name;
+  int button;
+  int swatch;
+  const wchar_t* key;
+  COLORREF chosen;
+  COLORREF other;  // the colour that stays
+};
+void PrintTo(const ColourCase& row, std::ostream* out) { *out << row.name; }
+
+class ColourChoice : public SettingsDialog, public testing::WithParamInterface<ColourCase> {};
+
+TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheClose) {
+  const ColourCase& c = GetParam();
+  // No frame edge: only the two colours are drawn.
+  Launch([](const std::wstring& ini) {
+    WriteFormat(ini, L"QUENMO 12:34");
+    WriteValue<std::uint8_t>(ini, L"B_FRAME", 0);
+  });
+  ASSERT_TRUE(ShowsText(clock_));
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ClickControl(Item(dialog, c.button));
+  HWND chooser = WaitForOwnedDialog(dialog);
+  ASSERT_NE(chooser, nullptr) << "no colour chooser owned by the dialog";
+  SaveWindowShotIfAsked(chooser, L"colour-chooser");
+  SetChooserColour(chooser, c.chosen);
+  ClickControl(GetDlgItem(chooser, IDOK));
+  ASSERT_TRUE(WaitUntilClosed(chooser));
+
+  EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, c.swatch), c.chosen); }, 2000)) << "the swatch";
+  const RECT clock = WindowRect(clock_);
+  const int area = (clock.right - clock.left) * (clock.bottom - clock.top);
+  const auto clockShows = [&] {
+    const int count = CountOnScreen(clock_, c.chosen);
+    return c.button == BgColorButton ? count > area / 2 : count > 20;
+  };
+  EXPECT_TRUE(WaitUntil(clockShows, 500)) << "the clock does not show the new colour";
+  EXPECT_EQ(CountOnScreen(clock_, c.button == BgColorButton ? RGB(0, 0, 0) : RGB(0, 255, 0)), 0)
+      << "the old colour is still drawn";
+
+  PressCancel(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  Sleep(1000);
+  EXPECT_TRUE(clockShows()) << "the colour did not outlive Cancel";
+  EXPECT_GT(CountOnScreen(clock_, c.other), 0);
+  ASSERT_TRUE(CloseClock());
+  EXPECT_EQ(ReadValue<COLORREF>(install_.IniPath(), c.key), std::optional<COLORREF>(c.chosen));
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ColourChoice,
+                         testing::Values(ColourCase{"Background", BgColorButton, BgSwatch, L"BG_COLOR",
+                                                    RGB(0x21, 0x43, 0x65), RGB(0, 255, 0)},
+                                         ColourCase{"Text", TextColorButton, TextSwatch, L"TX_COLOR",
+                                                    RGB(0xE0, 0x30, 0x90), RGB(0, 0, 0)}),
+                         [](const testing::TestParamInfo<ColourCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// A colour added to the custom colours in one chooser is there in the other
+// button's chooser, and in a dialog opened later.
+TEST_F(SettingsDialog, CustomColoursAreSharedByBothButtonsForTheRun) {
+  constexpr COLORREF custom = RGB(0x2B, 0x8C, 0x47);
+  Launch();
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const auto openChooser = [&](int button) {
+    ClickControl(Item(dialog, button));
+    return WaitForOwnedDialog(dialog);
+  };
+  const auto customShown = [](HWND chooser) {
+    return CountOnScreen(GetDlgItem(chooser, ChooserCustomColours), custom);
+  };
+
+  HWND chooser = openChooser(BgColorButton);
+  ASSERT_NE(chooser, nullptr);
+  Sleep(200);
+  EXPECT_EQ(customShown(chooser), 0) << "the colour is there before it was added";
+  SetChooserColour(chooser, custom);
+  ClickControl(GetDlgItem(chooser, ChooserAddCustom));
+  EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000)) << "not added";
+  ClickControl(GetDlgItem(chooser, IDCANCEL));
+  ASSERT_TRUE(WaitUntilClosed(chooser));
+
+  chooser = openChooser(TextColorButton);
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000))
+      << "not in the text colour's chooser";
+  ClickControl(GetDlgItem(chooser, IDCANCEL));
+  ASSERT_TRUE(WaitUntilClosed(chooser));
+  PressCancel(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+
+  dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  chooser = openChooser(BgColorButton);
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000)) << "gone in a later dialog";
+  ClickControl(GetDlgItem(chooser, IDCANCEL));
+  ASSERT_TRUE(WaitUntilClosed(chooser));
+  PressCancel(dialog);
+}
+
+// ---- Font ------------------------------------------------------------------------
+
+// Wine differs from Windows here: Wine 8's font chooser takes a size only
+// from its list (8 to 72 points for TrueType faces) and ignores a typed size
+// that is not in it, so the 100 points a person could type on Windows cannot
+// be chosen. The test chooses the list's largest, 72 points, which at 96 dots
+// per inch is 96 pixels: the height a larger choice is limited to. That a
+// 100-point answer (lfHeight -133) is stored as -96 is shown by the Win32
+// test of the dialog with a chooser that answers it.
+TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefits) {
+  const std::wstring text = L"QUENMO";
+  Launch([&](const std::wstring& ini) {
+    WriteFormat(ini, text);
+    WriteValue<std::uint8_t>(ini, L"B_FRAME", 0);
+  });
+  ASSERT_TRUE(ShowsText(clock_));
+  const SIZE small = TextSize(FontNamed(L"ＭＳ ゴシック", -13), text);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const RECT r = WindowRect(clock_);
+        return r.right - r.left == small.cx + 6 && r.bottom - r.top == small.cy + 4;
+      },
+      2000));
+
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ClickControl(Item(dialog, FontButton));
+  HWND chooser = WaitForOwnedDialog(dialog);
+  ASSERT_NE(chooser, nullptr) << "no font chooser owned by the dialog";
+  SaveWindowShotIfAsked(chooser, L"font-chooser");
+  // The keyboard's way down the size list: each step selects the next size.
+  HWND sizeEdit = FindWindowExW(GetDlgItem(chooser, FontSizeBox), nullptr, L"Edit", nullptr);
+  ASSERT_NE(sizeEdit, nullptr);
+  ClickControl(sizeEdit);
+  for (int step = 0; step < 40 && ControlText(sizeEdit) != L"72"; ++step) {
+    PressKeys({VK_DOWN});
+    Sleep(20);
+  }
+  ASSERT_EQ(ControlText(sizeEdit), L"72");
+  ClickControl(GetDlgItem(chooser, IDOK));
+  ASSERT_TRUE(WaitUntilClosed(chooser));
+  EXPECT_EQ(ControlText(Item(dialog, FontFaceField)), L"ＭＳ ゴシック");
+  PressOk(dialog);  // saves, so the file tells what was stored
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+
+  std::optional<LOGFONTW> stored;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (stored = ReadValue<LOGFONTW>(install_.IniPath(), L"LOGFONT")).has_value(); }, 2000));
+  EXPECT_EQ(stored->lfHeight, -96);
+  // A character height of 96 pixels: the font's cell less its internal leading.
+  {
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontIndirectW(&*stored);
+    HGDIOBJ previous = SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(metrics.tmHeight - metrics.tmInternalLeading, 96);
+  }
+  // The window refits to the text in that font, and the text drawn in it is
+  // as tall as the same text drawn here in the stored font.
+  const SIZE large = TextSize(*stored, text);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const RECT r = WindowRect(clock_);
+        return r.right - r.left == large.cx + 6 && r.bottom - r.top == large.cy + 4;
+      },
+      3000))
+      << "window " << WindowRect(clock_).right - WindowRect(clock_).left << " x "
+      << WindowRect(clock_).bottom - WindowRect(clock_).top << ", text " << large.cx << " x " << large.cy;
+  const auto inkHeight = [](const PixelImage& image) {
+    const std::optional<RECT> ink = image.BoundsOfAllBut(RGB(0, 0, 0));
+    return ink ? ink->bottom - ink->top : 0;
+  };
+  PixelImage reference;
+  {
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, large.cx, large.cy);
+    HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+    HFONT font = CreateFontIndirectW(&*stored);
+    HGDIOBJ previousFont = SelectObject(dc, font);
+    RECT all{0, 0, large.cx, large.cy};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 255, 0));
+    TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    reference = CaptureDC(dc, 0, 0, large.cx, large.cy);
+    SelectObject(dc, previousFont);
+    DeleteObject(font);
+    SelectObject(dc, previousBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+  }
+  const int expectedInk = inkHeight(reference);
+  EXPECT_GT(expectedInk, 60) << "capitals of a 96-pixel font";
+  EXPECT_TRUE(WaitUntil([&] { return inkHeight(CaptureWindowOnScreen(clock_)) == expectedInk; }, 2000))
+      << "drawn " << inkHeight(CaptureWindowOnScreen(clock_)) << " pixels high, expected " << expectedInk;
+}
+
+// ---- Text fields -------------------------------------------------------------------
+
+struct LengthCase {
+  const char* name;
+  int field;
+  int limit;            // characters the field takes
+  const wchar_t* fill;  // one character repeated up to two below the limit
+};
+void PrintTo(const LengthCase& row, std::ostream* out) { *out << row.name; }
+
+class TextFieldLength : public SettingsDialog, public testing::WithParamInterface<LengthCase> {};
+
+// Two characters short of the limit, then three typed: the first two go in,
+// the third does not. OK takes the text over whole; the next opening shows it.
+TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
+  const LengthCase& c = GetParam();
+  Launch([](const std::wstring& ini) { WriteValue<std::int32_t>(ini, L"N_SOUND", 0); });
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const HWND field = Item(dialog, c.field);
+  const std::wstring start(static_cast<std::size_t>(c.limit - 2), c.fill[0]);
+  SetControlText(field, start);
+  FocusByClick(field);
+  PressKeys({VK_END});
+  TypeText(L"xyz");
+  const std::wstring whole = start + L"xy";
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(field).size() >= whole.size(); }, 2000));
+  Sleep(100);
+  EXPECT_EQ(ControlText(field), whole) << "length " << ControlText(field).size();
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+
+  if (c.field == FormatField) {
+    // The format has no field codes: the clock shows it as it stands, all of it.
+    const SIZE size = TextSize(FontNamed(L"ＭＳ ゴシック", -13), whole);
+    EXPECT_TRUE(
+        WaitUntil([&] { return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6; }, 3000))
+        << "the clock does not show all " << whole.size() << " characters";
+  }
+  dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(Item(dialog, c.field)), whole);
+  PressCancel(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  if (c.field == SoundFileField) {
+    EXPECT_EQ(ReadIniString(install_.IniPath(), L"SOUND_FILE"), whole);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, TextFieldLength,
+                         testing::Values(LengthCase{"Format127", FormatField, 127, L"q"},
+                                         LengthCase{"SoundFile259", SoundFileField, 259, L"s"}),
+                         [](const testing::TestParamInfo<LengthCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// ---- Margins -------------------------------------------------------------------------
+
+struct MarginCase {
+  const char* name;
+  std::optional<std::int32_t> storedBefore;  // in the file at the start
+  const wchar_t* typed;                      // null: left as shown
+  const wchar_t* shown;                      // what the field shows at the start
+  std::int32_t storedAfter;
+};
+void PrintTo(const MarginCase& row, std::ostream* out) { *out << row.name; }
+
+class MarginField : public SettingsDialog, public testing::WithParamInterface<MarginCase> {};
+
+// A margin above the largest signed 32-bit value is stored as that value
+// rather than wrapping to a negative margin; a negative margin from the file
+// is shown with its sign and survives an OK unchanged.
+TEST_P(MarginField, StoresWhatTheFileCanHoldAndKeepsWhatItHeld) {
+  const MarginCase& c = GetParam();
+  Launch([&](const std::wstring& ini) {
+    if (c.storedBefore) WriteValue<std::int32_t>(ini, L"N_OFFSET_X", *c.storedBefore);
+  });
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(Item(dialog, OffsetXField)), c.shown);
+  if (c.typed != nullptr) TypeInto(dialog, OffsetXField, c.typed);
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  // SOUND_FILE is not in the file until the save after OK writes it, last.
+  ASSERT_TRUE(
+      WaitUntil([&] { return ReadIniString(install_.IniPath(), L"SOUND_FILE") != L"<missing>"; }, 2000));
+  EXPECT_EQ(ReadValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X"),
+            std::optional<std::int32_t>(c.storedAfter));
+  EXPECT_TRUE(app_->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Margins, MarginField,
+    testing::Values(MarginCase{"TypedAboveInt32Max", std::nullopt, L"3000000000", L"6", 2147483647},
+                    MarginCase{"StoredNegativeSurvives", -3, nullptr, L"-3", -3}),
+    [](const testing::TestParamInfo<MarginCase>& row) { return std::string(row.param.name); });
+
+// ---- Rate label and play button ----------------------------------------------------
+
+TEST_F(SettingsDialog, RateLabelShowsTheMeasuredRateWithinASecond) {
+  Launch();
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  static const std::wregex pattern(L"現在\\[(\\d+\\.\\d\\d) fps\\]");
+  std::wsmatch match;
+  std::wstring label;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        label = ControlText(Item(dialog, RateLabel));
+        return std::regex_match(label, match, pattern);
+      },
+      1500))
+      << "label " << testing::PrintToString(label);
+  if (!match.empty()) {
+    const double rate = std::stod(match[1].str());
+    EXPECT_GT(rate, 30.0) << "not about the target of 60";
+    EXPECT_LT(rate, 90.0) << "not about the target of 60";
+  }
+  PressCancel(dialog);
+}
+
+// A file's last access time, read without reading the file.
+ULONGLONG LastAccess(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  FILETIME access{};
+  GetFileTime(file, nullptr, &access, nullptr);
+  CloseHandle(file);
+  return (static_cast<ULONGLONG>(access.dwHighDateTime) << 32) | access.dwLowDateTime;
+}
+
+// Puts the file's last access at the start of 2001, before its last change.
+void AgeAccessTime(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  const SYSTEMTIME longAgo{2001, 1, 1, 1, 0, 0, 0, 0};
+  FILETIME access{};
+  SystemTimeToFileTime(&longAgo, &access);
+  SetFileTime(file, nullptr, &access, nullptr);
+  CloseHandle(file);
+}
+
+// A short, silent, valid WAV file: 8 kHz, 8 bits, mono, 800 samples.
+std::string SilentWav() {
+  std::string data(800, '\x80');
+  const auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  const auto le16 = [](std::uint16_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
+  return "RIFF" + le32(36 + static_cast<std::uint32_t>(data.size())) + "WAVEfmt " + le32(16) + le16(1) +
+         le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8) + "data" +
+         le32(static_cast<std::uint32_t>(data.size())) + data;
+}
+
+// Which file the play button plays shows in the files' access times: the
+// sound player reads the file it is given (Wine's reads it even with no sound
+// device, as here). The file system must record reads in the access time
+// (Linux's relatime does when the access time is older than the last change).
+TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
+  ASSERT_TRUE(install_.CopiedExe());
+  const std::wstring folder = install_.ExePath().substr(0, install_.ExePath().rfind(L'\\'));
+  const std::wstring stored = folder + L"\\stored.wav", typed = folder + L"\\typed.wav",
+                     probe = folder + L"\\probe.wav";
+  for (const std::wstring& path : {stored, typed, probe}) {
+    ASSERT_TRUE(WriteWholeFile(path, SilentWav()));
+    AgeAccessTime(path);
+  }
+  const ULONGLONG aged = LastAccess(probe);
+  ReadWholeFile(probe);
+  if (LastAccess(probe) == aged) GTEST_SKIP() << "this file system does not record reads in the access time";
+
+  // No chime: the render thread would read SOUND_FILE at minute 0.
+  Launch([&](const std::wstring& ini) {
+    WriteValue<std::int32_t>(ini, L"N_SOUND", 0);
+    WritePrivateProfileStringW(L"CONFIG", L"SOUND_FILE", stored.c_str(), ini.c_str());
+  });
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(Item(dialog, SoundFileField)), stored);
+  SetControlText(Item(dialog, SoundFileField), typed);
+  const ULONGLONG typedBefore = LastAccess(typed), storedBefore = LastAccess(stored);
+  ClickControl(Item(dialog, PlayButton));
+  EXPECT_TRUE(WaitUntil([&] { return LastAccess(typed) != typedBefore; }, 3000))
+      << "the field's file was not read";
+  EXPECT_EQ(LastAccess(stored), storedBefore) << "SOUND_FILE was read";
+  EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog did not stay open";
+  PressCancel(dialog);
+}
+
+// ---- Leaks ---------------------------------------------------------------------------
+
+TEST_F(SettingsDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
+  Launch([](const std::wstring& ini) { WriteFormat(ini, L"QUENMO"); });  // a text that keeps its size
+  ProgramAgent agent(app_->id());
+  ASSERT_TRUE(agent.Loaded());
+  // Closed by Cancel, Esc, OK and the close box in turn.
+  const auto openAndClose = [&](int i) {
+    HWND dialog = OpenByCommand();
+    ASSERT_NE(dialog, nullptr) << "opening " << i;
+    switch (i % 4) {
+      case 0:
+        PressCancel(dialog);
+        break;
+      case 1:
+        PressKeys({VK_ESCAPE});
+        break;
+      case 2:
+        PressOk(dialog);
+        break;
+      default:
+        if (const std::optional<POINT> box = CloseBoxPoint(dialog)) LeftClickAt(box->x, box->y);
+        break;
+    }
+    ASSERT_TRUE(WaitUntilClosed(dialog)) << "closing " << i;
+  };
+  // One round first: what the platform makes once and keeps is then in both counts.
+  for (int i = 0; i < 4; ++i) openAndClose(i);
+  const std::optional<GdiObjects> before = agent.CountGdiObjects();
+  ASSERT_TRUE(before.has_value());
+  for (int i = 0; i < 100; ++i) openAndClose(i);
+  const std::optional<GdiObjects> after = agent.CountGdiObjects();
+  ASSERT_TRUE(after.has_value());
+  std::printf("GDI objects of the clock: before 100 settings openings %s; after %s\n",
+              before->Describe().c_str(), after->Describe().c_str());
+  EXPECT_TRUE(*after == *before) << "before: " << before->Describe() << "; after: " << after->Describe();
+}
+
+}  // namespace

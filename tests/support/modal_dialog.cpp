@@ -1,0 +1,62 @@
+#include "modal_dialog.h"
+
+#include <string>
+
+#include "app_driver.h"
+
+namespace {
+
+struct ThreadDialog {
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindShownDialog(HWND window, LPARAM parameter) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  reinterpret_cast<ThreadDialog*>(parameter)->found = window;
+  return FALSE;
+}
+
+}  // namespace
+
+ModalDialogRun::ModalDialogRun(int templateId, DLGPROC procedure)
+    : ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  thread_ = std::thread([this, templateId, procedure, started] {
+    threadId_ = GetCurrentThreadId();
+    SetEvent(started);
+    result_ = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, procedure, 0);
+    SetEvent(ended_);
+  });
+  WaitForSingleObject(started, INFINITE);
+  CloseHandle(started);
+  WaitUntil(
+      [this] {
+        ThreadDialog search;
+        EnumThreadWindows(threadId_, FindShownDialog, reinterpret_cast<LPARAM>(&search));
+        dialog_ = search.found;
+        return dialog_ != nullptr || WaitForSingleObject(ended_, 0) == WAIT_OBJECT_0;
+      },
+      5000);
+}
+
+ModalDialogRun::~ModalDialogRun() {
+  if (WaitForSingleObject(ended_, 0) != WAIT_OBJECT_0 && IsWindow(dialog_))
+    PostMessageW(dialog_, WM_COMMAND, IDCANCEL, 0);
+  thread_.join();
+  CloseHandle(ended_);
+}
+
+std::optional<INT_PTR> ModalDialogRun::WaitForResult(DWORD timeoutMs) {
+  if (WaitForSingleObject(ended_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  return result_;
+}
+
+RECT DialogUnitsToPixels(HWND dialog, int x, int y, int width, int height) {
+  // Position and size each converted on their own, as the dialog manager
+  // places a control (converting the right edge would round differently).
+  RECT units{x, y, width, height};
+  MapDialogRect(dialog, &units);
+  return RECT{units.left, units.top, units.left + units.right, units.top + units.bottom};
+}

@@ -1,0 +1,302 @@
+// The two dialog templates as the platform builds them: each live dialog and
+// control read back (class, text, styles through GetWindowLongW, rectangles
+// against MapDialogRect, order, font) and compared with the templates'
+// tables, written out here apart from the resource script. Where the platform
+// changes a style on the way, the change is named.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "about/about_dialog_win.h"
+#include "app_driver.h"
+#include "dialog_driver.h"
+#include "modal_dialog.h"
+#include "settings/settings.h"
+#include "settings/settings_dialog_win.h"
+
+namespace {
+
+constexpr DWORD Child = WS_CHILD | WS_VISIBLE;
+
+struct ControlRow {
+  int id;
+  const wchar_t* className;
+  const wchar_t* text;  // null: not compared (set by the dialog, or an icon)
+  int x, y, width, height;
+  DWORD style;
+  DWORD exStyle;
+};
+
+// Dialog 132, in template (and tab) order.
+const ControlRow SettingsControls[] = {
+    {1, L"Button", L"OK", 104, 208, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_FLAT, 0},
+    {2, L"Button", L"キャンセル", 160, 208, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
+    {1005, L"Button", L"背景色", 114, 12, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1006, L"Button", L"文字色", 114, 30, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1007, L"Button", L"フォント選択", 114, 48, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1008, L"Edit", nullptr, 16, 88, 180, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
+    {1009, L"Static", L"", 30, 12, 78, 12, Child | SS_LEFT, WS_EX_STATICEDGE},
+    {1010, L"Static", L"", 30, 30, 78, 12, Child | SS_LEFT | SS_SUNKEN, 0},
+    {1011, L"Edit", nullptr, 30, 48, 78, 12,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_READONLY | ES_AUTOHSCROLL, 0},
+    {-1, L"Static", L"日付と時間の書式", 12, 76, 56, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1014, L"Button", L"ウィンドウを一番上に表示する", 12, 116, 116, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX,
+     0},
+    {1019, L"Button", L"ウィンドウに枠を表示する", 12, 132, 116, 11, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {1020, L"Button", L"ウィンドウを画面の外に出ないようにする", 12, 148, 132, 11,
+     Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {1021, L"Edit", nullptr, 164, 132, 40, 14,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {-1, L"Static", L"更新頻度(fps)", 160, 120, 40, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {-1, L"Static", L"オフセット(X)", 176, 12, 36, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1022, L"Edit", nullptr, 180, 24, 28, 14,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {-1, L"Static", L"オフセット(Y)", 176, 44, 36, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1023, L"Edit", nullptr, 180, 56, 28, 14,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {-1, L"Static", L"時報として使うサウンドファイル(WAV)", 12, 168, 101, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1024, L"Edit", nullptr, 16, 180, 176, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
+    {1026, L"Button", L"時報を鳴らす", 12, 204, 72, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {1027, L"Button", L"|>", 196, 180, 12, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1028, L"Static", nullptr, 152, 152, 56, 12, Child | SS_LEFT, 0},
+};
+
+// Dialog 103.
+const ControlRow AboutControls[] = {
+    {1018, L"Static", nullptr, 8, 28, 20, 20, Child | SS_ICON | SS_NOTIFY,
+     WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE},
+    {1000, L"Static", nullptr, 36, 20, 146, 50, Child | WS_GROUP | SS_CENTER | SS_NOPREFIX, 0},
+    {1, L"Button", L"OK", 84, 72, 50, 14, Child | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON | BS_FLAT, 0},
+};
+
+struct DialogRow {
+  const char* name;
+  int id;
+  DLGPROC procedure;
+  const wchar_t* caption;
+  int width, height;  // dialog units
+  int points;         // font size
+  const ControlRow* controls;
+  std::size_t controlCount;
+};
+void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
+
+const DialogRow Dialogs[] = {
+    {"settings_132", 132, SettingsDialogProc, L"設定ダイアログ", 218, 228, 10, SettingsControls,
+     std::size(SettingsControls)},
+    {"about_103", 103, AboutDialogProc, L"バージョン情報", 193, 94, 9, AboutControls,
+     std::size(AboutControls)},
+};
+
+constexpr DWORD TemplateDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+
+// What the platform makes of a control's template styles when it creates it.
+struct LiveStyles {
+  DWORD style;
+  DWORD exStyle;
+};
+LiveStyles ExpectedLive(const ControlRow& row) {
+  LiveStyles live{row.style, row.exStyle};
+  // The dialog manager creates every control with WS_EX_NOPARENTNOTIFY.
+  live.exStyle |= WS_EX_NOPARENTNOTIFY;
+  // The three-dimensional look of dialogs: a WS_BORDER becomes a sunken
+  // client edge (WS_EX_CLIENTEDGE).
+  if (live.style & WS_BORDER) {
+    live.style &= ~static_cast<DWORD>(WS_BORDER);
+    live.exStyle |= WS_EX_CLIENTEDGE;
+  }
+  // A static control draws SS_SUNKEN as a static edge.
+  if (std::wstring(row.className) == L"Static" && (live.style & SS_SUNKEN)) live.exStyle |= WS_EX_STATICEDGE;
+  // A modal frame comes with a window edge.
+  if (live.exStyle & WS_EX_DLGMODALFRAME) live.exStyle |= WS_EX_WINDOWEDGE;
+  return live;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+std::vector<HWND> ChildrenInOrder(HWND dialog) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+    children.push_back(child);
+  return children;
+}
+
+LOGFONTW FontOf(HWND window) {
+  LOGFONTW font{};
+  const auto handle = reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
+  GetObjectW(handle, sizeof font, &font);
+  return font;
+}
+
+const WORD* CompiledTemplate(int id) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  const HRSRC resource =
+      FindResourceExW(module, RT_DIALOG, MAKEINTRESOURCEW(id), MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT));
+  if (resource == nullptr) return nullptr;
+  return static_cast<const WORD*>(LockResource(LoadResource(module, resource)));
+}
+
+// The character set an extended template asks its font for: after the fixed
+// header (13 words), the menu, class and caption strings (each an ordinal of
+// two words or a terminated text), the point size, the weight and the italic
+// byte.
+BYTE TemplateCharSet(int id) {
+  const WORD* at = CompiledTemplate(id);
+  if (at == nullptr) return 0;
+  at += 13;
+  for (int text = 0; text < 3; ++text) {
+    if (*at == 0xFFFF) {
+      at += 2;
+    } else {
+      while (*at != 0) ++at;
+      ++at;
+    }
+  }
+  at += 2;  // point size, weight
+  return reinterpret_cast<const BYTE*>(at)[1];
+}
+
+BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) {
+  reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+  return TRUE;
+}
+
+class DialogTemplate : public testing::TestWithParam<DialogRow> {
+ protected:
+  void SetUp() override {
+    sharedSettings.Replace(Settings());
+    run_ = std::make_unique<ModalDialogRun>(GetParam().id, GetParam().procedure);
+    ASSERT_NE(run_->dialog(), nullptr) << "the dialog did not open";
+  }
+  std::unique_ptr<ModalDialogRun> run_;
+};
+
+TEST_P(DialogTemplate, IsAJapaneseExtendedTemplate) {
+  const HMODULE module = GetModuleHandleW(nullptr);
+  std::vector<WORD> languages;
+  EnumResourceLanguagesW(module, RT_DIALOG, MAKEINTRESOURCEW(GetParam().id), CollectLanguage,
+                         reinterpret_cast<LONG_PTR>(&languages));
+  EXPECT_EQ(languages, std::vector<WORD>{MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT)});
+  // Whether a template is extended does not show on the live dialog: its
+  // first two words say it (version 1, signature 0xFFFF).
+  const WORD* words = CompiledTemplate(GetParam().id);
+  ASSERT_NE(words, nullptr);
+  EXPECT_EQ(words[0], 1);
+  EXPECT_EQ(words[1], 0xFFFF);
+}
+
+TEST_P(DialogTemplate, HasItsCaptionStylesSizeAndFont) {
+  const DialogRow& row = GetParam();
+  const HWND dialog = run_->dialog();
+  wchar_t caption[64] = {};
+  GetWindowTextW(dialog, caption, 64);
+  EXPECT_STREQ(caption, row.caption);
+
+  // Shown by DialogBoxParamW, clipping its siblings as every top-level
+  // window does. Wine 8 also sets DS_3DLOOK in the live style, which the
+  // template does not hold (the three-dimensional look is applied anyway).
+  const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+  EXPECT_EQ(style & ~static_cast<DWORD>(DS_3DLOOK), TemplateDialogStyle | WS_VISIBLE | WS_CLIPSIBLINGS)
+      << std::hex << style;
+  // No extended style of its own: the modal frame brings WS_EX_DLGMODALFRAME
+  // and a window edge, and the dialog manager marks a dialog as a parent of
+  // controls that the tab key moves between.
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(dialog, GWL_EXSTYLE)),
+            static_cast<DWORD>(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT))
+      << std::hex << GetWindowLongW(dialog, GWL_EXSTYLE);
+
+  RECT client{};
+  GetClientRect(dialog, &client);
+  const RECT expected = DialogUnitsToPixels(dialog, 0, 0, row.width, row.height);
+  EXPECT_EQ(client.right, expected.right);
+  EXPECT_EQ(client.bottom, expected.bottom);
+
+  // The font the template names, at its size (the live font is asked for by
+  // that name; in the test prefix a replacement draws it).
+  const LOGFONTW font = FontOf(dialog);
+  EXPECT_STREQ(font.lfFaceName, L"BIZ UDPゴシック");
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(font.lfHeight, -MulDiv(row.points, GetDeviceCaps(screen, LOGPIXELSY), 72));
+  ReleaseDC(nullptr, screen);
+  EXPECT_EQ(font.lfWeight, 400);
+  EXPECT_EQ(font.lfItalic, 0);
+  // Wine differs from Windows here: Wine 8's dialog manager makes the font
+  // with DEFAULT_CHARSET whatever the template holds, where Windows takes the
+  // template's character set. The template's own byte is read instead there.
+  if (RunningUnderWine()) {
+    EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
+    EXPECT_EQ(TemplateCharSet(row.id), SHIFTJIS_CHARSET);
+  } else {
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+  }
+}
+
+TEST_P(DialogTemplate, HoldsEachControlAsTabledInTemplateOrder) {
+  const DialogRow& row = GetParam();
+  const HWND dialog = run_->dialog();
+  const std::vector<HWND> children = ChildrenInOrder(dialog);
+  ASSERT_EQ(children.size(), row.controlCount);
+  for (std::size_t i = 0; i < row.controlCount; ++i) {
+    const ControlRow& c = row.controls[i];
+    const HWND control = children[i];
+    SCOPED_TRACE("control " + std::to_string(i) + " (id " + std::to_string(c.id) + ")");
+    EXPECT_EQ(GetWindowLongW(control, GWL_ID), c.id);
+    EXPECT_EQ(ClassOf(control), c.className);
+    if (c.text != nullptr) {
+      EXPECT_EQ(ControlText(control), c.text);
+    }
+    const LiveStyles live = ExpectedLive(c);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)), live.style)
+        << std::hex << GetWindowLongW(control, GWL_STYLE);
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE)), live.exStyle)
+        << std::hex << GetWindowLongW(control, GWL_EXSTYLE);
+
+    const RECT placed = ControlRectInDialog(dialog, control);
+    const RECT expected = DialogUnitsToPixels(dialog, c.x, c.y, c.width, c.height);
+    EXPECT_EQ(placed.left, expected.left);
+    EXPECT_EQ(placed.top, expected.top);
+    if ((c.style & SS_TYPEMASK) == SS_ICON && std::wstring(c.className) == L"Static") {
+      // An icon control takes the size of its icon (the system's icon size,
+      // to which the 16 x 16 icon is stretched) instead of the template's.
+      EXPECT_EQ(placed.right - placed.left, GetSystemMetrics(SM_CXICON));
+      EXPECT_EQ(placed.bottom - placed.top, GetSystemMetrics(SM_CYICON));
+      EXPECT_NE(SendMessageW(control, STM_GETICON, 0, 0), 0) << "no icon shown";
+    } else {
+      EXPECT_EQ(placed.right, expected.right);
+      EXPECT_EQ(placed.bottom, expected.bottom);
+    }
+  }
+}
+
+// Tab goes from each tab stop to the next in template order and from the
+// last back to the first.
+TEST_P(DialogTemplate, TabMovesThroughTheTabStopsInTemplateOrder) {
+  const DialogRow& row = GetParam();
+  std::vector<int> stops;
+  for (std::size_t i = 0; i < row.controlCount; ++i)
+    if (row.controls[i].style & WS_TABSTOP) stops.push_back(row.controls[i].id);
+  ASSERT_FALSE(stops.empty());
+  const HWND dialog = run_->dialog();
+  HWND at = GetDlgItem(dialog, stops.front());
+  std::vector<int> visited;
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    visited.push_back(GetWindowLongW(at, GWL_ID));
+    at = GetNextDlgTabItem(dialog, at, FALSE);
+  }
+  EXPECT_EQ(visited, stops);
+  EXPECT_EQ(GetWindowLongW(at, GWL_ID), stops.front());
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplate, testing::ValuesIn(Dialogs),
+                         [](const testing::TestParamInfo<DialogRow>& row) {
+                           return std::string(row.param.name);
+                         });
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The settings dialog's font and play buttons in this process, with the
+// real template and procedure and two of its platform calls answered here:
+// the font chooser answers as Windows' chooser answers a choice that Wine's
+// cannot make (a typed 100 points), and the sound player tells what it was
+// given. The rest of the dialog is driven end to end on the real program.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "app_driver.h"
+#include "display/render_signals_win.h"
+#include "modal_dialog.h"
+#include "settings/settings.h"
+#include "settings/settings_dialog_win.h"
+#include "settings_records.h"
+
+namespace {
+
+constexpr int FontButton = 1007, FontFaceField = 1011, SoundFileField = 1024, PlayButton = 1027;
+
+// What the stand-in font chooser saw and how it answers.
+struct FontChooserCall {
+  std::atomic<int> calls{0};
+  CHOOSEFONTW seen{};
+  LOGFONTW startedFrom{};
+  BOOL confirm = TRUE;
+  LONG answerHeight = 0;
+  const wchar_t* answerFace = L"";
+};
+FontChooserCall fontChooser;
+
+BOOL WINAPI StandInChooseFont(LPCHOOSEFONTW chooser) {
+  fontChooser.seen = *chooser;
+  fontChooser.startedFrom = *chooser->lpLogFont;
+  if (fontChooser.confirm) {
+    chooser->lpLogFont->lfHeight = fontChooser.answerHeight;
+    wcscpy(chooser->lpLogFont->lfFaceName, fontChooser.answerFace);
+  }
+  ++fontChooser.calls;
+  return fontChooser.confirm;
+}
+
+struct PlaySoundCall {
+  std::atomic<int> calls{0};
+  std::wstring path;
+  HMODULE module = nullptr;
+  DWORD flags = 0;
+};
+PlaySoundCall playSound;
+
+BOOL WINAPI StandInPlaySound(LPCWSTR path, HMODULE module, DWORD flags) {
+  playSound.path = path;
+  playSound.module = module;
+  playSound.flags = flags;
+  ++playSound.calls;
+  return TRUE;
+}
+
+class SettingsDialogCallsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = settingsDialogCalls;
+    settingsDialogCalls = {StandInChooseFont, StandInPlaySound};
+    fontChooser.calls = 0;
+    playSound.calls = 0;
+    renderSignals.fontChanged.store(false);
+    renderSignals.settingsApplied.store(false);
+    Settings settings;
+    SetText(settings.LOGFONT.lfFaceName, u"ＭＳ ゴシック");
+    settings.LOGFONT.lfHeight = -13;
+    sharedSettings.Replace(settings);
+  }
+  void TearDown() override { settingsDialogCalls = saved_; }
+
+  // Clicks the button the way its own BM_CLICK does and waits for the call.
+  static bool Press(HWND button, const std::atomic<int>& calls) {
+    const int before = calls.load();
+    PostMessageW(button, BM_CLICK, 0, 0);
+    return WaitUntil([&] { return calls.load() > before; }, 5000);
+  }
+
+  SettingsDialogCalls saved_{};
+};
+
+struct FontAnswerCase {
+  const char* name;
+  LONG answered;
+  LONG stored;
+};
+void PrintTo(const FontAnswerCase& row, std::ostream* out) { *out << row.name; }
+
+class FontAnswer : public SettingsDialogCallsTest, public testing::WithParamInterface<FontAnswerCase> {};
+
+TEST_P(FontAnswer, IsStoredWithItsHeightLimitedThenAnnouncedToTheRenderThread) {
+  fontChooser.confirm = TRUE;
+  fontChooser.answerHeight = GetParam().answered;
+  fontChooser.answerFace = L"ＭＳ 明朝";
+  ModalDialogRun run(132, SettingsDialogProc);
+  ASSERT_NE(run.dialog(), nullptr);
+  ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
+
+  // The chooser: owned by the dialog, no device context, starting from
+  // LOGFONT, screen and TrueType fonts without vertical ones, no size limits.
+  EXPECT_EQ(fontChooser.seen.hwndOwner, run.dialog());
+  EXPECT_EQ(fontChooser.seen.hDC, nullptr);
+  EXPECT_EQ(fontChooser.seen.Flags, 0x01040041u);
+  EXPECT_EQ(fontChooser.seen.iPointSize, 0);
+  EXPECT_EQ(fontChooser.seen.nSizeMin, 0);
+  EXPECT_EQ(fontChooser.seen.nSizeMax, 0);
+  EXPECT_EQ(fontChooser.seen.lpfnHook, nullptr);
+  EXPECT_EQ(fontChooser.startedFrom.lfHeight, -13);
+  EXPECT_STREQ(fontChooser.startedFrom.lfFaceName, L"ＭＳ ゴシック");
+
+  EXPECT_TRUE(WaitUntil([] { return renderSignals.settingsApplied.load(); }, 2000));
+  EXPECT_TRUE(renderSignals.fontChanged.load());
+  const Settings stored = sharedSettings.Copy();
+  EXPECT_EQ(stored.LOGFONT.lfHeight, GetParam().stored);
+  EXPECT_EQ(TextOf(stored.LOGFONT.lfFaceName), u"ＭＳ 明朝");
+  wchar_t shown[64] = {};
+  GetWindowTextW(run.Control(FontFaceField), shown, 64);
+  EXPECT_STREQ(shown, L"ＭＳ 明朝");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Heights, FontAnswer,
+    testing::Values(FontAnswerCase{"Points100At96Dpi", -133, -96}, FontAnswerCase{"Points72", -96, -96},
+                    FontAnswerCase{"Points15", -20, -20}, FontAnswerCase{"CellHeightStays", 130, 130}),
+    [](const testing::TestParamInfo<FontAnswerCase>& row) { return std::string(row.param.name); });
+
+TEST_F(SettingsDialogCallsTest, ACancelledFontChoiceChangesNothingAndAnnouncesNothing) {
+  fontChooser.confirm = FALSE;
+  ModalDialogRun run(132, SettingsDialogProc);
+  ASSERT_NE(run.dialog(), nullptr);
+  ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
+  Sleep(100);
+  EXPECT_FALSE(renderSignals.fontChanged.load());
+  EXPECT_FALSE(renderSignals.settingsApplied.load());
+  EXPECT_EQ(sharedSettings.Copy().LOGFONT.lfHeight, -13);
+  wchar_t shown[64] = {};
+  GetWindowTextW(run.Control(FontFaceField), shown, 64);
+  EXPECT_STREQ(shown, L"ＭＳ ゴシック");
+}
+
+// The field's text as it stands, by file name, without waiting for the sound.
+TEST_F(SettingsDialogCallsTest, PlayHandsTheFieldsCurrentTextToTheSoundPlayerToPlayAsynchronously) {
+  ModalDialogRun run(132, SettingsDialogProc);
+  ASSERT_NE(run.dialog(), nullptr);
+  SetWindowTextW(run.Control(SoundFileField), L"D:\\sounds\\typed but not confirmed.wav");
+  ASSERT_TRUE(Press(run.Control(PlayButton), playSound.calls));
+  EXPECT_EQ(playSound.path, L"D:\\sounds\\typed but not confirmed.wav");
+  EXPECT_EQ(playSound.module, nullptr);
+  EXPECT_EQ(playSound.flags, static_cast<DWORD>(SND_FILENAME | SND_ASYNC));
+  EXPECT_EQ(TextOf(sharedSettings.Copy().SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
+}
+
+}  // namespace
