@@ -41,12 +41,6 @@ bool WaitUntilClosed(HWND window, DWORD timeoutMs) {
   return WaitUntil([&] { return !IsWindow(window); }, timeoutMs);
 }
 
-std::wstring ControlText(HWND control) {
-  wchar_t text[1024] = {};
-  SendMessageW(control, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
 void SetControlText(HWND control, const std::wstring& text) {
   SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -94,22 +88,3 @@ void ClickControl(HWND control) {
   LeftClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
 }
 
-void TypeText(const std::wstring& text) {
-  for (const wchar_t unit : text) {
-    INPUT keys[2]{};
-    for (INPUT& key : keys) {
-      key.type = INPUT_KEYBOARD;
-      key.ki.wScan = unit;
-      key.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-  }
-}
-
-HWND FocusIn(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}

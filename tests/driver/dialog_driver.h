@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "dialog_controls.h"  // TypeText, FocusIn
 #include "win32.h"
 
 // A shown top-level dialog ("#32770") owned by owner, or null.
@@ -17,9 +18,7 @@ HWND WaitForOwnedDialog(HWND owner, DWORD timeoutMs = 5000);
 // only with the window).
 bool WaitUntilClosed(HWND window, DWORD timeoutMs = 5000);
 
-// A control's text through WM_GETTEXT: an edit control of another process
-// keeps its text out of what GetWindowTextW reads.
-std::wstring ControlText(HWND control);
+// A control's text set through WM_SETTEXT (ControlText reads it back).
 void SetControlText(HWND control, const std::wstring& text);
 bool IsChecked(HWND checkBox);
 // The control's window rectangle in its dialog's client coordinates.
@@ -39,8 +38,3 @@ void SaveWindowShotIfAsked(HWND window, const wchar_t* name);
 
 // The real mouse: a left click at the control's centre.
 void ClickControl(HWND control);
-// Types the text into whatever has the keyboard focus, one key per character
-// (WM_CHAR through SendInput's Unicode packets, as an input method would).
-void TypeText(const std::wstring& text);
-// The window with the keyboard focus in the thread that owns window.
-HWND FocusIn(HWND window);

@@ -65,7 +65,3 @@ std::vector<std::vector<std::uint8_t>> DatagramsReceivedAt(const std::wstring& a
   return datagrams;
 }
 
-bool RunningUnderWine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}

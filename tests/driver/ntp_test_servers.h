@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ntp_test_hosts.h"
+#include "app_driver.h"  // RunningUnderWine
 #include "win32.h"
 
 // Why a test that needs the servers skips.
@@ -31,5 +32,3 @@ bool AnswersNtpRequest(const std::wstring& address, DWORD timeoutMs = 2000);
 // its log (QUENMO_NTP_REQUEST_LOG); empty without a log.
 std::vector<std::vector<std::uint8_t>> DatagramsReceivedAt(const std::wstring& address);
 
-// True under Wine (whose ntdll exports wine_get_version).
-bool RunningUnderWine();
