@@ -2,18 +2,20 @@
 
 namespace {
 
+constexpr UINT NoActivateFlags = SWP_NOSIZE | SWP_NOACTIVATE;
+
 ScreenRect WindowScreenRect(HWND window) {
   RECT rect{};
   GetWindowRect(window, &rect);
   return ToScreenRect(rect);
 }
 
-void PlaceCornerInsideDesktop(HWND window, ScreenPoint corner) {
+void PlaceCornerInsideDesktop(HWND window, ScreenPoint corner, UINT flags) {
   const ScreenRect desktop = WindowScreenRect(GetDesktopWindow());
   RECT client{};
   GetClientRect(window, &client);
   const ScreenPoint placed = PullInsideDesktop(corner, client.right, client.bottom, desktop);
-  SetWindowPos(window, HWND_TOP, placed.x, placed.y, 0, 0, SWP_NOSIZE);
+  SetWindowPos(window, HWND_TOP, placed.x, placed.y, 0, 0, flags);
 }
 
 }  // namespace
@@ -23,12 +25,16 @@ ScreenRect ToScreenRect(const RECT& rect) {
           static_cast<std::int32_t>(rect.right), static_cast<std::int32_t>(rect.bottom)};
 }
 
+// The refits ask for this every ten seconds, whatever the user is doing: it
+// never activates the window, which would take the keyboard focus from an
+// open dialog of the clock (the dialog's owner is the clock window).
 void KeepWindowOnScreen(HWND window) {
   const ScreenRect current = WindowScreenRect(window);
-  PlaceCornerInsideDesktop(window, {current.left, current.top});
+  PlaceCornerInsideDesktop(window, {current.left, current.top}, NoActivateFlags);
 }
 
-void MoveWindowOnScreen(HWND window, int x, int y) { PlaceCornerInsideDesktop(window, {x, y}); }
+// A drag step: the window is the one being dragged, active anyway.
+void MoveWindowOnScreen(HWND window, int x, int y) { PlaceCornerInsideDesktop(window, {x, y}, SWP_NOSIZE); }
 
 void CenterWindowOver(HWND window, HWND other) {
   if (other == nullptr) other = GetDesktopWindow();

@@ -117,11 +117,9 @@ class SettingsDialog : public testing::Test {
  protected:
   // Starts a clock of its own in the bottom-left corner, away from the
   // dialog and the choosers in the middle, after prepare has written to its
-  // settings file. Wine differs from Windows here: the ten-second pull onto
-  // the screen (B_HOLD on; SetWindowPos without SWP_NOACTIVATE) activates the
-  // clock under Wine even while its modal dialog keeps it disabled, and the
-  // keys a test types would go to the clock; so B_HOLD is off unless a test
-  // asks for it.
+  // settings file. B_HOLD is off unless a test asks for it, so that no
+  // ten-second pull onto the screen moves the clock while a test looks at it
+  // (FocusStaysInTheDialogAcrossTheTenSecondRefit has it on).
   void Launch(const std::function<void(const std::wstring&)>& prepare = nullptr) {
     ASSERT_TRUE(install_.CopiedExe());
     const std::wstring& ini = install_.IniPath();
@@ -819,6 +817,28 @@ TEST_F(SettingsDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
   std::printf("GDI objects of the clock: before 100 settings openings %s; after %s\n",
               before->Describe().c_str(), after->Describe().c_str());
   EXPECT_TRUE(*after == *before) << "before: " << before->Describe() << "; after: " << after->Describe();
+}
+
+// The ten-second refit pulls the clock onto the screen while a dialog of
+// the clock is open (B_HOLD on). The keyboard focus must stay in the dialog:
+// a pull that activated the clock (its owner) would send the keys typed into
+// a field to the clock instead. Under Wine it did, every ten seconds.
+TEST_F(SettingsDialog, FocusStaysInTheDialogAcrossTheTenSecondRefit) {
+  Launch([](const std::wstring& ini) { WriteValue<std::uint8_t>(ini, L"B_HOLD", 1); });
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  HWND format = Item(dialog, 1008);
+  FocusByClick(format);
+  ASSERT_EQ(FocusIn(dialog), format);
+  // Past the next second divisible by ten (and its refit), at most 12 s.
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const DWORD untilMark = static_cast<DWORD>((10 - now.wSecond % 10) * 1000 + 1500);
+  Sleep(untilMark);
+  EXPECT_EQ(GetForegroundWindow(), dialog) << "the clock took the foreground";
+  EXPECT_EQ(FocusIn(dialog), format) << "the field lost the keyboard focus";
+  PressCancel(dialog);
+  EXPECT_TRUE(WaitUntilClosed(dialog));
 }
 
 }  // namespace
