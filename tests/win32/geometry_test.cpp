@@ -73,8 +73,10 @@ bool IsAbove(HWND a, HWND b) {
   return false;
 }
 
-// The move is made with HWND_TOP and without SWP_NOZORDER or SWP_NOACTIVATE.
-TEST(KeepWindowOnScreen, BringsTheWindowToTheTopAndActivatesIt) {
+// The move is made with HWND_TOP and without SWP_NOZORDER, but with
+// SWP_NOACTIVATE: the refits call it every ten seconds, and an activation
+// would take the keyboard focus from whatever window has it.
+TEST(KeepWindowOnScreen, BringsTheWindowToTheTopWithoutActivatingIt) {
   StandInWindow window(100, 80, 200, 21);
   ShowWindow(window.handle(), SW_SHOWNOACTIVATE);
   StandInWindow above(500, 400, 50, 50);
@@ -83,7 +85,7 @@ TEST(KeepWindowOnScreen, BringsTheWindowToTheTopAndActivatesIt) {
   ASSERT_EQ(GetActiveWindow(), above.handle());
   KeepWindowOnScreen(window.handle());
   EXPECT_TRUE(IsAbove(window.handle(), above.handle()));
-  EXPECT_EQ(GetActiveWindow(), window.handle());
+  EXPECT_EQ(GetActiveWindow(), above.handle());
 }
 
 struct CenterCase {
