@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "dialog_controls.h"
 #include "message_boxes.h"
 #include "win32.h"
 // Process memory counters; only this tool reads them.
@@ -39,6 +40,22 @@ constexpr UINT CommandNtp = 32778;
 constexpr wchar_t DialogClass[] = L"#32770";
 
 enum class Action { About, Settings, Ntp, Drag, Look };
+
+const char* ActionName(Action kind) {
+  switch (kind) {
+    case Action::About:
+      return "about";
+    case Action::Settings:
+      return "settings";
+    case Action::Ntp:
+      return "ntp";
+    case Action::Drag:
+      return "drag";
+    case Action::Look:
+      return "colour or font";
+  }
+  return "?";
+}
 
 // How many of each action a run makes.
 const std::map<Action, int> ActionCounts = {
@@ -165,25 +182,6 @@ void Print(const char* label, const Sample& s) {
 
 // ---- Actions --------------------------------------------------------------------
 
-// The dialog of the clock's process with this caption, once it is visible.
-HWND WaitForDialog(DWORD processId, const wchar_t* caption, DWORD timeoutMs = 5000) {
-  HWND found = nullptr;
-  WaitUntil(
-      [&] {
-        for (HWND dialog : FindVisibleTopLevelWindows(DialogClass)) {
-          DWORD owner = 0;
-          GetWindowThreadProcessId(dialog, &owner);
-          if (owner == processId && WindowTitle(dialog) == caption) {
-            found = dialog;
-            return true;
-          }
-        }
-        return false;
-      },
-      timeoutMs);
-  return found;
-}
-
 bool WaitGone(HWND window, DWORD timeoutMs = 5000) {
   return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
 }
@@ -253,8 +251,10 @@ class Run {
     if (dialog == nullptr) return false;
     SetDlgItemTextW(dialog, 1012, ntpServer_.c_str());
     SetDlgItemTextW(dialog, 1002, L"");
-    SendMessageTimeoutW(GetDlgItem(dialog, 1004), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, nullptr);
-    const bool reported = WaitUntil([&] { return GetWindowTextLengthW(GetDlgItem(dialog, 1002)) > 0; }, 8000);
+    // What the button sends its dialog when it is pressed.
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1004)));
+    const bool reported = WaitUntil([&] { return !ControlText(GetDlgItem(dialog, 1002)).empty(); }, 8000);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     return WaitGone(dialog) && reported;
   }
@@ -482,7 +482,10 @@ int wmain(int argc, wchar_t** argv) {
       sampleIfDue();
       Sleep(20);
     }
-    if (!run.Do(step.kind, step.index)) ++failed;
+    if (!run.Do(step.kind, step.index)) {
+      ++failed;
+      std::printf("failed: %s %d at minute %.1f\n", ActionName(step.kind), step.index, minute());
+    }
     ++done[step.kind];
     sampleIfDue();
   }
