@@ -4,7 +4,9 @@ namespace {
 
 constexpr std::uintptr_t GdiHandleSlots = 0x10000;
 
-const char* TypeName(DWORD type) {
+}  // namespace
+
+const char* GdiKindName(DWORD type) {
   switch (type) {
     case OBJ_PEN:
       return "pen";
@@ -28,6 +30,8 @@ const char* TypeName(DWORD type) {
       return "other";
   }
 }
+
+namespace {
 
 bool BelongsToWindowManager(DWORD type) { return type == OBJ_DC || type == OBJ_REGION; }
 
@@ -54,7 +58,7 @@ std::string GdiObjects::Describe() const {
   std::string text = std::to_string(total) + " GDI objects";
   const char* separator = ": ";
   for (const auto& [type, count] : byType) {
-    text += separator + std::to_string(count) + " " + TypeName(type);
+    text += separator + std::to_string(count) + " " + GdiKindName(type);
     separator = ", ";
   }
   return text;

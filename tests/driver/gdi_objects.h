@@ -8,6 +8,9 @@
 
 #include "win32.h"
 
+// "pen", "brush", "font", ... for an object type (OBJ_PEN and so on).
+const char* GdiKindName(DWORD type);
+
 struct GdiObjects {
   std::uint32_t total = 0;
   std::map<DWORD, std::uint32_t> byType;  // OBJ_BRUSH, OBJ_FONT, ...; filled by the handle scan only

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "settings_file.h"
 #include "message_boxes.h"
 
 namespace {
@@ -118,33 +119,10 @@ Expected WithReadablePart() {
   return e;
 }
 
-struct StoredKey {
-  const wchar_t* name;
-  UINT bytes;
-};
-constexpr StoredKey StructKeys[] = {
-    {L"B_HOLD", 1},   {L"B_FRAME", 1},       {L"B_TOPMOST", 1},  {L"N_FRAMERATE", 4},
-    {L"N_SOUND", 4},  {L"N_OFFSET_X", 4},    {L"N_OFFSET_Y", 4}, {L"BG_COLOR", 4},
-    {L"TX_COLOR", 4}, {L"TIME_FORMAT", 128}, {L"LOGFONT", 92},   {L"RECT_WIN", 16},
-};
-
-std::wstring ReadIniString(const std::wstring& ini, const wchar_t* key) {
-  wchar_t text[300] = {};
-  GetPrivateProfileStringW(L"CONFIG", key, L"<missing>", text, 300, ini.c_str());
-  return text;
-}
-
-template <class T>
-T ReadIniValue(const std::wstring& ini, const wchar_t* key) {
-  T value{};
-  EXPECT_TRUE(ReadIniStruct(ini, key, &value, sizeof value)) << testing::PrintToString(std::wstring(key));
-  return value;
-}
-
 // The file loads cleanly: every structure-form key is there as exactly its
 // size's hex digits and checksum, and the two strings are there.
 void ExpectCleanFile(const std::wstring& ini) {
-  for (const StoredKey& key : StructKeys) {
+  for (const StoredKey& key : StoredStructKeys) {
     SCOPED_TRACE(testing::PrintToString(std::wstring(key.name)));
     EXPECT_EQ(ReadIniString(ini, key.name).size(), 2 * key.bytes + 2u);
     std::uint8_t buffer[200] = {};

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app_driver.h"
+#include "settings_file.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "message_boxes.h"
@@ -59,12 +60,6 @@ void WriteFormat(const std::wstring& ini, const std::wstring& format) {
   wchar_t stored[64] = {};
   std::memcpy(stored, format.c_str(), std::min<std::size_t>(format.size(), 64) * sizeof(wchar_t));
   WriteIniStruct(ini, L"TIME_FORMAT", stored, sizeof stored);
-}
-
-std::wstring ReadIniString(const std::wstring& ini, const wchar_t* key) {
-  wchar_t text[300] = {};
-  GetPrivateProfileStringW(L"CONFIG", key, L"<missing>", text, 300, ini.c_str());
-  return text;
 }
 
 LOGFONTW FontNamed(const wchar_t* face, LONG height) {

@@ -8,39 +8,15 @@
 #include <ostream>
 
 #include "app_driver.h"
+#include "settings_file.h"
 #include "clock_view.h"
 
 namespace {
 
-struct StoredKey {
-  const wchar_t* name;
-  UINT bytes;
-};
-
-// Every structure-form key with the byte size it is stored at.
-constexpr StoredKey StructKeys[] = {
-    {L"B_HOLD", 1},   {L"B_FRAME", 1},       {L"B_TOPMOST", 1},  {L"N_FRAMERATE", 4},
-    {L"N_SOUND", 4},  {L"N_OFFSET_X", 4},    {L"N_OFFSET_Y", 4}, {L"BG_COLOR", 4},
-    {L"TX_COLOR", 4}, {L"TIME_FORMAT", 128}, {L"LOGFONT", 92},   {L"RECT_WIN", 16},
-};
-
-std::wstring ReadIniString(const std::wstring& iniPath, const wchar_t* key) {
-  wchar_t text[260] = {};
-  GetPrivateProfileStringW(L"CONFIG", key, L"<missing>", text, 260, iniPath.c_str());
-  return text;
-}
-
-template <class T>
-T ReadIniValue(const std::wstring& iniPath, const wchar_t* key) {
-  T value{};
-  EXPECT_TRUE(ReadIniStruct(iniPath, key, &value, sizeof value)) << testing::PrintToString(std::wstring(key));
-  return value;
-}
-
 // Each key reads back at its own size and at no other, so it was written at
 // exactly that size.
 void ExpectEveryKeyAtItsSize(const std::wstring& iniPath) {
-  for (const StoredKey& key : StructKeys) {
+  for (const StoredKey& key : StoredStructKeys) {
     std::uint8_t buffer[200] = {};
     EXPECT_TRUE(ReadIniStruct(iniPath, key.name, buffer, key.bytes))
         << testing::PrintToString(std::wstring(key.name));

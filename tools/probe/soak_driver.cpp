@@ -27,6 +27,7 @@
 
 #include "app_driver.h"
 #include "dialog_controls.h"
+#include "gdi_objects.h"
 #include "message_boxes.h"
 #include "win32.h"
 // Process memory counters; only this tool reads them.
@@ -74,27 +75,6 @@ struct Sample {
   unsigned long workingSetKiB = 0;
 };
 
-const char* KindName(unsigned long type) {
-  switch (type) {
-    case OBJ_PEN:
-      return "pen";
-    case OBJ_BRUSH:
-      return "brush";
-    case OBJ_PAL:
-      return "palette";
-    case OBJ_FONT:
-      return "font";
-    case OBJ_BITMAP:
-      return "bitmap";
-    case OBJ_MEMDC:
-      return "memdc";
-    case OBJ_EXTPEN:
-      return "extpen";
-    default:
-      return "other";
-  }
-}
-
 // Runs the probe's SampleResources inside the clock and reads what it wrote.
 class Prober {
  public:
@@ -140,7 +120,8 @@ class Prober {
     for (char* word = std::strchr(line, ' '); word != nullptr; word = std::strchr(word + 1, ' ')) {
       unsigned long type = 0;
       unsigned count = 0;
-      if (std::sscanf(word + 1, "%lu=%u", &type, &count) == 2) s.gdi[KindName(type)] += count;
+      if (std::sscanf(word + 1, "%lu=%u", &type, &count) == 2)
+        s.gdi[GdiKindName(static_cast<DWORD>(type))] += count;
       if (std::sscanf(word + 1, "handles %u", &s.handles) == 1) break;
     }
     PROCESS_MEMORY_COUNTERS memory{};
