@@ -77,7 +77,23 @@ ensure_packages() {
   fi
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q >&2 ||
     { say "apt-get update failed (need root or sudo and a package mirror)"; exit 1; }
-  if ! as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2; then
+  # No service may start from the install: chrony's would set this machine's
+  # clock. Debian's policy hook (exit 101: "not allowed") says so to every
+  # package's start-up script, for the length of the install only.
+  local policy=/usr/sbin/policy-rc.d guard=
+  if [ ! -e "$policy" ]; then
+    guard=$policy
+    printf '#!/bin/sh\nexit 101\n' | as_root tee "$policy" >/dev/null && as_root chmod 755 "$policy"
+  fi
+  local installed=0
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}" >&2 ||
+    installed=$?
+  [ -n "$guard" ] && as_root rm -f "$guard"
+  # Nor at the next boot: the tests start chronyd themselves, as a server only.
+  if [ -d /run/systemd/system ] && command -v systemctl >/dev/null 2>&1; then
+    as_root systemctl disable --now chrony >/dev/null 2>&1 || true
+  fi
+  if [ "$installed" -ne 0 ]; then
     for p in "${missing[@]}"; do
       package_installed "$p" || say "could not install package: $p"
     done
