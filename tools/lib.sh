@@ -176,17 +176,28 @@ stop_display() {
 # Starts Xvfb on a free display when none is set; stop_display ends it again.
 ensure_display() {
   [ -n "${DISPLAY:-}" ] && return 0
-  local n=${QUENMO_XVFB_DISPLAY:-90}
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  QUENMO_XVFB_PID=$!
-  local i
-  for i in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
+  local n=${QUENMO_XVFB_DISPLAY:-90} attempt i
+  # A display whose files are free may still be taken by a server of another
+  # file-system root on this machine (its abstract socket): Xvfb then ends at
+  # once, and the next number is tried.
+  for attempt in $(seq 10); do
+    while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    QUENMO_XVFB_PID=$!
+    for i in $(seq 100); do
+      [ -e "/tmp/.X11-unix/X$n" ] && break
+      kill -0 "$QUENMO_XVFB_PID" 2>/dev/null || break
+      sleep 0.1
+    done
+    if [ -e "/tmp/.X11-unix/X$n" ] && kill -0 "$QUENMO_XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    wait "$QUENMO_XVFB_PID" 2>/dev/null || true
+    QUENMO_XVFB_PID=
+    n=$((n + 1))
   done
-  [ -e "/tmp/.X11-unix/X$n" ] || { say "Xvfb did not start"; exit 1; }
-  export DISPLAY=":$n"
+  say "Xvfb did not start"; exit 1
 }
 
 # ---- NTP servers for the tests --------------------------------------------------
