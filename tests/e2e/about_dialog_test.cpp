@@ -51,11 +51,7 @@ class AboutDialog : public testing::Test {
     const LOGFONTW font = ClockFontOfTheTests();
     WriteIniStruct(install_.IniPath(), L"LOGFONT", &font, sizeof font);
     WriteIniStruct(install_.IniPath(), L"N_FRAMERATE", &frameRate, 4);
-    // Wine differs from Windows here: the ten-second pull onto the screen
-    // (SetWindowPos without SWP_NOACTIVATE, B_HOLD on) activates the clock
-    // under Wine even while its modal dialog keeps it disabled, and the keys
-    // a test presses would then go to the clock. With B_HOLD off the clock
-    // stays where it is put.
+    // With B_HOLD off the clock stays where it is put, away from the dialog.
     const std::uint8_t hold = 0;
     WriteIniStruct(install_.IniPath(), L"B_HOLD", &hold, 1);
     app_ = install_.Start();
@@ -150,10 +146,12 @@ TEST_F(AboutDialog, ShowsTheTitleALineFeedAndANoticeOfAtMost102Units) {
 
 TEST_F(AboutDialog, DrawsTheTextInTheClockFontAt20AndOkIn14BoldItalicUnderlined) {
   Launch();
-  HWND dialog = OpenByMenu();
-  ASSERT_NE(dialog, nullptr);
+  // Loaded while the clock is idle, before the dialog: a remote thread
+  // started while the clock builds a dialog once hung both under Wine.
   ProgramAgent agent(app_->id());
   ASSERT_TRUE(agent.Loaded()) << "the agent could not be loaded into the clock";
+  HWND dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
   const LOGFONTW clockFont = ClockFontOfTheTests();
 
   const auto text = agent.ControlFont(GetDlgItem(dialog, TextId));
@@ -181,10 +179,10 @@ TEST_F(AboutDialog, DrawsTheTextInTheClockFontAt20AndOkIn14BoldItalicUnderlined)
 // handle of each system cursor.
 TEST_F(AboutDialog, ShowsTheHandOverOkThePenOverTheIconAndHelpElsewhere) {
   Launch();
-  HWND dialog = OpenByMenu();
-  ASSERT_NE(dialog, nullptr);
   ProgramAgent agent(app_->id());
   ASSERT_TRUE(agent.Loaded());
+  HWND dialog = OpenByMenu();
+  ASSERT_NE(dialog, nullptr);
   const HCURSOR hand = agent.SystemCursor(32649);
   const HCURSOR pen = agent.SystemCursor(32631);
   const HCURSOR help = agent.SystemCursor(32651);

@@ -252,10 +252,13 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsOpening,
 // open, and nothing taken over, not even the box.
 TEST_F(SettingsDialog, OkWithAnEmptyFormatTellsSoAndTakesNothingOver) {
   Launch();
-  HWND dialog = Open();
-  ASSERT_NE(dialog, nullptr);
+  // Loaded while the clock is idle: a remote thread started while the clock
+  // was building its dialog once left both of the clock's threads waiting
+  // on each other under Wine, and the test with them.
   ProgramAgent agent(app_->id());
   ASSERT_TRUE(agent.Loaded());
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
   ClickControl(Item(dialog, TopmostBox));
   ASSERT_TRUE(WaitUntil([&] { return !IsChecked(Item(dialog, TopmostBox)); }, 2000));
   TypeInto(dialog, FrameRateField, L"5");
