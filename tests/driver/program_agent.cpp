@@ -13,6 +13,9 @@ constexpr DWORD RemoteCallTimeoutMs = 10000;
 // Runs start(parameter) on a new thread in the process and returns its exit
 // code, or nothing when it did not end in time.
 std::optional<DWORD> RunRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE start, void* parameter) {
+  // Never into a process that has ended or is ending: Wine's CreateRemoteThread
+  // then waited for ever on a clock that was closing.
+  if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT) return std::nullopt;
   HANDLE thread = CreateRemoteThread(process, nullptr, 0, start, parameter, 0, nullptr);
   if (thread == nullptr) return std::nullopt;
   const bool ended = WaitForSingleObject(thread, RemoteCallTimeoutMs) == WAIT_OBJECT_0;
@@ -41,8 +44,8 @@ ProgramAgent::ProgramAgent(DWORD processId) {
   const std::wstring path = AgentPath();
   if (path.empty()) return;
   localAgent_ = LoadLibraryW(path.c_str());
-  process_ = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
-                             PROCESS_VM_READ | PROCESS_VM_WRITE,
+  process_ = OpenProcess(SYNCHRONIZE | PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                             PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
                          FALSE, processId);
   if (localAgent_ == nullptr || process_ == nullptr) return;
   const std::size_t bytes = (path.size() + 1) * sizeof(wchar_t);
@@ -56,9 +59,11 @@ ProgramAgent::ProgramAgent(DWORD processId) {
   VirtualFreeEx(process_, remotePath, 0, MEM_RELEASE);
 }
 
+// The agent stays loaded in the clock for the rest of its run: a remote
+// FreeLibrary here raced the clock's own end (tests close the clock while an
+// agent is in scope), and under Wine a remote thread started into a closing
+// process hung the test and the clock with it.
 ProgramAgent::~ProgramAgent() {
-  if (remoteBase_ != 0)
-    RunRemoteThread(process_, Kernel32Function("FreeLibrary"), reinterpret_cast<void*>(remoteBase_));
   if (process_ != nullptr) CloseHandle(process_);
   if (localAgent_ != nullptr) FreeLibrary(localAgent_);
 }
