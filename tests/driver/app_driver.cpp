@@ -82,6 +82,18 @@ HWND FindTopLevelWindow(const wchar_t* className, DWORD processId) {
 
 std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className) { return Collect(className, 0, true); }
 
+HWND WaitForPopupMenu() {
+  HWND menu = nullptr;
+  WaitUntil(
+      [&] {
+        const std::vector<HWND> menus = FindVisibleTopLevelWindows(PopupMenuClass);
+        menu = menus.empty() ? nullptr : menus.front();
+        return menu != nullptr;
+      },
+      3000);
+  return menu;
+}
+
 std::wstring WindowTitle(HWND window) {
   wchar_t title[256] = {};
   GetWindowTextW(window, title, 256);

@@ -34,6 +34,8 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 HWND FindTopLevelWindow(const wchar_t* className, DWORD processId = 0);
 // Every visible top-level window of the class, in Z order.
 std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className);
+// The first visible popup menu ("#32768") once one shows, or null after 3 s.
+HWND WaitForPopupMenu();
 
 std::wstring WindowTitle(HWND window);
 RECT WindowRect(HWND window);

@@ -169,18 +169,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Popup menu -------------------------------------------------------------
 
-HWND WaitForPopupMenu() {
-  HWND menu = nullptr;
-  WaitUntil(
-      [&] {
-        const std::vector<HWND> menus = FindVisibleTopLevelWindows(PopupMenuClass);
-        menu = menus.empty() ? nullptr : menus.front();
-        return menu != nullptr;
-      },
-      3000);
-  return menu;
-}
-
 class PopupMenu : public ClockOnScreen {};
 
 TEST_F(PopupMenu, OpensAtTheCursorsXBelowTheWindowAndExitEndsWithCode0) {

@@ -60,18 +60,6 @@ std::wstring StoredServer(const std::wstring& iniPath) {
   return text;
 }
 
-HWND WaitForPopupMenu() {
-  HWND menu = nullptr;
-  WaitUntil(
-      [&] {
-        const std::vector<HWND> menus = FindVisibleTopLevelWindows(PopupMenuClass);
-        menu = menus.empty() ? nullptr : menus.front();
-        return menu != nullptr;
-      },
-      3000);
-  return menu;
-}
-
 // A clock of its own with the NTP dialog opened from its menu.
 class NtpDialog : public testing::Test {
  protected:
