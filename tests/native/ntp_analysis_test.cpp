@@ -134,6 +134,15 @@ TEST(AnalyzeNtpReply, EachCheckRefusesTheReplyAlone) {
          std::copy_n(code, 4, r.referenceId);
        },
        48, u"NTPサーバーに時刻の提供を断られました！(Kiss-o'-Death : DENY)\r\n"},
+      // The code as shown: a zero byte in the text would end the dialog's
+      // text there. (\? keeps "??)" from reading as a trigraph.)
+      {"kiss-o'-death with unprintable bytes",
+       [](Reply& r) {
+         r.stratum = 0;
+         const std::uint8_t code[4] = {'X', 0x00, 0x7F, 0xC0};
+         std::copy_n(code, 4, r.referenceId);
+       },
+       48, u"NTPサーバーに時刻の提供を断られました！(Kiss-o'-Death : X\?\?\?)\r\n"},
       {"forged originate seconds", [](Reply& r) { r.originate.seconds -= 1; }, 48,
        u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n"},
       {"forged originate fraction", [](Reply& r) { r.originate.fraction ^= 0x100u; }, 48,
@@ -248,6 +257,14 @@ TEST(AnalyzeNtpReply, ReferenceIdIsThePlatformsAnsiTextOfFourBytes) {
   std::copy_n(kana, 4, x.reply.referenceId);
   x.Run(false);
   EXPECT_TRUE(Contains(x.Text(), u"Reference ID : ｱｲ1\r\n"));
+
+  // A zero first byte: the reference is empty, and its line is still shown.
+  Exchange empty;
+  empty.reply.stratum = 1;
+  const std::uint8_t zeroFirst[4] = {0, 'P', 'S', 0};
+  std::copy_n(zeroFirst, 4, empty.reply.referenceId);
+  empty.Run(false);
+  EXPECT_TRUE(Contains(empty.Text(), u"Precision -20\r\nReference ID : \r\nRoot Delay : "));
 
   // Whatever the conversion returns, at most four characters are shown and
   // the text ends at the first zero character.

@@ -133,6 +133,19 @@ TEST(CheckNtpReply, NamesTheFirstFailedCheck) {
          r.transmit = {};
        },
        48, NtpCheck::KissOfDeath},
+      // What an unsynchronised server sends: both alarms, the stratum named.
+      {"leap 3 and stratum 16",
+       [](Reply& r) {
+         r.leap = 3;
+         r.stratum = 16;
+       },
+       48, NtpCheck::Stratum},
+      {"zero receive and transmit",
+       [](Reply& r) {
+         r.receive = {};
+         r.transmit = {};
+       },
+       48, NtpCheck::ReceiveTimestamp},
       // A forged kiss is named as forged, not obeyed as a kiss.
       {"forged kiss",
        [](Reply& r) {
@@ -157,6 +170,10 @@ TEST(KissCode, FourCharactersWithUnprintableBytesShownAsQuestionMarks) {
   const std::uint8_t odd[4] = {'X', 0x00, 0x7F, 0xC0};
   std::copy_n(odd, 4, reply.referenceId);
   EXPECT_EQ(KissCode(reply.Packet()), u"X???");
+  // The printable range is space to '~', both included.
+  const std::uint8_t bounds[4] = {' ', '~', 0x1F, 0x7F};
+  std::copy_n(bounds, 4, reply.referenceId);
+  EXPECT_EQ(KissCode(reply.Packet()), u" ~??");
 }
 
 }  // namespace

@@ -55,8 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
         NumberFieldCase{"below_int32_min", u"-99999999999", 1, Min32}),
     [](const testing::TestParamInfo<NumberFieldCase>& row) { return std::string(row.param.name); });
 
-TEST(ReadNumberField, TellsAnEmptyFieldFromZero) {
+TEST(ReadNumberField, TellsAFieldWithoutDigitsFromZero) {
   EXPECT_EQ(ReadNumberField(u""), std::nullopt);
+  EXPECT_EQ(ReadNumberField(u"abc"), std::nullopt);
+  EXPECT_EQ(ReadNumberField(u"-x"), std::nullopt);
   EXPECT_EQ(ReadNumberField(u"0"), std::optional<std::int64_t>(0));
   EXPECT_EQ(ReadNumberField(u" -0"), std::optional<std::int64_t>(0));
 }

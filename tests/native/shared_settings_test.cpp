@@ -185,6 +185,60 @@ TEST(SharedSettings, ACopyAfterAnUpdateSeesTheNewValue) {
   EXPECT_TRUE(SameRecord(copy, RecordB()));
 }
 
+// Read hands the reader the record itself, whole: what was last written.
+TEST(SharedSettings, AReadAfterAReplaceSeesTheNewRecord) {
+  SharedSettings shared;
+  shared.Replace(RecordB());
+  EXPECT_TRUE(shared.Read([](const Settings& s) { return SameRecord(s, RecordB()); }));
+  EXPECT_EQ(shared.Read([](const Settings& s) { return s.LOGFONT.lfHeight; }), -40);
+}
+
+// Read takes the record's lock as CopyTo does, so any thread may read through
+// it while the UI thread writes. One thread changes the record while another
+// reads it through Read; only the record's lock orders the two (the writer's
+// stop flag is relaxed): each read must see one generation, and
+// ThreadSanitizer reports a read taken without the lock.
+TEST(SharedSettings, ReadsWhileAnotherThreadUpdatesSeeOneGenerationEach) {
+  SharedSettings shared;
+  shared.Replace(Generation(1));
+
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    for (unsigned n = 0; !stop.load(std::memory_order_relaxed); ++n) {
+      const Settings next = Generation(static_cast<std::uint8_t>(1 + n % 250));
+      shared.Update([&](Settings& s) { s = next; });
+    }
+  });
+
+  // Reads until the writer has been seen to change the record many times,
+  // or for two seconds at most.
+  constexpr int ChangesWanted = 1'000;
+  constexpr int ChangesNeeded = 100;  // proof that the two threads overlapped
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int reads = 0;
+  int changes = 0;
+  int torn = 0;
+  std::optional<std::uint8_t> last = 1;
+  while (changes < ChangesWanted && std::chrono::steady_clock::now() < deadline) {
+    // The record is judged outside the lock: a reader that held it for the
+    // whole comparison would keep the writer out most of the time.
+    const std::optional<std::uint8_t> g = GenerationOf(shared.Read([](const Settings& s) { return s; }));
+    ++reads;
+    if (!g) {
+      ++torn;
+    } else if (g != last) {
+      ++changes;
+      last = g;
+    }
+  }
+  stop.store(true, std::memory_order_relaxed);
+  writer.join();
+
+  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+  EXPECT_GE(changes, ChangesNeeded) << "the writer changed the record only " << changes << " times in "
+                                    << reads << " reads";
+}
+
 TEST(SharedSettings, AFrameThatStartsAfterAChangeOnAnotherThreadSeesIt) {
   SharedSettings shared;
   std::atomic<bool> applied{false};  // stands for settingsApplied

@@ -57,4 +57,8 @@ inline const HsvCase HsvCases[] = {
     {"negative_hue_no_sector", -30.0f, 1.0f, 1.0f, 0, 0, 0},
     {"nan_hue_no_sector", std::numeric_limits<float>::quiet_NaN(), 1.0f, 1.0f, 0, 0, 0},
     {"infinite_hue_no_sector", std::numeric_limits<float>::infinity(), 1.0f, 1.0f, 0, 0, 0},
+    // No caller passes these either: a value so far above or below 1 that
+    // (component + m) x 255 fits no 32-bit integer gives 0 in every channel.
+    {"value_far_above_one_gives_0", 0.0f, 0.0f, 1e10f, 0, 0, 0},
+    {"value_far_below_zero_gives_0", 0.0f, 0.0f, -1e10f, 0, 0, 0},
 };
