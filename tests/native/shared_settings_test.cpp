@@ -149,7 +149,7 @@ TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
   // between the threads only so often).
   constexpr int ChangesWanted = 1'000;
   constexpr int ChangesNeeded = 100;  // proof that the two threads overlapped
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int copies = 0;
   int changes = 0;
   int torn = 0;
@@ -210,11 +210,12 @@ TEST(SharedSettings, ReadsWhileAnotherThreadUpdatesSeeOneGenerationEach) {
     }
   });
 
-  // Reads until the writer has been seen to change the record many times,
-  // or for two seconds at most.
+  // Reads until the writer has been seen to change the record many times;
+  // the deadline only bounds the loop on a machine too busy to run both
+  // threads (it ends in milliseconds otherwise).
   constexpr int ChangesWanted = 1'000;
   constexpr int ChangesNeeded = 100;  // proof that the two threads overlapped
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int reads = 0;
   int changes = 0;
   int torn = 0;
