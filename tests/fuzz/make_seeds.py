@@ -214,5 +214,19 @@ damaged[5] = damaged[5].lower()        # lower-case digits
 damaged[9] = damaged[9][:-4] + damaged[9][-2:]  # one byte short
 damaged[11] = struct_form(struct.pack("<2i", 5, 5))  # RECT_WIN as a POINT
 write("settings_values", "damaged-texts", settings_input([key_text(t) for t in damaged]))
+# Hand-edited lines, read as the profile functions read them: blanks and
+# quotes around the value, a line end or a zero unit inside it.
+edited = [struct_form(v) for v in default_values()]
+edited[5] = b'"' + struct_form(struct.pack("<i", 10)) + b'"'          # N_OFFSET_X in quotes
+edited[6] = b" \t" + struct_form(struct.pack("<i", 8)) + b"\x1a\v "   # N_OFFSET_Y among blanks
+edited[7] = b'"' + struct_form(struct.pack("<I", 0x112233)) + b'X"'   # BG_COLOR quoted, a unit too long
+edited[8] = struct_form(struct.pack("<I", 0xFFFFFF)) + b"\rB_HOLD=0000"  # TX_COLOR, then a lone CR
+write("settings_values", "hand-edited-lines",
+      settings_input([key_text(t) for t in edited], sound='  "D:\\Sounds\\a bell.wav"  ',
+                     server="\"' ntp.example.net '\""))
+write("settings_values", "zero-unit-and-line-ends-in-strings",
+      settings_input([MISSING] * 12, sound="bell \0.wav", server="ntp.example.net\r\nB_HOLD=0000"))
+write("settings_values", "quoted-path-of-259-units",
+      settings_input([MISSING] * 12, sound='"' + "a" * 259 + '"', server="'" + "b" * 300 + "'"))
 write("settings_values", "no-stored-position",
       settings_input([MISSING] * 11 + [key_raw(struct.pack("<4i", -2**31, -2**31, 237, 17))]))
