@@ -4,10 +4,15 @@
 // week, day, hour, minute, second, millisecond; any values, out-of-range ones
 // included), then the format as UTF-16 units up to the end of the input. The
 // format ends at its first zero unit, as in the program's buffer.
+//
+// The text is held to a renderer of the language written here on its own:
+// the whole format, and each code alone with the same fields.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/clock_format.h"
 #include "fuzz_input.h"
@@ -25,6 +30,68 @@ bool AllDigits(const std::u16string& text) {
   for (char16_t unit : text)
     if (unit < u'0' || unit > u'9') return false;
   return true;
+}
+
+// ---- The renderer that the program's text is held to --------------------------
+
+// Decimal digits of value, zeros in front up to width.
+std::u16string Digits(std::uint32_t value, std::size_t width) {
+  std::u16string text;
+  do {
+    text.insert(text.begin(), static_cast<char16_t>(u'0' + value % 10));
+    value /= 10;
+  } while (value != 0);
+  if (text.size() < width) text.insert(0, width - text.size(), u'0');
+  return text;
+}
+
+// The text of code letter c, or nothing when c is no code. The number codes
+// in upper case are padded to two digits (%N to three), in lower case bare;
+// %y is the year's last two digits, %n the hundredths (milliseconds / 10, two
+// digits); %W and %w name days 0 (Sunday) to 6 and give nothing for others.
+std::optional<std::u16string> CodeText(char16_t c, const LocalTime& t) {
+  static constexpr std::u16string_view Kanji[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+  static constexpr std::u16string_view English[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
+  switch (c) {
+    case u'Y': return Digits(t.year, 1);
+    case u'y': return Digits(t.year % 100u, 2);
+    case u'M': return Digits(t.month, 2);
+    case u'm': return Digits(t.month, 1);
+    case u'D': return Digits(t.day, 2);
+    case u'd': return Digits(t.day, 1);
+    case u'H': return Digits(t.hour, 2);
+    case u'h': return Digits(t.hour, 1);
+    case u'F': return Digits(t.minute, 2);
+    case u'f': return Digits(t.minute, 1);
+    case u'S': return Digits(t.second, 2);
+    case u's': return Digits(t.second, 1);
+    case u'N': return Digits(t.milliseconds, 3);
+    case u'n': return Digits(t.milliseconds / 10u, 2);
+    case u'W': return t.dayOfWeek < 7 ? std::u16string(Kanji[t.dayOfWeek]) : std::u16string();
+    case u'w': return t.dayOfWeek < 7 ? std::u16string(English[t.dayOfWeek]) : std::u16string();
+    case u'%': return std::u16string(u"%");
+    default: return std::nullopt;
+  }
+}
+
+// A % with a code letter after it is that code's text; any other % is itself,
+// and the unit after it is read afresh (it may start a code of its own). A %
+// at the end is itself too.
+std::u16string Render(std::u16string_view format, const LocalTime& t) {
+  std::u16string text;
+  std::size_t i = 0;
+  while (i < format.size()) {
+    if (format[i] == u'%' && i + 1 < format.size()) {
+      if (const std::optional<std::u16string> code = CodeText(format[i + 1], t)) {
+        text += *code;
+        i += 2;
+        continue;
+      }
+    }
+    text += format[i];
+    ++i;
+  }
+  return text;
 }
 
 }  // namespace
@@ -53,6 +120,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_EXPECT(2 * out.size() <= 5 * format.size());
   // A format without a code start is copied as it is.
   if (format.find(u'%') == std::u16string::npos) FUZZ_EXPECT(out == format);
+  // The text is what the renderer above makes of the format.
+  FUZZ_EXPECT(out == Render(format, time));
+  // Each code alone, whatever the format held: its text, and a % before a
+  // unit that is no code letter stays with that unit.
+  for (char16_t letter : std::u16string_view(u"YyMmDdHhFfSsNnWw%")) {
+    const char16_t code[] = {u'%', letter, u'\0'};
+    std::u16string alone;
+    FormatClockText(alone, code, time);
+    FUZZ_EXPECT(alone == *CodeText(letter, time));
+  }
+  if (!format.empty() && !CodeText(format[0], time)) {
+    const char16_t stray[] = {u'%', format[0], u'\0'};
+    std::u16string alone;
+    FormatClockText(alone, stray, time);
+    FUZZ_EXPECT(alone == std::u16string(u"%") + format[0]);
+  }
 
   // The same string again, warmed up: the same text (it is cleared, not
   // appended to).

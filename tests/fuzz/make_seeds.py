@@ -74,9 +74,12 @@ def calendar_raw(year, month, dow, day, hour, minute, second):
     return b"\x02" + struct.pack("<7H", year, month, dow, day, hour, minute, second)
 
 
-def ntp_input(reply, sent, clock, apply=False, set_results=(True, True), prefill=0,
+def ntp_input(reply, sent, clock, apply=False, set_results=(True, True), arrival=True, prefill=0,
               zone=9 * 3600, calendars=(CALENDAR_REAL,) * 5):
+    """arrival: T4 handed to the analysis (the program's way); otherwise the
+    analysis reads it from the platform's clock."""
     flags = (1 if apply else 0) | (2 if set_results[0] else 0) | (4 if set_results[1] else 0)
+    flags |= 8 if arrival else 0
     data = struct.pack("<BH", flags, prefill)
     data += struct.pack("<II", *sent)
     data += struct.pack("<QQ", *clock)
@@ -97,6 +100,18 @@ def exchange(now, offset_seconds=1, **kwargs):
 
 write("ntp_reply", "good-reply", exchange(S2025))
 write("ntp_reply", "good-reply-clock-set", exchange(S2025, apply=True))
+# T4 read by the analysis itself, the overload without the arrival.
+write("ntp_reply", "good-reply-t4-from-the-platform", exchange(S2025, arrival=False))
+write("ntp_reply", "good-reply-clock-set-t4-from-the-platform", exchange(S2025, apply=True, arrival=False))
+# The local clock ahead, with an odd sum of microseconds: the half is cut toward zero.
+write("ntp_reply", "local-clock-ahead-odd-microsecond",
+      exchange(S2025, apply=True, reply=dict(receive=ntp_ts(S2025 - 3, 260_001), transmit=ntp_ts(S2025 - 3, 270_000))))
+write("ntp_reply", "zero-offset",
+      exchange(S2025, apply=True, reply=dict(receive=ntp_ts(S2025, 260_000), transmit=ntp_ts(S2025, 260_000)),
+               clock=(filetime(S2025, 270_000), filetime(S2025, 300_000))))
+# The receive time exactly 2^31 s after T4: of the two eras the earlier one.
+write("ntp_reply", "receive-half-an-era-away",
+      exchange(S2025, reply=dict(receive=(ntp_ts(S2025, 270_000)[0] ^ 0x80000000, 0))))
 write("ntp_reply", "good-reply-clock-refused", exchange(S2025, apply=True, set_results=(True, False)))
 write("ntp_reply", "stratum-one-gps", exchange(S2025, reply=dict(stratum=1, ref=b"GPS\x00")))
 write("ntp_reply", "local-clock-two-hours-slow", exchange(S2025, offset_seconds=7200))
@@ -110,6 +125,15 @@ write("ntp_reply", "zero-first-word", exchange(S2025, apply=True, reply=dict(fir
                                                                                  precision=0)))
 write("ntp_reply", "kiss-of-death", exchange(S2025, reply=dict(first_byte=0xE4, stratum=0, ref=b"RATE")))
 write("ntp_reply", "client-mode-echo", exchange(S2025, reply=dict(first_byte=0x23)))
+# One seed for each further check: it alone refuses the reply.
+write("ntp_reply", "leap-indicator-3", exchange(S2025, apply=True, reply=dict(first_byte=0xE4)))
+write("ntp_reply", "version-0", exchange(S2025, apply=True, reply=dict(first_byte=0x04)))
+write("ntp_reply", "version-5", exchange(S2025, apply=True, reply=dict(first_byte=0x2C)))
+write("ntp_reply", "stratum-16", exchange(S2025, apply=True, reply=dict(stratum=16)))
+write("ntp_reply", "forged-originate",
+      exchange(S2025, apply=True, reply=dict(originate=ntp_ts(S2025, 250_001))))
+write("ntp_reply", "zero-receive-timestamp", exchange(S2025, apply=True, reply=dict(receive=(0, 0))))
+write("ntp_reply", "zero-transmit-timestamp", exchange(S2025, apply=True, reply=dict(transmit=(0, 0))))
 write("ntp_reply", "short-datagram", exchange(S2025)[:-1])
 write("ntp_reply", "long-datagram", exchange(S2025) + bytes(12))
 write("ntp_reply", "empty-datagram", exchange(S2025)[:-48])
@@ -190,5 +214,19 @@ damaged[5] = damaged[5].lower()        # lower-case digits
 damaged[9] = damaged[9][:-4] + damaged[9][-2:]  # one byte short
 damaged[11] = struct_form(struct.pack("<2i", 5, 5))  # RECT_WIN as a POINT
 write("settings_values", "damaged-texts", settings_input([key_text(t) for t in damaged]))
+# Hand-edited lines, read as the profile functions read them: blanks and
+# quotes around the value, a line end or a zero unit inside it.
+edited = [struct_form(v) for v in default_values()]
+edited[5] = b'"' + struct_form(struct.pack("<i", 10)) + b'"'          # N_OFFSET_X in quotes
+edited[6] = b" \t" + struct_form(struct.pack("<i", 8)) + b"\x1a\v "   # N_OFFSET_Y among blanks
+edited[7] = b'"' + struct_form(struct.pack("<I", 0x112233)) + b'X"'   # BG_COLOR quoted, a unit too long
+edited[8] = struct_form(struct.pack("<I", 0xFFFFFF)) + b"\rB_HOLD=0000"  # TX_COLOR, then a lone CR
+write("settings_values", "hand-edited-lines",
+      settings_input([key_text(t) for t in edited], sound='  "D:\\Sounds\\a bell.wav"  ',
+                     server="\"' ntp.example.net '\""))
+write("settings_values", "zero-unit-and-line-ends-in-strings",
+      settings_input([MISSING] * 12, sound="bell \0.wav", server="ntp.example.net\r\nB_HOLD=0000"))
+write("settings_values", "quoted-path-of-259-units",
+      settings_input([MISSING] * 12, sound='"' + "a" * 259 + '"', server="'" + "b" * 300 + "'"))
 write("settings_values", "no-stored-position",
       settings_input([MISSING] * 11 + [key_raw(struct.pack("<4i", -2**31, -2**31, 237, 17))]))

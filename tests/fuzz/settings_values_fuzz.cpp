@@ -1,21 +1,35 @@
 // The settings as the loader reads them from a file that may hold anything,
 // normalised and then used the way the program uses them.
 //
+// Every key is read with GetPrivateProfileStringW, so each stored text goes
+// through what the profile functions make of a line before the loader sees
+// it (ReadProfileValue below, as Wine 8 reads; the Win32 settings tests pin
+// those cases): the line ends at CR or LF, blanks at both ends go, a zero
+// unit ends the value, one pair of matching quotes around it goes, and the
+// buffer takes what fits.
+//
 // Input, front to back (what runs out reads as zero):
 //   for each structure-form key in the loader's order (the ten of
 //   LoadedStructKeys, then LOGFONT, then RECT_WIN):
 //     1 byte   0, 3...: the key is missing (the default stands);
 //              1: the key's stored text follows: a 2-byte count of UTF-16
-//                 units, then the units (the loader sees at most one unit
-//                 more than the right length, as its buffer holds no more);
+//                 units, then the units, the text after "KEY=" in the file
+//                 (the loader's buffer holds one unit more than the right
+//                 length, so it sees at most that many);
 //              2: an accepted value follows: exactly the key's bytes
 //   for SOUND_FILE and NTP_SERVER:
-//     1 byte   odd: a 2-byte count, then up to 260 units put into the
-//              buffer as they are (no terminator added); even: missing
+//     1 byte   odd: a 2-byte count, then that many units, the text after
+//              "KEY=" in the file, read into the field's 260 units; even:
+//              missing
 //   16 bytes  the local time to format with (eight 16-bit fields)
 //   8 bytes   the text's extent in pixels (width, height)
 //   16 bytes  the desktop rectangle
 //   4 bytes   the frame's length in performance-counter ticks
+//
+// The file's code page is left out: the units are the text as the reader
+// decodes it. (A file the program writes is in the ANSI code page, where a
+// character outside it is lost at the save; the round trip below does not
+// model that.)
 
 #include <algorithm>
 #include <cstddef>
@@ -74,13 +88,59 @@ std::u16string UpperCase(std::u16string text) {
   return text;
 }
 
-// One key read the way the loader reads it: its text, cut where the loader's
-// buffer ends, decoded over the field; a rejected text leaves the field alone.
+bool IsProfileBlank(char16_t unit) {
+  return unit == u' ' || unit == u'\t' || unit == u'\v' || unit == u'\f' || unit == u'\x1A';
+}
+
+// What GetPrivateProfileStringW writes into a buffer of `units` units (at
+// least 2) for a key whose line holds `stored` after "KEY=" (the file goes on
+// after it with a line end); returns the length it reports. As seen under
+// Wine 8: the line ends at the first CR or LF (what follows is another line
+// of the file, which the other keys' inputs stand for); space, tab, VT, FF
+// and Ctrl-Z at either end are dropped (other blanks such as U+3000 stay); a
+// zero unit then ends the value, blanks before it staying; a value of two or
+// more units that starts and ends with the same quote (' or ") loses that
+// pair. At most units - 1 units are copied, with a terminator; of a quoted
+// value the text from the opening quote on is copied and the last unit
+// copied is then cleared, which is the closing quote, unless the text inside
+// the quotes is exactly units - 1 long: then its own last unit goes instead.
+// The buffer after what was written keeps what it held.
+std::size_t ReadProfileValue(std::u16string_view stored, char16_t* buffer, std::size_t units) {
+  std::u16string_view value = stored.substr(0, stored.find_first_of(u"\r\n"));
+  while (!value.empty() && IsProfileBlank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && IsProfileBlank(value.back())) value.remove_suffix(1);
+  value = value.substr(0, value.find(u'\0'));
+  const bool quoted = value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.back() == value[0];
+  if (quoted) value.remove_prefix(1);  // the closing quote is still there
+  const std::size_t copied = std::min(value.size(), units - 1);
+  std::copy_n(value.begin(), copied, buffer);
+  buffer[copied] = u'\0';
+  if (quoted && units >= value.size()) {
+    buffer[copied - 1] = u'\0';
+    return copied - 1;
+  }
+  return copied;
+}
+
+// Whether the profile functions read a saved text back other than it is: one
+// with a blank at either end, a line end inside, or a matching pair of quotes
+// around it.
+bool ChangedOnTheWayBack(std::u16string_view text) {
+  if (text.empty()) return false;
+  if (IsProfileBlank(text.front()) || IsProfileBlank(text.back())) return true;
+  if (text.find_first_of(u"\r\n") != std::u16string_view::npos) return true;
+  return text.size() >= 2 && (text[0] == u'"' || text[0] == u'\'') && text.back() == text[0];
+}
+
+// One key read the way the loader reads it: its text through the profile
+// functions into the loader's buffer, decoded over the field; a rejected text
+// leaves the field alone.
 void ReadKey(FuzzInput& input, std::span<std::uint8_t> field) {
   switch (input.Take<std::uint8_t>() % 4) {
     case 1: {
-      std::u16string text = input.TakeUnits(input.Take<std::uint16_t>());
-      text.resize(std::min(text.size(), StructFormLength(field.size()) + 1));
+      const std::u16string stored = input.TakeUnits(input.Take<std::uint16_t>());
+      std::u16string buffer(StructFormLength(field.size()) + 2, u'\0');
+      const std::u16string text(buffer.data(), ReadProfileValue(stored, buffer.data(), buffer.size()));
       const std::basic_string<std::uint8_t> before(field.begin(), field.end());
       if (DecodeStructForm(text, field)) {
         // Taken only at the right length, and the text is the writer's form
@@ -102,11 +162,13 @@ void ReadKey(FuzzInput& input, std::span<std::uint8_t> field) {
   }
 }
 
+// A string key: missing, the default stays; present, its stored text through
+// the profile functions into the field.
 template <std::size_t N>
 void ReadStringKey(FuzzInput& input, char16_t (&buffer)[N]) {
   if (!input.TakeFlag()) return;
-  const std::u16string units = input.TakeUnits(std::min<std::size_t>(input.Take<std::uint16_t>(), N));
-  std::copy(units.begin(), units.end(), buffer);
+  const std::u16string stored = input.TakeUnits(input.Take<std::uint16_t>());
+  ReadProfileValue(stored, buffer, N);
 }
 
 // The length of a terminated text in a buffer of N units; N when it has no
@@ -127,6 +189,12 @@ bool SameText(const char16_t (&a)[N], const char16_t (&b)[N]) {
   return TextLength(a) == TextLength(b) && std::equal(a, a + TextLength(a), b);
 }
 
+// The text that the writer takes of a string field: up to its terminator.
+template <std::size_t N>
+std::u16string_view SavedText(const char16_t (&buffer)[N]) {
+  return std::u16string_view(buffer, TextLength(buffer));
+}
+
 bool SameRecord(const Settings& a, const Settings& b) {
   return a.B_HOLD == b.B_HOLD && a.B_FRAME == b.B_FRAME && a.B_TOPMOST == b.B_TOPMOST &&
          a.N_FRAMERATE == b.N_FRAMERATE && a.N_SOUND == b.N_SOUND && a.N_OFFSET_X == b.N_OFFSET_X &&
@@ -137,7 +205,9 @@ bool SameRecord(const Settings& a, const Settings& b) {
 
 // What the next start reads back from the file that a save of these
 // settings and this rectangle writes: every structure-form key in the
-// writer's form over the defaults, the two strings up to their terminators.
+// writer's form over the defaults, the two strings as the profile functions
+// read the line "KEY=text" that the writer makes of their text (so a text
+// with blanks at an end or in quotes comes back without them).
 Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, ScreenRect& loadedRect) {
   auto loaded = std::make_unique<Settings>();
   Settings& record = *loaded;
@@ -151,10 +221,8 @@ Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, Scre
   loadedRect = DefaultWindowRect;
   reload({reinterpret_cast<const std::uint8_t*>(&savedRect), RectWinBytes},
          {reinterpret_cast<std::uint8_t*>(&loadedRect), RectWinBytes});
-  std::fill(std::begin(record.SOUND_FILE), std::end(record.SOUND_FILE), u'\0');
-  std::copy_n(saved.SOUND_FILE, TextLength(saved.SOUND_FILE), record.SOUND_FILE);
-  std::fill(std::begin(record.NTP_SERVER), std::end(record.NTP_SERVER), u'\0');
-  std::copy_n(saved.NTP_SERVER, TextLength(saved.NTP_SERVER), record.NTP_SERVER);
+  ReadProfileValue(SavedText(saved.SOUND_FILE), record.SOUND_FILE, PathUnits);
+  ReadProfileValue(SavedText(saved.NTP_SERVER), record.NTP_SERVER, PathUnits);
   NormalizeLoadedSettings(record);
   return record;
 }
@@ -240,7 +308,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The next orderly close saves this record; the next start reads back the
-  // same settings, TIME_FORMAT as its first 64 units.
+  // same settings, TIME_FORMAT as its first 64 units, the strings as the
+  // profile functions read what was saved.
   ScreenRect reloadedRect{};
   const Settings reloaded = SavedAndLoaded(s, rect, reloadedRect);
   FUZZ_EXPECT(std::memcmp(&reloadedRect, &rect, sizeof rect) == 0);
@@ -249,6 +318,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t StoredUnits = TimeFormatStoredBytes / sizeof(char16_t);
   std::copy(defaults.TIME_FORMAT + StoredUnits, defaults.TIME_FORMAT + TimeFormatUnits,
             expected.TIME_FORMAT + StoredUnits);
+  // A string comes back as it was unless it is one that the profile
+  // functions change on the way back; a quoted value in the file can give
+  // such a text, and the save does not keep it.
+  FUZZ_EXPECT(SameText(reloaded.SOUND_FILE, s.SOUND_FILE) != ChangedOnTheWayBack(SavedText(s.SOUND_FILE)));
+  FUZZ_EXPECT(SameText(reloaded.NTP_SERVER, s.NTP_SERVER) != ChangedOnTheWayBack(SavedText(s.NTP_SERVER)));
+  std::copy(std::begin(reloaded.SOUND_FILE), std::end(reloaded.SOUND_FILE), expected.SOUND_FILE);
+  std::copy(std::begin(reloaded.NTP_SERVER), std::end(reloaded.NTP_SERVER), expected.NTP_SERVER);
   NormalizeLoadedSettings(expected);
   FUZZ_EXPECT(SameRecord(reloaded, expected));
   return 0;

@@ -515,6 +515,94 @@ TEST_F(SettingsFile, LowerCaseDigitsRead) {
   EXPECT_EQ(Current().BG_COLOR, 0x00AABBCCu);
 }
 
+// A hand-edited value reaches the loader as the profile functions read its
+// line, for the strings and the structure-form keys alike: the line ends at
+// CR or LF, space, tab, VT, FF and Ctrl-Z at both ends go, a zero unit ends
+// the value, and one pair of matching quotes around it goes. The settings
+// fuzz target reads its stored texts by these rules. The files are UTF-16
+// with a byte-order mark, so that any unit can be stored; each also holds
+// NTP_SERVER after the key, which must read as usual, and a rectangle.
+std::string Utf16File(const std::u16string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+void StoreHandEditedLine(const std::wstring& ini, const std::u16string& line) {
+  ASSERT_TRUE(WriteWholeFile(ini, Utf16File(u"[CONFIG]\r\n" + line +
+                                            u"\r\nNTP_SERVER=ntp.example.net\r\n"
+                                            u"RECT_WIN=64000000780000002C0100008D00000096\r\n")));
+}
+
+TEST_F(SettingsFile, HandEditedStringReadsAsTheProfileFunctionsTrimIt) {
+  struct Case {
+    const char* name;
+    std::u16string stored;  // after "SOUND_FILE="
+    std::u16string loaded;
+  };
+  const std::u16string a259(259, u'a');
+  const Case cases[] = {
+      {"blanks at both ends", u" \t D:\\a b.wav \t ", u"D:\\a b.wav"},
+      {"VT, FF and Ctrl-Z at both ends", u"\v\f\x1A" u"bell.wav\x1A\f\v", u"bell.wav"},
+      {"other blanks stay", u"\x3000\xA0" u"bell.wav\xA0\x3000", u"\x3000\xA0" u"bell.wav\xA0\x3000"},
+      {"double quotes", u"\"D:\\a b.wav\"", u"D:\\a b.wav"},
+      {"single quotes keep the blanks inside", u"' bell.wav '", u" bell.wav "},
+      {"blanks outside the quotes", u"  \"bell.wav\"  ", u"bell.wav"},
+      {"one pair of quotes only", u"\"'bell.wav'\"", u"'bell.wav'"},
+      {"quotes that do not match", u"\"bell.wav'", u"\"bell.wav'"},
+      {"one quote", u"\"", u"\""},
+      {"empty quotes", u"\"\"", u""},
+      {"CR ends the line", u"bell.wav\rrest", u"bell.wav"},
+      {"LF ends the line", u"bell.wav \nrest", u"bell.wav"},
+      {"a zero unit ends the value, the blank before it stays", std::u16string(u"bell \0.wav", 10), u"bell "},
+      {"quoted, longer than the buffer", u"\"" + std::u16string(300, u'a') + u"\"", a259},
+      // Wine 8 drops the closing quote after the copy; with 259 units inside
+      // it was not copied, and the last character goes in its place.
+      {"quoted, 259 units inside", u"\"" + a259 + u"\"", std::u16string(258, u'a')},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"edited-string" + std::to_wstring(++n) + L".ini");
+    StoreHandEditedLine(ini, u"SOUND_FILE=" + c.stored);
+    LoadSettingsFrom(ini, Window());
+    EXPECT_EQ(TextOf(Current().SOUND_FILE), c.loaded);
+    EXPECT_EQ(TextOf(Current().NTP_SERVER), u"ntp.example.net");
+  }
+}
+
+TEST_F(SettingsFile, HandEditedStructureTextReadsAsTheProfileFunctionsTrimIt) {
+  struct Case {
+    const char* name;
+    std::u16string stored;  // after "N_OFFSET_X="
+    std::int32_t loaded;
+    std::uint8_t hold;  // B_HOLD as loaded: 1 unless the file sets it
+  };
+  const Case cases[] = {
+      {"blanks at both ends", u"  0A0000000A\t", 10, 1},
+      {"in quotes", u"\"0A0000000A\"", 10, 1},
+      {"a blank inside the quotes", u"\" 0A0000000A\"", 6, 1},
+      // A lone CR ends the line, and what follows it is a line of its own.
+      {"CR after it", u"0A0000000A\rB_HOLD=0000", 10, 0},
+      // Wine 8: the loader's buffer holds 12 units; a quoted text of 11 loses
+      // its last unit (see above), and the ten left are a whole value.
+      {"quoted, one unit too long", u"\"0A0000000AX\"", 10, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"edited-struct" + std::to_wstring(++n) + L".ini");
+    StoreHandEditedLine(ini, u"N_OFFSET_X=" + c.stored);
+    LoadSettingsFrom(ini, Window());
+    EXPECT_EQ(Current().N_OFFSET_X, c.loaded);
+    EXPECT_EQ(Current().B_HOLD, c.hold);
+    EXPECT_EQ(TextOf(Current().NTP_SERVER), u"ntp.example.net");
+  }
+}
+
 TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheGivenWindow) {
   wchar_t module[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, module, MAX_PATH);
