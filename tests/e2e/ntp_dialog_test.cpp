@@ -12,9 +12,11 @@
 
 #include "app_driver.h"
 #include "clock_view.h"
-#include "dialog_controls.h"
+#include "dialog_driver.h"
+#include "fresh_install.h"
 #include "ntp_report_reading.h"
 #include "ntp_test_servers.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -46,42 +48,20 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
-// Saves a shot of the area into QUENMO_E2E_SHOTS (a Linux folder) when that
-// is set, for a person to look at the Japanese texts.
-void SaveShotIfAsked(const RECT& area, const wchar_t* name) {
-  const char* folder = std::getenv("QUENMO_E2E_SHOTS");
-  if (folder == nullptr) return;
-  ScreenShot(area).SaveBmp(WindowsPathOf(folder) + L"\\" + name + L".bmp");
-}
-
-std::wstring StoredServer(const std::wstring& iniPath) {
-  wchar_t text[600] = {};
-  GetPrivateProfileStringW(L"CONFIG", L"NTP_SERVER", L"<no NTP_SERVER>", text, 600, iniPath.c_str());
-  return text;
-}
-
 // A clock of its own with the NTP dialog opened from its menu.
-class NtpDialog : public testing::Test {
+class NtpDialog : public FreshInstall {
  protected:
   // Starts the clock (with NTP_SERVER stored beforehand when given) and
   // opens the dialog: a right click on the clock, then the item's mnemonic.
   void Open(const std::wstring& storedServer = {}) {
-    ASSERT_TRUE(install_.CopiedExe());
     // The clock in the top-left corner, clear of the centred dialog.
     WriteIniRect(install_.IniPath(), RECT{10, 10, 110, 30});
-    if (!storedServer.empty())
-      WritePrivateProfileStringW(L"CONFIG", L"NTP_SERVER", storedServer.c_str(), install_.IniPath().c_str());
-    app_ = install_.Start();
-    ASSERT_TRUE(app_);
-    clock_ = app_->WaitForClockWindow();
-    ASSERT_NE(clock_, nullptr);
+    if (!storedServer.empty()) WriteIniString(install_.IniPath(), L"NTP_SERVER", storedServer);
+    ASSERT_TRUE(StartClock());
     ASSERT_TRUE(ShowsText(clock_));
-    const RECT window = WindowRect(clock_);
-    RightClickAt(window.left + 20, window.top + 5);
-    ASSERT_NE(WaitForPopupMenu(), nullptr) << "no popup menu";
-    PressKeys({'S'});  // NTPサーバーに接続(&S)
-    dialog_ = WaitForDialog(app_->id(), NtpDialogCaption);
+    dialog_ = OpenFromClockMenu(clock_, 'S');  // NTPサーバーに接続(&S)
     ASSERT_NE(dialog_, nullptr) << "the NTP dialog did not open";
+    ASSERT_EQ(WindowTitle(dialog_), NtpDialogCaption);
   }
 
   void TearDown() override {
@@ -93,17 +73,11 @@ class NtpDialog : public testing::Test {
   // The edit part of the server field, where typing goes.
   HWND ServerEdit() const { return FindWindowExW(Control(ServerFieldId), nullptr, L"Edit", nullptr); }
 
-  void Click(int id) const {
-    const POINT centre = CentreOf(Control(id));
-    LeftClickAt(centre.x, centre.y);
-  }
+  void Click(int id) const { ClickControl(Control(id)); }
 
   // Clicks into the field, empties it with the keyboard and types text.
   void EnterServer(const std::wstring& text) const {
-    const POINT centre = CentreOf(ServerEdit());
-    LeftClickAt(centre.x, centre.y);
-    ASSERT_TRUE(WaitUntil([&] { return FocusIn(dialog_) == ServerEdit(); }, 2000))
-        << "the field has no focus";
+    ASSERT_TRUE(FocusByClick(ServerEdit())) << "the server field";
     PressKeys({VK_END});
     PressKeys({VK_SHIFT, VK_HOME});
     PressKeys({VK_DELETE});
@@ -114,17 +88,20 @@ class NtpDialog : public testing::Test {
   }
 
   // Presses a button and waits for the report it writes (a silent server
-  // takes three seconds).
+  // takes three seconds); no new report within 10 s fails the test.
   std::wstring Press(int id) const {
     const std::wstring before = ControlText(Control(ReportId));
     Click(id);
     std::wstring report;
-    WaitUntil(
+    const bool written = WaitUntil(
         [&] {
           report = ControlText(Control(ReportId));
           return !report.empty() && report != before;
         },
         10000);
+    if (!written)
+      ADD_FAILURE() << "no new report within 10 s of pressing the button with id " << id
+                    << "; the report area still shows " << testing::PrintToString(Narrow(report));
     return report;
   }
 
@@ -152,9 +129,6 @@ class NtpDialog : public testing::Test {
     return AnswersNtpRequest(address) ? address : std::wstring();
   }
 
-  ClockInstall install_;
-  std::unique_ptr<ClockProcess> app_;
-  HWND clock_ = nullptr;
   HWND dialog_ = nullptr;
 };
 
@@ -329,11 +303,17 @@ TEST_F(NtpDialog, EitherButtonWithAnEmptyFieldAsksForAServer) {
   // Another message first, so that the second press shows its own.
   SendMessageTimeoutW(Control(ReportId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-"), SMTO_NORMAL, 2000,
                       nullptr);
+  // Under Wine every token holds the system-time privilege, so the
+  // correction is offered and pressed; on Windows only an administrator
+  // sees it enabled, and a disabled button cannot be pressed.
+  if (RunningUnderWine()) {
+    ASSERT_TRUE(IsWindowEnabled(Control(CorrectButtonId))) << "時刻の修正 is not offered under Wine";
+  }
   if (IsWindowEnabled(Control(CorrectButtonId))) {
     EXPECT_EQ(Press(CorrectButtonId), L"接続するNTPサーバー名を入力してほしい");
   }
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), DefaultServer);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), DefaultServer);
 }
 
 TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
@@ -348,7 +328,7 @@ TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
   EXPECT_TRUE(reply.rest.empty()) << "no correction from 時刻を調べる";
   SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog-report");
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), server);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server);
 }
 
 TEST_F(NtpDialog, ANameThatDoesNotResolveLeavesTheStoredServer) {
@@ -358,7 +338,7 @@ TEST_F(NtpDialog, ANameThatDoesNotResolveLeavesTheStoredServer) {
   EXPECT_EQ(report, L"getaddrinfo error (" + std::to_wstring(WSAHOST_NOT_FOUND) +
                         L") : IPアドレスを取得できない！\r\n");
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), L"127.0.0.1");
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), L"127.0.0.1");
 }
 
 // A refused reply is still a reply: the server is remembered.
@@ -372,7 +352,7 @@ TEST_F(NtpDialog, ARefusedReplyIsReportedAndTheServerRemembered) {
   ASSERT_GE(report.size(), kiss.size());
   EXPECT_EQ(report.substr(report.size() - kiss.size()), kiss) << Narrow(report);
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), server);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server);
 }
 
 // Wine differs from Windows: its SetLocalTime accepts only a time within
@@ -401,7 +381,7 @@ TEST_P(NtpDialogCorrection, ReportsWhetherTheClockWasSet) {
   ASSERT_GE(report.size(), GetParam().ending.size());
   EXPECT_EQ(report.substr(report.size() - GetParam().ending.size()), GetParam().ending) << Narrow(report);
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), server) << "the exchange returned 0 either way";
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server) << "the exchange returned 0 either way";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -431,7 +411,7 @@ TEST_F(NtpDialog, TheFieldTakes260CharactersAndTheExchangeUses259) {
   const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
   EXPECT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), used);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), used);
 }
 
 // ---- Closing -------------------------------------------------------------------------------

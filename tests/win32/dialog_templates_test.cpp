@@ -258,7 +258,7 @@ TEST_P(DialogTemplate, HoldsEachControlAsTabledInTemplateOrder) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE)), live.exStyle)
         << std::hex << GetWindowLongW(control, GWL_EXSTYLE);
 
-    const RECT placed = ControlRectInDialog(dialog, control);
+    const RECT placed = RectInParent(control);
     const RECT expected = DialogUnitsToPixels(dialog, c.x, c.y, c.width, c.height);
     EXPECT_EQ(placed.left, expected.left);
     EXPECT_EQ(placed.top, expected.top);
