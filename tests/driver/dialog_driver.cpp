@@ -145,49 +145,6 @@ HWND FocusIn(HWND window) {
   return info.hwndFocus;
 }
 
-namespace {
-
-// An empty DLGTEMPLATEEX with a font: WORD-aligned fields as the dialog
-// manager reads them.
-std::vector<WORD> FontOnlyTemplate(const std::wstring& face, WORD points) {
-  std::vector<WORD> t;
-  auto dword = [&](DWORD value) {
-    t.push_back(LOWORD(value));
-    t.push_back(HIWORD(value));
-  };
-  t.push_back(1);       // dlgVer
-  t.push_back(0xFFFF);  // signature
-  dword(0);             // helpID
-  dword(0);             // exStyle
-  dword(WS_POPUP | DS_SETFONT | DS_FIXEDSYS);
-  t.push_back(0);                              // no controls
-  for (int i = 0; i < 4; ++i) t.push_back(0);  // x, y, cx, cy
-  t.push_back(0);                              // no menu
-  t.push_back(0);                              // standard class
-  t.push_back(0);                              // no title
-  t.push_back(points);
-  t.push_back(FW_NORMAL);
-  t.push_back(MAKEWORD(FALSE, DEFAULT_CHARSET));  // italic, charset
-  for (const wchar_t c : face) t.push_back(c);
-  t.push_back(0);
-  return t;
-}
-
-INT_PTR CALLBACK NoDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-}  // namespace
-
-RECT DialogUnitsToPixels(const RECT& units, const std::wstring& face, WORD points) {
-  const std::vector<WORD> dialogTemplate = FontOnlyTemplate(face, points);
-  HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                           reinterpret_cast<LPCDLGTEMPLATEW>(dialogTemplate.data()), nullptr,
-                                           NoDialogProc, 0);
-  RECT pixels = units;
-  if (dialog == nullptr || !MapDialogRect(dialog, &pixels)) pixels = RECT{-1, -1, -1, -1};
-  if (dialog != nullptr) DestroyWindow(dialog);
-  return pixels;
-}
-
 // ---- The keyboard and the mouse -----------------------------------------------------
 
 void TypeText(const std::wstring& text) {

@@ -51,11 +51,6 @@ RECT RectInParent(HWND control);
 // The window that has the keyboard focus in the thread of window.
 HWND FocusIn(HWND window);
 
-// Dialog units to pixels for a dialog with this font, as the dialog
-// manager maps them (MapDialogRect on a hidden dialog of this process with
-// the same font and DS_SETFONT | DS_FIXEDSYS).
-RECT DialogUnitsToPixels(const RECT& units, const std::wstring& face, WORD points);
-
 // ---- The keyboard and the mouse -----------------------------------------------------
 
 // Types text through SendInput as characters (KEYEVENTF_UNICODE), into

@@ -175,28 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
                     OpeningCase{"StoredServer", L"ntp.example.invalid", L"ntp.example.invalid"}),
     [](const testing::TestParamInfo<OpeningCase>& row) { return std::string(row.param.name); });
 
-// ---- The template against the live dialog ------------------------------------------
+// ---- The template in the clock ----------------------------------------------------------
 
-struct ControlRow {
-  int id;
-  const wchar_t* className;
-  const wchar_t* text;  // nullptr: the control's text is not the template's (the field shows NTP_SERVER)
-  RECT units;           // x, y, x + width, y + height in dialog units
-  DWORD style;
-};
-
-TEST_F(NtpDialog, TheLiveDialogIsTheTemplate) {
+// The template itself (dialog 131: its caption, styles, size, font and every
+// control's class, text, styles and place) is checked by the Win32 test of
+// the dialog templates, in a dialog of that test's own process. What is left
+// for the clock's dialog is what the clock adds: it shows that template, and
+// as an owned window of the topmost clock it is topmost too.
+TEST_F(NtpDialog, TheClocksDialogIsTemplate131) {
   Open();
   EXPECT_EQ(WindowTitle(dialog_), NtpDialogCaption);
-  // The template's style is 0x80C800C8 (WS_POPUP, WS_CAPTION, WS_SYSMENU,
-  // DS_MODALFRAME, DS_SETFONT, DS_FIXEDSYS). Wine 8's dialog manager adds
-  // DS_3DLOOK (Windows gives every program of version 4.0 and later the 3D
-  // look and may or may not show the bit), a shown window carries
-  // WS_VISIBLE, and WS_CLIPSIBLINGS may come with the caption.
-  const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog_, GWL_STYLE));
-  EXPECT_EQ(style & ~static_cast<DWORD>(DS_3DLOOK | WS_VISIBLE | WS_CLIPSIBLINGS), 0x80C800C8u)
-      << std::hex << style;
-  EXPECT_NE(style & WS_VISIBLE, 0u);
   // No extended style in the template. Under Wine 8 the live dialog is a
   // control parent (WS_EX_CONTROLPARENT, from the dialog manager) and
   // topmost, as an owned window of the topmost clock; on Windows DS_MODALFRAME
@@ -206,78 +194,16 @@ TEST_F(NtpDialog, TheLiveDialogIsTheTemplate) {
                                           WS_EX_TOPMOST),
             0u)
       << std::hex << exStyle;
-
-  const RECT client = [&] {
-    RECT r{};
-    GetClientRect(dialog_, &r);
-    return r;
-  }();
-  EXPECT_EQ(client.right, DialogUnitsToPixels({0, 0, 317, 184}, L"MS Shell Dlg", 8).right);
-  EXPECT_EQ(client.bottom, DialogUnitsToPixels({0, 0, 317, 184}, L"MS Shell Dlg", 8).bottom);
-
-  const DWORD child = WS_CHILD | WS_VISIBLE;
-  const ControlRow rows[] = {
-      {CloseButtonId, L"Button", L"閉じる", {256, 160, 306, 174}, child | BS_DEFPUSHBUTTON | WS_TABSTOP},
-      {ReportId,
-       L"Edit",
-       L"",
-       {144, 8, 306, 152},
-       child | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
-           WS_TABSTOP},
-      {CheckButtonId, L"Button", L"時刻を調べる", {16, 160, 76, 174}, child | BS_PUSHBUTTON | WS_TABSTOP},
-      {ServerFieldId,
-       L"ComboBox",
-       nullptr,
-       {16, 24, 127, 152},
-       child | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL | WS_VSCROLL | WS_TABSTOP},
-      {-1, L"Static", L"接続するNTPサーバー", {36, 12, 108, 20}, child | SS_LEFTNOWORDWRAP | WS_GROUP},
-      {CorrectButtonId, L"Button", L"時刻の修正", {84, 160, 144, 174}, child | BS_PUSHBUTTON | WS_TABSTOP},
-  };
-  // The children in Z order are the template's controls in template order.
-  HWND control = GetWindow(dialog_, GW_CHILD);
-  for (const ControlRow& row : rows) {
-    SCOPED_TRACE("control " + std::to_string(row.id));
-    ASSERT_NE(control, nullptr) << "fewer controls than the template's six";
-    EXPECT_EQ(GetDlgCtrlID(control), row.id);
-    wchar_t className[32] = {};
-    GetClassNameW(control, className, 32);
-    EXPECT_EQ(_wcsicmp(className, row.className), 0) << Narrow(className);
-    if (row.text != nullptr) {
-      EXPECT_EQ(ControlText(control), row.text);
-    }
-    // Two controls move a style of the template elsewhere (seen under
-    // Wine 8; Windows does the same): in a 3D-look dialog an edit control's
-    // WS_BORDER becomes the sunken client edge, and a combo box hands
-    // WS_VSCROLL to its list.
-    DWORD moved = 0;
-    if (row.id == ReportId) {
-      moved = WS_BORDER;
-      EXPECT_NE(GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "the border became the edge";
-    }
-    if (row.id == ServerFieldId) {
-      moved = WS_VSCROLL;
-      const HWND list = FindWindowExW(control, nullptr, L"ComboLBox", nullptr);
-      ASSERT_NE(list, nullptr);
-      EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0) << "the list has the scroll bar";
-    }
-    const DWORD controlStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
-    EXPECT_EQ(controlStyle | moved, row.style) << std::hex << controlStyle << " expected " << row.style;
-    EXPECT_EQ(controlStyle & moved, 0u) << std::hex << controlStyle;
-    const RECT expected = DialogUnitsToPixels(row.units, L"MS Shell Dlg", 8);
-    const RECT actual = RectInParent(control);
-    EXPECT_EQ(actual.left, expected.left);
-    EXPECT_EQ(actual.top, expected.top);
-    EXPECT_EQ(actual.right, expected.right);
-    if (row.id != ServerFieldId) {
-      EXPECT_EQ(actual.bottom, expected.bottom);
-    } else {
-      // A simple combo box trims its height to whole list lines.
-      EXPECT_LE(actual.bottom, expected.bottom);
-      EXPECT_GT(actual.bottom, expected.bottom - 20);
-    }
-    control = GetWindow(control, GW_HWNDNEXT);
+  if (RunningUnderWine()) {
+    EXPECT_NE(exStyle & WS_EX_TOPMOST, 0u) << "not topmost like the clock that owns it";
   }
-  EXPECT_EQ(control, nullptr) << "more controls than the template's six";
+  // The children in Z order are the template's controls in template order.
+  std::vector<int> ids;
+  for (HWND control = GetWindow(dialog_, GW_CHILD); control != nullptr;
+       control = GetWindow(control, GW_HWNDNEXT))
+    ids.push_back(GetDlgCtrlID(control));
+  EXPECT_EQ(ids,
+            (std::vector<int>{CloseButtonId, ReportId, CheckButtonId, ServerFieldId, -1, CorrectButtonId}));
 
   SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog");
 }
