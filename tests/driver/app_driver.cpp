@@ -82,16 +82,16 @@ HWND FindTopLevelWindow(const wchar_t* className, DWORD processId) {
 
 std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className) { return Collect(className, 0, true); }
 
-HWND WaitForPopupMenu() {
+HWND WaitForPopupMenu(DWORD timeoutMs) {
   HWND menu = nullptr;
-  WaitUntil(
+  const bool shown = WaitUntil(
       [&] {
         const std::vector<HWND> menus = FindVisibleTopLevelWindows(PopupMenuClass);
         menu = menus.empty() ? nullptr : menus.front();
         return menu != nullptr;
       },
-      3000);
-  return menu;
+      timeoutMs);
+  return shown ? menu : nullptr;
 }
 
 std::wstring WindowTitle(HWND window) {
@@ -106,9 +106,20 @@ RECT WindowRect(HWND window) {
   return rect;
 }
 
+POINT CentreOf(HWND window) {
+  const RECT rect = WindowRect(window);
+  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
 RECT DesktopRect() { return WindowRect(GetDesktopWindow()); }
 
 bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
+
+HWND WineTrayIcon() {
+  HWND tray = FindTopLevelWindow(L"__winex11_standalone_tray");
+  if (tray == nullptr || !IsWindowVisible(tray)) return nullptr;
+  return GetWindow(tray, GW_CHILD);
+}
 
 // ---- ClockProcess -----------------------------------------------------------
 
@@ -141,7 +152,7 @@ std::optional<DWORD> ClockProcess::WaitForExit(DWORD timeoutMs) {
 
 HWND ClockProcess::WaitForClockWindow(DWORD timeoutMs) const {
   HWND clock = nullptr;
-  WaitUntil(
+  const bool shown = WaitUntil(
       [&] {
         clock = ClockWindow();
         if (clock == nullptr || !IsWindowVisible(clock)) return false;
@@ -149,8 +160,7 @@ HWND ClockProcess::WaitForClockWindow(DWORD timeoutMs) const {
         return rect.right > rect.left && rect.bottom > rect.top;
       },
       timeoutMs);
-  if (clock == nullptr || !IsWindowVisible(clock)) return nullptr;
-  return clock;
+  return shown ? clock : nullptr;
 }
 
 // ---- ClockInstall -----------------------------------------------------------
@@ -186,26 +196,6 @@ std::unique_ptr<ClockProcess> ClockInstall::Start(const StartOptions& options) c
   return std::make_unique<ClockProcess>(process.hProcess, process.dwProcessId);
 }
 
-// ---- INI --------------------------------------------------------------------
-
-void WriteIniStruct(const std::wstring& iniPath, const wchar_t* key, const void* bytes, UINT size) {
-  WritePrivateProfileStructW(L"CONFIG", key, const_cast<void*>(bytes), size, iniPath.c_str());
-}
-
-bool ReadIniStruct(const std::wstring& iniPath, const wchar_t* key, void* bytes, UINT size) {
-  return GetPrivateProfileStructW(L"CONFIG", key, bytes, size, iniPath.c_str()) != 0;
-}
-
-void WriteIniRect(const std::wstring& iniPath, const RECT& rect) {
-  WriteIniStruct(iniPath, L"RECT_WIN", &rect, 16);
-}
-
-std::optional<RECT> ReadIniRect(const std::wstring& iniPath) {
-  RECT rect{};
-  if (!ReadIniStruct(iniPath, L"RECT_WIN", &rect, 16)) return std::nullopt;
-  return rect;
-}
-
 // ---- ScreenShot -------------------------------------------------------------
 
 COLORREF ScreenShot::At(int x, int y) const {
@@ -227,6 +217,13 @@ int ScreenShot::Count(COLORREF colour, const RECT& part) const {
 
 bool ScreenShot::SaveBmp(const std::wstring& path) const {
   return image_.width() > 0 && image_.height() > 0 && image_.SaveBmp(path.c_str());
+}
+
+void SaveShotIfAsked(const RECT& area, const wchar_t* name) {
+  const char* folder = std::getenv("QUENMO_E2E_SHOTS");
+  if (folder == nullptr) return;
+  Sleep(200);  // painted
+  ScreenShot(area).SaveBmp(WindowsPathOf(folder) + L"\\" + name + L".bmp");
 }
 
 // ---- Mouse and keyboard -----------------------------------------------------

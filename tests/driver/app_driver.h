@@ -34,13 +34,22 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 HWND FindTopLevelWindow(const wchar_t* className, DWORD processId = 0);
 // Every visible top-level window of the class, in Z order.
 std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className);
-// The first visible popup menu ("#32768") once one shows, or null after 3 s.
-HWND WaitForPopupMenu();
+// The first visible popup menu ("#32768") once one shows, or null after timeoutMs.
+HWND WaitForPopupMenu(DWORD timeoutMs = 3000);
 
 std::wstring WindowTitle(HWND window);
 RECT WindowRect(HWND window);
+// The centre of a window on the screen.
+POINT CentreOf(HWND window);
 RECT DesktopRect();
 bool IsTopmost(HWND window);
+
+// Wine without a desktop shows the notification area as a small window of
+// its own (class "__winex11_standalone_tray"), visible while it holds an
+// icon, with one child window per icon. The first icon's window there, or
+// null: none shown, or not Wine (Windows has no such window; there a test
+// sends the message the shell would send instead).
+HWND WineTrayIcon();
 
 // One process of quenmo.exe.
 class ClockProcess {
@@ -58,7 +67,7 @@ class ClockProcess {
   std::optional<DWORD> WaitForExit(DWORD timeoutMs);
 
   // The process's clock window once it is visible and has its size from the
-  // first fit (non-empty), or null after timeoutMs.
+  // first fit (non-empty), or null when it is not so after timeoutMs.
   HWND WaitForClockWindow(DWORD timeoutMs = 10000) const;
   HWND OwnerWindow() const { return FindTopLevelWindow(OwnerWindowClass, id_); }
   HWND ClockWindow() const { return FindTopLevelWindow(ClockWindowClass, id_); }
@@ -97,13 +106,6 @@ class ClockInstall {
   bool copied_ = false;
 };
 
-// The settings file the way the program stores it: section CONFIG, each key
-// in the structure form at its byte size, two plain strings.
-void WriteIniStruct(const std::wstring& iniPath, const wchar_t* key, const void* bytes, UINT size);
-bool ReadIniStruct(const std::wstring& iniPath, const wchar_t* key, void* bytes, UINT size);
-void WriteIniRect(const std::wstring& iniPath, const RECT& rect);
-std::optional<RECT> ReadIniRect(const std::wstring& iniPath);
-
 // A copy of part of the screen, read in one transfer (CaptureScreen), looked
 // at in screen coordinates.
 class ScreenShot {
@@ -122,6 +124,11 @@ class ScreenShot {
   RECT area_;
   PixelImage image_;
 };
+
+// When QUENMO_E2E_SHOTS names a folder (a Linux or a Windows path), saves a
+// shot of the area there as <name>.bmp, a moment after the call so that what
+// just opened is painted, for a person to look at its Japanese texts.
+void SaveShotIfAsked(const RECT& area, const wchar_t* name);
 
 // The real mouse and keyboard, through SendInput. The cursor is placed with
 // SetCursorPos; moves while a button is held go through SendInput too, so

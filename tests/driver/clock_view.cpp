@@ -146,13 +146,3 @@ bool IsTitleWithRate(const std::wstring& title) {
   static const std::wregex pattern(L"Quenmo - ver 2025\\.09 GDI - \\d\\d\\.\\d\\d fps");
   return std::regex_match(title, pattern);
 }
-
-std::unique_ptr<ClockProcess> StartShown(const ClockInstall& install, HWND& clock) {
-  auto app = install.Start();
-  clock = app ? app->WaitForClockWindow() : nullptr;
-  if (clock != nullptr) {
-    WaitForDefaultSize(clock);
-    ShowsText(clock);
-  }
-  return app;
-}

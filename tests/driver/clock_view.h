@@ -4,7 +4,6 @@
 // in green on black inside a frame edge, the size the text asks for, the
 // title that carries the frame rate.
 
-#include <memory>
 #include <ostream>
 #include <string>
 
@@ -39,10 +38,6 @@ WindowSize ExpectedDefaultWindowSize();
 bool WaitForDefaultSize(HWND clock);
 // Waits (2 s at most) until a frame with text has been drawn.
 bool ShowsText(HWND clock);
-
-// Starts the installed clock and waits until its window is shown at the size
-// of its text with a frame drawn; clock is that window, or null.
-std::unique_ptr<ClockProcess> StartShown(const ClockInstall& install, HWND& clock);
 
 enum class Edge { Raised, Sunken, Neither };
 const char* EdgeName(Edge edge);

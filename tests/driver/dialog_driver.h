@@ -1,40 +1,70 @@
 #pragma once
 
 // Dialogs as a person meets them, in the program under test or in this
-// process: found by their owner, their controls read and set through the
-// messages every process may send, their buttons pressed with the real mouse.
+// process: found by their owner or their caption, their controls read and
+// set through the messages every process may send, the keyboard focus looked
+// up, text typed with the real keyboard, buttons and the close box pressed
+// with the real mouse. A message to a window of another process waits two
+// seconds at most, so a program that stops answering fails the test instead
+// of holding it.
+
+#include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "dialog_controls.h"  // TypeText, FocusIn
 #include "win32.h"
+
+// ---- Finding dialogs ------------------------------------------------------------
 
 // A shown top-level dialog ("#32770") owned by owner, or null.
 HWND FindOwnedDialog(HWND owner);
+// The same once one shows, or null after timeoutMs.
 HWND WaitForOwnedDialog(HWND owner, DWORD timeoutMs = 5000);
+// A shown top-level dialog of the process with this caption once one shows,
+// or null after timeoutMs.
+HWND WaitForDialog(DWORD processId, const std::wstring& caption, DWORD timeoutMs = 5000);
 // Waits until the window is no more: destroyed, not just hidden (a modal
 // dialog is hidden first, and its font and the objects of its procedure go
 // only with the window).
 bool WaitUntilClosed(HWND window, DWORD timeoutMs = 5000);
 
-// A control's text set through WM_SETTEXT (ControlText reads it back).
-void SetControlText(HWND control, const std::wstring& text);
-bool IsChecked(HWND checkBox);
-// The control's window rectangle in its dialog's client coordinates.
-RECT ControlRectInDialog(HWND dialog, HWND control);
-
 // Right-clicks the clock for its popup menu and chooses an item by its
 // mnemonic key; returns the dialog that opens, owned by the clock, or null.
 HWND OpenFromClockMenu(HWND clock, WORD mnemonicKey, DWORD timeoutMs = 5000);
 
-// A point of the window's close box, found by asking the window what lies
-// under points of its caption (WM_NCHITTEST); nothing when it has none.
-std::optional<POINT> CloseBoxPoint(HWND window);
+// ---- Controls ---------------------------------------------------------------------
 
-// Saves a shot of the window, as the screen shows it, into QUENMO_E2E_SHOTS
-// (a folder) when that is set, for a person to look at its Japanese texts.
-void SaveWindowShotIfAsked(HWND window, const wchar_t* name);
+// The text of a control (WM_GETTEXT, up to 65535 characters); empty when the
+// control does not answer.
+std::wstring ControlText(HWND control);
+// Sets a control's text through WM_SETTEXT, as a program would.
+void SetControlText(HWND control, const std::wstring& text);
+bool IsChecked(HWND checkBox);
+// The entries of a combo box's list, in list order.
+std::vector<std::wstring> ComboBoxEntries(HWND comboBox);
+// The control's window rectangle in its parent's client coordinates (for a
+// control of a dialog: the dialog's).
+RECT RectInParent(HWND control);
+
+// The window that has the keyboard focus in the thread of window.
+HWND FocusIn(HWND window);
+
+// ---- The keyboard and the mouse -----------------------------------------------------
+
+// Types text through SendInput as characters (KEYEVENTF_UNICODE), into
+// whatever has the keyboard focus.
+void TypeText(const std::wstring& text);
 
 // The real mouse: a left click at the control's centre.
 void ClickControl(HWND control);
+// A left click into the field and a wait (2 s at most) until it has the
+// keyboard focus, so that the keys typed next go there; the failure names
+// the window that has the focus instead. Use it as ASSERT_TRUE(FocusByClick(field)).
+testing::AssertionResult FocusByClick(HWND field);
+
+// The centre of the area of the window's caption where the window answers
+// WM_NCHITTEST with HTCLOSE: its close box. Nothing when it has none, or
+// when the window does not answer.
+std::optional<POINT> CloseBoxOf(HWND window);

@@ -1,5 +1,7 @@
 #include "message_boxes.h"
 
+#include <gtest/gtest.h>
+
 #include <utility>
 
 namespace {
@@ -77,7 +79,9 @@ std::optional<SeenMessageBox> WaitAndDismissMessageBox(const MessageBoxQuery& qu
   for (DWORD waited = 0;; waited += PollMs) {
     if (HWND box = FindMessageBox(query)) {
       SeenMessageBox seen = ReadMessageBox(box);
-      DismissMessageBox(box);
+      if (!DismissMessageBox(box))
+        ADD_FAILURE() << "the message box " << testing::PrintToString(seen.text)
+                      << " was still open 5 s after its OK was pressed";
       return seen;
     }
     if (waited >= timeoutMs) return std::nullopt;

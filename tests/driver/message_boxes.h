@@ -40,7 +40,8 @@ SeenMessageBox ReadMessageBox(HWND box);
 // to close; false when it is still open.
 bool DismissMessageBox(HWND box, DWORD timeoutMs = 5000);
 
-// Waits up to timeoutMs for a matching box, reads it and dismisses it.
+// Waits up to timeoutMs for a matching box, reads it and dismisses it; a box
+// that stays open after OK fails the test.
 std::optional<SeenMessageBox> WaitAndDismissMessageBox(const MessageBoxQuery& query, DWORD timeoutMs);
 
 // Watches from a thread of its own until Stop(): every matching box that

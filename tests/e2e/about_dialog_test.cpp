@@ -15,7 +15,9 @@
 #include "app_driver.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
+#include "fresh_install.h"
 #include "program_agent.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -42,22 +44,16 @@ std::wstring DialogCaption(HWND dialog) {
   return caption;
 }
 
-class AboutDialog : public testing::Test {
+class AboutDialog : public FreshInstall {
  protected:
   // The clock in the bottom-left corner, away from the dialog in the middle.
   void Launch(std::int32_t frameRate = 60) {
-    ASSERT_TRUE(install_.CopiedExe());
     WriteIniRect(install_.IniPath(), RECT{10, 700, 110, 720});
-    const LOGFONTW font = ClockFontOfTheTests();
-    WriteIniStruct(install_.IniPath(), L"LOGFONT", &font, sizeof font);
-    WriteIniStruct(install_.IniPath(), L"N_FRAMERATE", &frameRate, 4);
+    WriteIniValue(install_.IniPath(), L"LOGFONT", ClockFontOfTheTests());
+    WriteIniValue(install_.IniPath(), L"N_FRAMERATE", frameRate);
     // With B_HOLD off the clock stays where it is put, away from the dialog.
-    const std::uint8_t hold = 0;
-    WriteIniStruct(install_.IniPath(), L"B_HOLD", &hold, 1);
-    app_ = install_.Start();
-    ASSERT_TRUE(app_);
-    clock_ = app_->WaitForClockWindow();
-    ASSERT_NE(clock_, nullptr);
+    WriteIniValue<std::uint8_t>(install_.IniPath(), L"B_HOLD", 0);
+    ASSERT_TRUE(StartClock());
     ASSERT_TRUE(ShowsText(clock_));
   }
 
@@ -73,10 +69,6 @@ class AboutDialog : public testing::Test {
     if (clock_ == nullptr) return;
     if (HWND open = FindOwnedDialog(clock_)) PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
   }
-
-  ClockInstall install_;
-  std::unique_ptr<ClockProcess> app_;
-  HWND clock_ = nullptr;
 };
 
 // ---- Opening ------------------------------------------------------------------
@@ -110,7 +102,7 @@ TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockCentredWithTheFocusOnOk) {
   }
   ASSERT_NE(dialog, nullptr) << "no dialog owned by the clock";
   EXPECT_EQ(DialogCaption(dialog), AboutCaption);
-  SaveWindowShotIfAsked(dialog, L"about-dialog");
+  SaveShotIfAsked(WindowRect(dialog), L"about-dialog");
   const RECT placed = WindowRect(dialog);
   const RECT desktop = DesktopRect();
   EXPECT_LE(std::abs((placed.left + placed.right) - (desktop.left + desktop.right)), 1);
@@ -190,18 +182,16 @@ TEST_F(AboutDialog, ShowsTheHandOverOkThePenOverTheIconAndHelpElsewhere) {
   ASSERT_NE(pen, nullptr);
   ASSERT_NE(help, nullptr);
 
-  const auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
   const RECT whole = WindowRect(dialog);
-  const RECT textRect = WindowRect(GetDlgItem(dialog, TextId));
   struct Spot {
     const char* name;
     POINT at;
     HCURSOR cursor;
   };
   const Spot spots[] = {
-      {"ok_button", centre(WindowRect(GetDlgItem(dialog, IDOK))), hand},
-      {"icon", centre(WindowRect(GetDlgItem(dialog, IconId))), pen},
-      {"text", centre(textRect), help},
+      {"ok_button", CentreOf(GetDlgItem(dialog, IDOK)), hand},
+      {"icon", CentreOf(GetDlgItem(dialog, IconId)), pen},
+      {"text", CentreOf(GetDlgItem(dialog, TextId)), help},
       {"dialog_face", POINT{whole.left + 12, whole.bottom - 12}, help},
       {"caption", POINT{(whole.left + whole.right) / 2, whole.top + GetSystemMetrics(SM_CYCAPTION) / 2 + 2},
        help},
@@ -302,7 +292,8 @@ TEST_F(AboutDialog, TextRunsThroughTheHuesInOrderAndGoesOnFromTheLastHueWhenReop
   dialog = OpenByMenu();
   ASSERT_NE(dialog, nullptr);
   std::optional<COLORREF> first;
-  WaitUntil([&] { return (first = TextColour(dialog)).has_value(); }, 2000);
+  ASSERT_TRUE(WaitUntil([&] { return (first = TextColour(dialog)).has_value(); }, 2000))
+      << "no text colour found within 2 s of the reopening";
   ASSERT_TRUE(first.has_value());
   const double resumed = Forward(last, HueOf(*first));
   std::printf("closed at hue %.1f, reopened at %.1f\n", last, HueOf(*first));
@@ -326,9 +317,12 @@ void CloseWith(HWND dialog, Closer closer) {
     case Closer::Enter:
       PressKeys({VK_RETURN});
       break;
-    case Closer::CloseBox:
-      if (const std::optional<POINT> box = CloseBoxPoint(dialog)) LeftClickAt(box->x, box->y);
+    case Closer::CloseBox: {
+      const std::optional<POINT> box = CloseBoxOf(dialog);
+      ASSERT_TRUE(box.has_value()) << "no close box on the caption";
+      LeftClickAt(box->x, box->y);
       break;
+    }
     case Closer::OkButton:
       ClickControl(GetDlgItem(dialog, IDOK));
       break;
@@ -342,9 +336,9 @@ TEST_P(AboutClosing, ClosesTheDialogAndTheClockRunsOn) {
   HWND dialog = OpenByMenu();
   ASSERT_NE(dialog, nullptr);
   if (GetParam().closer == Closer::CloseBox) {
-    ASSERT_TRUE(CloseBoxPoint(dialog).has_value()) << "no close box";
+    ASSERT_TRUE(CloseBoxOf(dialog).has_value()) << "no close box";
   }
-  CloseWith(dialog, GetParam().closer);
+  ASSERT_NO_FATAL_FAILURE(CloseWith(dialog, GetParam().closer));
   EXPECT_TRUE(WaitUntilClosed(dialog)) << "still open";
   EXPECT_TRUE(app_->Running());
   EXPECT_TRUE(ShowsText(clock_));
@@ -366,7 +360,7 @@ TEST_F(AboutDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
   const auto openAndClose = [&](int i) {
     HWND dialog = OpenByCommand();
     ASSERT_NE(dialog, nullptr) << "opening " << i;
-    CloseWith(dialog, closers[i % 4]);
+    ASSERT_NO_FATAL_FAILURE(CloseWith(dialog, closers[i % 4])) << "opening " << i;
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "closing " << i;
   };
   for (int i = 0; i < 4; ++i) openAndClose(i);

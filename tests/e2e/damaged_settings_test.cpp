@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "app_driver.h"
-#include "settings_file.h"
+#include "fresh_install.h"
 #include "message_boxes.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -368,16 +369,20 @@ CloseResult CloseAnsweringBoxes(ClockProcess& app, HWND clock) {
   return result;
 }
 
-class DamagedSettings : public testing::TestWithParam<DamageCase> {};
+// The install goes where the case puts the exe.
+class DamagedSettings : public FreshInstall, public testing::WithParamInterface<DamageCase> {
+ protected:
+  DamagedSettings() : FreshInstall(GetParam().subfolder()) {}
+};
 
 TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCleanly) {
   const DamageCase& c = GetParam();
-  ClockInstall install(c.subfolder());
-  ASSERT_TRUE(install.CopiedExe()) << "cannot copy the exe to " << testing::PrintToString(install.ExePath());
+  ASSERT_TRUE(install_.CopiedExe()) << "cannot copy the exe to "
+                                    << testing::PrintToString(install_.ExePath());
   if (c.exePathLength != 0) {
-    ASSERT_EQ(install.ExePath().size(), c.exePathLength);
+    ASSERT_EQ(install_.ExePath().size(), c.exePathLength);
   }
-  const std::wstring& ini = install.IniPath();
+  const std::wstring& ini = install_.IniPath();
   c.damage(ini);
   if (HasFatalFailure()) return;
   const bool refused =
@@ -385,13 +390,10 @@ TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCl
   const bool folderInTheWay = IsFolder(ini);
   const std::string before = ReadWholeFile(ini);
 
-  auto app = install.Start();
-  ASSERT_TRUE(app);
-  HWND clock = app->WaitForClockWindow(30000);
-  ASSERT_NE(clock, nullptr) << "the clock did not start";
-  ExpectPlacement(clock, c.expected);
+  ASSERT_TRUE(StartClock({}, 30000)) << "the clock did not start";
+  ExpectPlacement(clock_, c.expected);
 
-  const CloseResult closed = CloseAnsweringBoxes(*app, clock);
+  const CloseResult closed = CloseAnsweringBoxes(*app_, clock_);
   EXPECT_EQ(closed.exitCode, std::optional<DWORD>(0));
   if (refused) {
     ASSERT_EQ(closed.boxes.size(), 1u) << "one notice of the refused save";
@@ -410,12 +412,9 @@ TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCl
 
   // The next start loads that file: the same settings, and the same again
   // after its own close.
-  auto again = install.Start();
-  ASSERT_TRUE(again);
-  clock = again->WaitForClockWindow(30000);
-  ASSERT_NE(clock, nullptr) << "the clock did not start on the file its close wrote";
-  ExpectPlacement(clock, c.expected);
-  const CloseResult second = CloseAnsweringBoxes(*again, clock);
+  ASSERT_TRUE(StartClock({}, 30000)) << "the clock did not start on the file its close wrote";
+  ExpectPlacement(clock_, c.expected);
+  const CloseResult second = CloseAnsweringBoxes(*app_, clock_);
   EXPECT_EQ(second.exitCode, std::optional<DWORD>(0));
   EXPECT_TRUE(second.boxes.empty());
   ExpectCleanFile(ini);

@@ -5,44 +5,25 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 #include "app_driver.h"
 #include "clock_view.h"
+#include "fresh_install.h"
+#include "settings_file.h"
 #include "stand_in_window.h"
 
 namespace {
 
 constexpr UINT TrayCallback = WM_USER + 10;
 constexpr WPARAM TrayIconId = 600;
-constexpr wchar_t WineStandaloneTrayClass[] = L"__winex11_standalone_tray";
-
-// Saves a shot of the area into QUENMO_E2E_SHOTS (a Windows folder) when that
-// is set, for a person to look at the Japanese texts.
-void SaveShotIfAsked(const RECT& area, const wchar_t* name) {
-  const char* folder = std::getenv("QUENMO_E2E_SHOTS");
-  if (folder == nullptr) return;
-  ScreenShot(area).SaveBmp(WindowsPathOf(folder) + L"\\" + name + L".bmp");
-}
-
-std::unique_ptr<ClockProcess> StartAt(const ClockInstall& install, int left, int top, std::uint8_t hold) {
-  WriteIniRect(install.IniPath(), RECT{left, top, left + 100, top + 20});
-  WriteIniStruct(install.IniPath(), L"B_HOLD", &hold, 1);
-  return install.Start();
-}
-
 // A clock of its own started at a known place, with its first frame drawn.
-class ClockOnScreen : public testing::Test {
+class ClockOnScreen : public FreshInstall {
  protected:
   void Launch(int left, int top, std::uint8_t hold = 1) {
-    ASSERT_TRUE(install_.CopiedExe());
-    app_ = StartAt(install_, left, top, hold);
-    ASSERT_TRUE(app_);
-    clock_ = app_->WaitForClockWindow();
-    ASSERT_NE(clock_, nullptr);
-    ASSERT_TRUE(WaitForDefaultSize(clock_));
-    ASSERT_TRUE(ShowsText(clock_));
+    WriteIniRect(install_.IniPath(), RECT{left, top, left + 100, top + 20});
+    WriteIniValue(install_.IniPath(), L"B_HOLD", hold);
+    ASSERT_TRUE(StartShownClock());
   }
 
   void TearDown() override {
@@ -50,10 +31,6 @@ class ClockOnScreen : public testing::Test {
     LeftButtonUp();
     for (HWND menu : FindVisibleTopLevelWindows(PopupMenuClass)) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
   }
-
-  ClockInstall install_;
-  std::unique_ptr<ClockProcess> app_;
-  HWND clock_ = nullptr;
 };
 
 // ---- Dragging ---------------------------------------------------------------
@@ -181,7 +158,6 @@ TEST_F(PopupMenu, OpensAtTheCursorsXBelowTheWindowAndExitEndsWithCode0) {
   const RECT menuRect = WindowRect(menu);
   EXPECT_EQ(menuRect.left, click.x);
   EXPECT_EQ(menuRect.top, window.bottom);
-  Sleep(100);
   SaveShotIfAsked(RECT{window.left, window.top, menuRect.right + 10, menuRect.bottom + 10}, L"popup-menu");
 
   // 終了する(&X): its mnemonic chooses it.
@@ -203,20 +179,12 @@ TEST_F(PopupMenu, EscapeClosesItAndTheClockRunsOn) {
 
 // ---- Tray icon --------------------------------------------------------------
 
-// Wine without a desktop shows the notification area as a small window of its
-// own with one child window per icon; Windows has no such window, and there
-// the tests send the callback message the shell would send instead.
-HWND WineTrayIconWindow() {
-  HWND tray = FindTopLevelWindow(WineStandaloneTrayClass);
-  HWND icon = tray == nullptr ? nullptr : GetWindow(tray, GW_CHILD);
+// The icon in Wine's tray window (WineTrayIcon) is clicked for real; Windows
+// has no such window, and there the tests send the callback message the
+// shell would send instead. Which of the two a run took is printed.
+void PrintTrayWay(HWND icon) {
   std::printf("tray: %s\n", icon != nullptr ? "a real click on the icon in Wine's tray window"
                                             : "no tray window to click; the callback message is posted");
-  return icon;
-}
-
-POINT CentreOf(HWND window) {
-  const RECT rect = WindowRect(window);
-  return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
 }
 
 class TrayIcon : public ClockOnScreen {
@@ -251,7 +219,9 @@ TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
   ShowWindow(other.handle(), SW_SHOW);
   SetForegroundWindow(other.handle());
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000));
-  if (HWND icon = WineTrayIconWindow()) {
+  HWND icon = WineTrayIcon();
+  PrintTrayWay(icon);
+  if (icon != nullptr) {
     const POINT centre = CentreOf(icon);
     LeftClickAt(centre.x, centre.y);
   } else {
@@ -273,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(HiddenAndVisible, TrayLeftClick,
 TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   Launch(300, 200);
   POINT cursor{};
-  if (HWND icon = WineTrayIconWindow()) {
+  HWND icon = WineTrayIcon();
+  PrintTrayWay(icon);
+  if (icon != nullptr) {
     cursor = CentreOf(icon);
     RightClickAt(cursor.x, cursor.y);
   } else {

@@ -12,9 +12,11 @@
 
 #include "app_driver.h"
 #include "clock_view.h"
-#include "dialog_controls.h"
+#include "dialog_driver.h"
+#include "fresh_install.h"
 #include "ntp_report_reading.h"
 #include "ntp_test_servers.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -46,42 +48,20 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
-// Saves a shot of the area into QUENMO_E2E_SHOTS (a Linux folder) when that
-// is set, for a person to look at the Japanese texts.
-void SaveShotIfAsked(const RECT& area, const wchar_t* name) {
-  const char* folder = std::getenv("QUENMO_E2E_SHOTS");
-  if (folder == nullptr) return;
-  ScreenShot(area).SaveBmp(WindowsPathOf(folder) + L"\\" + name + L".bmp");
-}
-
-std::wstring StoredServer(const std::wstring& iniPath) {
-  wchar_t text[600] = {};
-  GetPrivateProfileStringW(L"CONFIG", L"NTP_SERVER", L"<no NTP_SERVER>", text, 600, iniPath.c_str());
-  return text;
-}
-
 // A clock of its own with the NTP dialog opened from its menu.
-class NtpDialog : public testing::Test {
+class NtpDialog : public FreshInstall {
  protected:
   // Starts the clock (with NTP_SERVER stored beforehand when given) and
   // opens the dialog: a right click on the clock, then the item's mnemonic.
   void Open(const std::wstring& storedServer = {}) {
-    ASSERT_TRUE(install_.CopiedExe());
     // The clock in the top-left corner, clear of the centred dialog.
     WriteIniRect(install_.IniPath(), RECT{10, 10, 110, 30});
-    if (!storedServer.empty())
-      WritePrivateProfileStringW(L"CONFIG", L"NTP_SERVER", storedServer.c_str(), install_.IniPath().c_str());
-    app_ = install_.Start();
-    ASSERT_TRUE(app_);
-    clock_ = app_->WaitForClockWindow();
-    ASSERT_NE(clock_, nullptr);
+    if (!storedServer.empty()) WriteIniString(install_.IniPath(), L"NTP_SERVER", storedServer);
+    ASSERT_TRUE(StartClock());
     ASSERT_TRUE(ShowsText(clock_));
-    const RECT window = WindowRect(clock_);
-    RightClickAt(window.left + 20, window.top + 5);
-    ASSERT_NE(WaitForPopupMenu(), nullptr) << "no popup menu";
-    PressKeys({'S'});  // NTPサーバーに接続(&S)
-    dialog_ = WaitForDialog(app_->id(), NtpDialogCaption);
+    dialog_ = OpenFromClockMenu(clock_, 'S');  // NTPサーバーに接続(&S)
     ASSERT_NE(dialog_, nullptr) << "the NTP dialog did not open";
+    ASSERT_EQ(WindowTitle(dialog_), NtpDialogCaption);
   }
 
   void TearDown() override {
@@ -93,17 +73,11 @@ class NtpDialog : public testing::Test {
   // The edit part of the server field, where typing goes.
   HWND ServerEdit() const { return FindWindowExW(Control(ServerFieldId), nullptr, L"Edit", nullptr); }
 
-  void Click(int id) const {
-    const POINT centre = CentreOf(Control(id));
-    LeftClickAt(centre.x, centre.y);
-  }
+  void Click(int id) const { ClickControl(Control(id)); }
 
   // Clicks into the field, empties it with the keyboard and types text.
   void EnterServer(const std::wstring& text) const {
-    const POINT centre = CentreOf(ServerEdit());
-    LeftClickAt(centre.x, centre.y);
-    ASSERT_TRUE(WaitUntil([&] { return FocusIn(dialog_) == ServerEdit(); }, 2000))
-        << "the field has no focus";
+    ASSERT_TRUE(FocusByClick(ServerEdit())) << "the server field";
     PressKeys({VK_END});
     PressKeys({VK_SHIFT, VK_HOME});
     PressKeys({VK_DELETE});
@@ -114,17 +88,20 @@ class NtpDialog : public testing::Test {
   }
 
   // Presses a button and waits for the report it writes (a silent server
-  // takes three seconds).
+  // takes three seconds); no new report within 10 s fails the test.
   std::wstring Press(int id) const {
     const std::wstring before = ControlText(Control(ReportId));
     Click(id);
     std::wstring report;
-    WaitUntil(
+    const bool written = WaitUntil(
         [&] {
           report = ControlText(Control(ReportId));
           return !report.empty() && report != before;
         },
         10000);
+    if (!written)
+      ADD_FAILURE() << "no new report within 10 s of pressing the button with id " << id
+                    << "; the report area still shows " << testing::PrintToString(Narrow(report));
     return report;
   }
 
@@ -152,9 +129,6 @@ class NtpDialog : public testing::Test {
     return AnswersNtpRequest(address) ? address : std::wstring();
   }
 
-  ClockInstall install_;
-  std::unique_ptr<ClockProcess> app_;
-  HWND clock_ = nullptr;
   HWND dialog_ = nullptr;
 };
 
@@ -201,28 +175,16 @@ INSTANTIATE_TEST_SUITE_P(
                     OpeningCase{"StoredServer", L"ntp.example.invalid", L"ntp.example.invalid"}),
     [](const testing::TestParamInfo<OpeningCase>& row) { return std::string(row.param.name); });
 
-// ---- The template against the live dialog ------------------------------------------
+// ---- The template in the clock ----------------------------------------------------------
 
-struct ControlRow {
-  int id;
-  const wchar_t* className;
-  const wchar_t* text;  // nullptr: the control's text is not the template's (the field shows NTP_SERVER)
-  RECT units;           // x, y, x + width, y + height in dialog units
-  DWORD style;
-};
-
-TEST_F(NtpDialog, TheLiveDialogIsTheTemplate) {
+// The template itself (dialog 131: its caption, styles, size, font and every
+// control's class, text, styles and place) is checked by the Win32 test of
+// the dialog templates, in a dialog of that test's own process. What is left
+// for the clock's dialog is what the clock adds: it shows that template, and
+// as an owned window of the topmost clock it is topmost too.
+TEST_F(NtpDialog, TheClocksDialogIsTemplate131) {
   Open();
   EXPECT_EQ(WindowTitle(dialog_), NtpDialogCaption);
-  // The template's style is 0x80C800C8 (WS_POPUP, WS_CAPTION, WS_SYSMENU,
-  // DS_MODALFRAME, DS_SETFONT, DS_FIXEDSYS). Wine 8's dialog manager adds
-  // DS_3DLOOK (Windows gives every program of version 4.0 and later the 3D
-  // look and may or may not show the bit), a shown window carries
-  // WS_VISIBLE, and WS_CLIPSIBLINGS may come with the caption.
-  const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog_, GWL_STYLE));
-  EXPECT_EQ(style & ~static_cast<DWORD>(DS_3DLOOK | WS_VISIBLE | WS_CLIPSIBLINGS), 0x80C800C8u)
-      << std::hex << style;
-  EXPECT_NE(style & WS_VISIBLE, 0u);
   // No extended style in the template. Under Wine 8 the live dialog is a
   // control parent (WS_EX_CONTROLPARENT, from the dialog manager) and
   // topmost, as an owned window of the topmost clock; on Windows DS_MODALFRAME
@@ -232,78 +194,16 @@ TEST_F(NtpDialog, TheLiveDialogIsTheTemplate) {
                                           WS_EX_TOPMOST),
             0u)
       << std::hex << exStyle;
-
-  const RECT client = [&] {
-    RECT r{};
-    GetClientRect(dialog_, &r);
-    return r;
-  }();
-  EXPECT_EQ(client.right, DialogUnitsToPixels({0, 0, 317, 184}, L"MS Shell Dlg", 8).right);
-  EXPECT_EQ(client.bottom, DialogUnitsToPixels({0, 0, 317, 184}, L"MS Shell Dlg", 8).bottom);
-
-  const DWORD child = WS_CHILD | WS_VISIBLE;
-  const ControlRow rows[] = {
-      {CloseButtonId, L"Button", L"閉じる", {256, 160, 306, 174}, child | BS_DEFPUSHBUTTON | WS_TABSTOP},
-      {ReportId,
-       L"Edit",
-       L"",
-       {144, 8, 306, 152},
-       child | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
-           WS_TABSTOP},
-      {CheckButtonId, L"Button", L"時刻を調べる", {16, 160, 76, 174}, child | BS_PUSHBUTTON | WS_TABSTOP},
-      {ServerFieldId,
-       L"ComboBox",
-       nullptr,
-       {16, 24, 127, 152},
-       child | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL | WS_VSCROLL | WS_TABSTOP},
-      {-1, L"Static", L"接続するNTPサーバー", {36, 12, 108, 20}, child | SS_LEFTNOWORDWRAP | WS_GROUP},
-      {CorrectButtonId, L"Button", L"時刻の修正", {84, 160, 144, 174}, child | BS_PUSHBUTTON | WS_TABSTOP},
-  };
-  // The children in Z order are the template's controls in template order.
-  HWND control = GetWindow(dialog_, GW_CHILD);
-  for (const ControlRow& row : rows) {
-    SCOPED_TRACE("control " + std::to_string(row.id));
-    ASSERT_NE(control, nullptr) << "fewer controls than the template's six";
-    EXPECT_EQ(GetDlgCtrlID(control), row.id);
-    wchar_t className[32] = {};
-    GetClassNameW(control, className, 32);
-    EXPECT_EQ(_wcsicmp(className, row.className), 0) << Narrow(className);
-    if (row.text != nullptr) {
-      EXPECT_EQ(ControlText(control), row.text);
-    }
-    // Two controls move a style of the template elsewhere (seen under
-    // Wine 8; Windows does the same): in a 3D-look dialog an edit control's
-    // WS_BORDER becomes the sunken client edge, and a combo box hands
-    // WS_VSCROLL to its list.
-    DWORD moved = 0;
-    if (row.id == ReportId) {
-      moved = WS_BORDER;
-      EXPECT_NE(GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0) << "the border became the edge";
-    }
-    if (row.id == ServerFieldId) {
-      moved = WS_VSCROLL;
-      const HWND list = FindWindowExW(control, nullptr, L"ComboLBox", nullptr);
-      ASSERT_NE(list, nullptr);
-      EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0) << "the list has the scroll bar";
-    }
-    const DWORD controlStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
-    EXPECT_EQ(controlStyle | moved, row.style) << std::hex << controlStyle << " expected " << row.style;
-    EXPECT_EQ(controlStyle & moved, 0u) << std::hex << controlStyle;
-    const RECT expected = DialogUnitsToPixels(row.units, L"MS Shell Dlg", 8);
-    const RECT actual = RectInParent(control);
-    EXPECT_EQ(actual.left, expected.left);
-    EXPECT_EQ(actual.top, expected.top);
-    EXPECT_EQ(actual.right, expected.right);
-    if (row.id != ServerFieldId) {
-      EXPECT_EQ(actual.bottom, expected.bottom);
-    } else {
-      // A simple combo box trims its height to whole list lines.
-      EXPECT_LE(actual.bottom, expected.bottom);
-      EXPECT_GT(actual.bottom, expected.bottom - 20);
-    }
-    control = GetWindow(control, GW_HWNDNEXT);
+  if (RunningUnderWine()) {
+    EXPECT_NE(exStyle & WS_EX_TOPMOST, 0u) << "not topmost like the clock that owns it";
   }
-  EXPECT_EQ(control, nullptr) << "more controls than the template's six";
+  // The children in Z order are the template's controls in template order.
+  std::vector<int> ids;
+  for (HWND control = GetWindow(dialog_, GW_CHILD); control != nullptr;
+       control = GetWindow(control, GW_HWNDNEXT))
+    ids.push_back(GetDlgCtrlID(control));
+  EXPECT_EQ(ids,
+            (std::vector<int>{CloseButtonId, ReportId, CheckButtonId, ServerFieldId, -1, CorrectButtonId}));
 
   SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog");
 }
@@ -329,11 +229,17 @@ TEST_F(NtpDialog, EitherButtonWithAnEmptyFieldAsksForAServer) {
   // Another message first, so that the second press shows its own.
   SendMessageTimeoutW(Control(ReportId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-"), SMTO_NORMAL, 2000,
                       nullptr);
+  // Under Wine every token holds the system-time privilege, so the
+  // correction is offered and pressed; on Windows only an administrator
+  // sees it enabled, and a disabled button cannot be pressed.
+  if (RunningUnderWine()) {
+    ASSERT_TRUE(IsWindowEnabled(Control(CorrectButtonId))) << "時刻の修正 is not offered under Wine";
+  }
   if (IsWindowEnabled(Control(CorrectButtonId))) {
     EXPECT_EQ(Press(CorrectButtonId), L"接続するNTPサーバー名を入力してほしい");
   }
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), DefaultServer);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), DefaultServer);
 }
 
 TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
@@ -348,7 +254,7 @@ TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
   EXPECT_TRUE(reply.rest.empty()) << "no correction from 時刻を調べる";
   SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog-report");
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), server);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server);
 }
 
 TEST_F(NtpDialog, ANameThatDoesNotResolveLeavesTheStoredServer) {
@@ -358,7 +264,7 @@ TEST_F(NtpDialog, ANameThatDoesNotResolveLeavesTheStoredServer) {
   EXPECT_EQ(report, L"getaddrinfo error (" + std::to_wstring(WSAHOST_NOT_FOUND) +
                         L") : IPアドレスを取得できない！\r\n");
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), L"127.0.0.1");
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), L"127.0.0.1");
 }
 
 // A refused reply is still a reply: the server is remembered.
@@ -372,7 +278,7 @@ TEST_F(NtpDialog, ARefusedReplyIsReportedAndTheServerRemembered) {
   ASSERT_GE(report.size(), kiss.size());
   EXPECT_EQ(report.substr(report.size() - kiss.size()), kiss) << Narrow(report);
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), server);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server);
 }
 
 // Wine differs from Windows: its SetLocalTime accepts only a time within
@@ -401,7 +307,7 @@ TEST_P(NtpDialogCorrection, ReportsWhetherTheClockWasSet) {
   ASSERT_GE(report.size(), GetParam().ending.size());
   EXPECT_EQ(report.substr(report.size() - GetParam().ending.size()), GetParam().ending) << Narrow(report);
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), server) << "the exchange returned 0 either way";
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server) << "the exchange returned 0 either way";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -431,7 +337,7 @@ TEST_F(NtpDialog, TheFieldTakes260CharactersAndTheExchangeUses259) {
   const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
   EXPECT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
   CloseDialogAndClock();
-  EXPECT_EQ(StoredServer(install_.IniPath()), used);
+  EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), used);
 }
 
 // ---- Closing -------------------------------------------------------------------------------

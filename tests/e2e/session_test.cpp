@@ -8,12 +8,12 @@
 #include <ostream>
 
 #include "app_driver.h"
-#include "clock_view.h"
+#include "fresh_install.h"
 #include "message_boxes.h"
+#include "settings_file.h"
 
 namespace {
 
-constexpr wchar_t WineStandaloneTrayClass[] = L"__winex11_standalone_tray";
 constexpr UINT TrayIconId = 600;
 const LPARAM LogOff = static_cast<LPARAM>(ENDSESSION_LOGOFF);
 
@@ -37,32 +37,28 @@ struct SessionEndCase {
 };
 void PrintTo(const SessionEndCase& row, std::ostream* out) { *out << row.name; }
 
-class SessionEnd : public testing::TestWithParam<SessionEndCase> {};
+class SessionEnd : public FreshInstall, public testing::WithParamInterface<SessionEndCase> {};
 
 TEST_P(SessionEnd, SavesWhereTheClockStandsOnlyWhenTheSessionReallyEnds) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  HWND clock = nullptr;
-  auto app = StartShown(install, clock);
-  ASSERT_NE(clock, nullptr);
-  ASSERT_FALSE(FileExists(install.IniPath())) << "a first run: nothing saved yet";
+  ASSERT_TRUE(StartShownClock());
+  ASSERT_FALSE(FileExists(install_.IniPath())) << "a first run: nothing saved yet";
   // Moved since the start, as a drag would: only a save can record it.
-  SetWindowPos(clock, nullptr, 141, 252, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(WaitForWindowAt(clock, 141, 252));
-  const RECT moved = WindowRect(clock);
+  SetWindowPos(clock_, nullptr, 141, 252, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForWindowAt(clock_, 141, 252));
+  const RECT moved = WindowRect(clock_);
 
-  ASSERT_TRUE(EndSession(clock, GetParam().sessionEnds));
-  EXPECT_TRUE(app->Running()) << "the system, not the clock, ends the process";
-  EXPECT_EQ(FileExists(install.IniPath()), GetParam().saved);
+  ASSERT_TRUE(EndSession(clock_, GetParam().sessionEnds));
+  EXPECT_TRUE(app_->Running()) << "the system, not the clock, ends the process";
+  EXPECT_EQ(FileExists(install_.IniPath()), GetParam().saved);
   if (!GetParam().saved) return;
-  const auto stored = ReadIniRect(install.IniPath());
+  const auto stored = ReadIniRect(install_.IniPath());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->left, moved.left);
   EXPECT_EQ(stored->top, moved.top);
   EXPECT_EQ(stored->right, moved.right);
   EXPECT_EQ(stored->bottom, moved.bottom);
   std::int32_t rate = 0;
-  EXPECT_TRUE(ReadIniStruct(install.IniPath(), L"N_FRAMERATE", &rate, 4));
+  EXPECT_TRUE(ReadIniStruct(install_.IniPath(), L"N_FRAMERATE", &rate, 4));
   EXPECT_EQ(rate, 60);
 }
 
@@ -75,48 +71,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, SessionEnd,
 
 // A save refused at the end of the session is not reported: a box would hold
 // up the log-off.
-TEST(SessionEnd, ARefusedSaveShowsNoMessageBox) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
+TEST_F(SessionEnd, ARefusedSaveShowsNoMessageBox) {
   // A folder where the settings file should be: the platform refuses the write.
-  ASSERT_TRUE(CreateDirectoryW(install.IniPath().c_str(), nullptr));
-  HWND clock = nullptr;
-  auto app = StartShown(install, clock);
-  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(CreateDirectoryW(install_.IniPath().c_str(), nullptr));
+  ASSERT_TRUE(StartShownClock());
 
-  EXPECT_TRUE(EndSession(clock, TRUE)) << "the clock kept the call waiting";
-  EXPECT_EQ(FindMessageBox({AppTitleText, app->id()}), nullptr);
+  EXPECT_TRUE(EndSession(clock_, TRUE)) << "the clock kept the call waiting";
+  EXPECT_EQ(FindMessageBox({AppTitleText, app_->id()}), nullptr);
   // The process is ended the way the system would end it; the orderly close
   // (which tells of a refused save) does not come.
-  app->Kill();
-  RemoveDirectoryW(install.IniPath().c_str());
+  app_->Kill();
+  RemoveDirectoryW(install_.IniPath().c_str());
 }
 
 // ---- Taskbar made anew ----------------------------------------------------------
 
-// Wine without a desktop shows the notification area as a small window of its
-// own with one child window per icon; that is where the icon is looked for.
-// Windows has no such window; there the shell's own list would be asked.
-HWND WineTrayIcon() {
-  HWND tray = FindTopLevelWindow(WineStandaloneTrayClass);
-  if (tray == nullptr) return nullptr;
-  HWND icon = GetWindow(tray, GW_CHILD);
-  return icon != nullptr && IsWindowVisible(tray) ? icon : nullptr;
-}
+// The icon is looked for in Wine's tray window (WineTrayIcon). Windows has no
+// such window; there the shell's own list would be asked.
+using TaskbarCreated = FreshInstall;
 
-TEST(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  HWND clock = nullptr;
-  auto app = StartShown(install, clock);
-  ASSERT_NE(clock, nullptr);
+TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
+  ASSERT_TRUE(StartShownClock());
   if (!WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000))
     GTEST_SKIP() << "no Wine tray window on this display to look for the icon in";
 
   // The shell forgets the icon, as when Explorer ends.
   NOTIFYICONDATAW record{};
   record.cbSize = NOTIFYICONDATAW_V3_SIZE;
-  record.hWnd = clock;
+  record.hWnd = clock_;
   record.uID = TrayIconId;
   ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &record));
   ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() == nullptr; }, 3000)) << "the icon is still there";
@@ -128,11 +110,11 @@ TEST(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000)) << "the icon did not come back";
 
   // It is the clock's own record: a left click on it brings the hidden clock back.
-  ShowWindow(clock, SW_HIDE);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock); }, 2000));
-  const RECT icon = WindowRect(WineTrayIcon());
-  LeftClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock) != 0; }, 3000)) << "the clock was not shown";
+  ShowWindow(clock_, SW_HIDE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock_); }, 2000));
+  const POINT icon = CentreOf(WineTrayIcon());
+  LeftClickAt(icon.x, icon.y);
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "the clock was not shown";
 }
 
 }  // namespace

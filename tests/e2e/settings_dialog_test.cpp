@@ -15,11 +15,12 @@
 #include <string>
 
 #include "app_driver.h"
-#include "settings_file.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
+#include "fresh_install.h"
 #include "message_boxes.h"
 #include "program_agent.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -43,24 +44,6 @@ constexpr wchar_t SettingsCaption[] = L"設定ダイアログ";
 constexpr wchar_t EmptyFormatText[] = L"日付と時間の書式を入力してください！";
 
 // ---- The settings file ----------------------------------------------------------
-
-template <class T>
-void WriteValue(const std::wstring& ini, const wchar_t* key, T value) {
-  WriteIniStruct(ini, key, &value, sizeof value);
-}
-
-template <class T>
-std::optional<T> ReadValue(const std::wstring& ini, const wchar_t* key) {
-  T value{};
-  if (!ReadIniStruct(ini, key, &value, sizeof value)) return std::nullopt;
-  return value;
-}
-
-void WriteFormat(const std::wstring& ini, const std::wstring& format) {
-  wchar_t stored[64] = {};
-  std::memcpy(stored, format.c_str(), std::min<std::size_t>(format.size(), 64) * sizeof(wchar_t));
-  WriteIniStruct(ini, L"TIME_FORMAT", stored, sizeof stored);
-}
 
 LOGFONTW FontNamed(const wchar_t* face, LONG height) {
   LOGFONTW font{};
@@ -108,7 +91,7 @@ SIZE TextSize(const LOGFONTW& logFont, const std::wstring& text) {
 
 // ---- The fixture ------------------------------------------------------------------
 
-class SettingsDialog : public testing::Test {
+class SettingsDialog : public FreshInstall {
  protected:
   // Starts a clock of its own in the bottom-left corner, away from the
   // dialog and the choosers in the middle, after prepare has written to its
@@ -116,21 +99,22 @@ class SettingsDialog : public testing::Test {
   // ten-second pull onto the screen moves the clock while a test looks at it
   // (FocusStaysInTheDialogAcrossTheTenSecondRefit has it on).
   void Launch(const std::function<void(const std::wstring&)>& prepare = nullptr) {
-    ASSERT_TRUE(install_.CopiedExe());
     const std::wstring& ini = install_.IniPath();
     WriteIniRect(ini, RECT{10, 700, 110, 720});
-    WriteValue<std::uint8_t>(ini, L"B_HOLD", 0);
+    WriteIniValue<std::uint8_t>(ini, L"B_HOLD", 0);
     if (prepare) prepare(ini);
-    app_ = install_.Start();
-    ASSERT_TRUE(app_);
-    clock_ = app_->WaitForClockWindow();
-    ASSERT_NE(clock_, nullptr);
+    ASSERT_TRUE(StartClock());
   }
 
-  // From the popup menu: 設定ダイアログを開く(&C).
+  // From the popup menu: 設定ダイアログを開く(&C). The dialog once a
+  // control of it has the keyboard focus, or null.
   HWND Open() {
     HWND dialog = OpenFromClockMenu(clock_, 'C');
-    if (dialog != nullptr) WaitUntil([&] { return FocusIn(dialog) != nullptr; }, 2000);
+    if (dialog == nullptr) return nullptr;
+    if (!WaitUntil([&] { return FocusIn(dialog) != nullptr; }, 2000)) {
+      ADD_FAILURE() << "the settings dialog opened, but nothing in it had the keyboard focus within 2 s";
+      return nullptr;
+    }
     return dialog;
   }
   // The clock window's command, as the menu sends it.
@@ -144,15 +128,10 @@ class SettingsDialog : public testing::Test {
   // A click in the field, everything in it selected (Home, then Shift+End),
   // the text typed over it.
   static void TypeInto(HWND dialog, int id, const std::wstring& text) {
-    FocusByClick(Item(dialog, id));
+    ASSERT_TRUE(FocusByClick(Item(dialog, id)));
     PressKeys({VK_HOME});
     PressKeys({VK_SHIFT, VK_END});
     TypeText(text);
-  }
-  // A click in the field; the keys typed next go there.
-  static void FocusByClick(HWND field) {
-    ClickControl(field);
-    WaitUntil([&] { return FocusIn(field) == field; }, 2000);
   }
 
   static void PressOk(HWND dialog) { ClickControl(Item(dialog, IDOK)); }
@@ -171,10 +150,6 @@ class SettingsDialog : public testing::Test {
       if (HWND open = FindOwnedDialog(FindOwnedDialog(clock_))) PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
     if (HWND open = FindOwnedDialog(clock_)) PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
   }
-
-  ClockInstall install_;
-  std::unique_ptr<ClockProcess> app_;
-  HWND clock_ = nullptr;
 };
 
 // ---- Opening --------------------------------------------------------------------
@@ -192,18 +167,18 @@ TEST_P(SettingsOpening, ShowsEverySettingCentredWithTheFocusOnOk) {
   const COLORREF background = changed ? RGB(0x12, 0x34, 0x56) : RGB(0, 0, 0);
   const COLORREF text = changed ? RGB(0xF0, 0xA0, 0x10) : RGB(0, 255, 0);
   Launch([&](const std::wstring& ini) {
-    WriteValue<std::uint8_t>(ini, L"B_HOLD", changed ? 0 : 1);
+    WriteIniValue<std::uint8_t>(ini, L"B_HOLD", changed ? 0 : 1);
     if (!changed) return;
-    WriteValue<std::uint8_t>(ini, L"B_FRAME", 0);
-    WriteValue<std::uint8_t>(ini, L"B_TOPMOST", 0);
-    WriteValue<std::int32_t>(ini, L"N_FRAMERATE", 30);
-    WriteValue<std::int32_t>(ini, L"N_SOUND", 0);
-    WriteValue<std::int32_t>(ini, L"N_OFFSET_X", 12);
-    WriteValue<std::int32_t>(ini, L"N_OFFSET_Y", 7);
-    WriteValue<COLORREF>(ini, L"BG_COLOR", background);
-    WriteValue<COLORREF>(ini, L"TX_COLOR", text);
-    WriteFormat(ini, L"%h:%f:%s");
-    WritePrivateProfileStringW(L"CONFIG", L"SOUND_FILE", L"C:\\chimes\\bell.wav", ini.c_str());
+    WriteIniValue<std::uint8_t>(ini, L"B_FRAME", 0);
+    WriteIniValue<std::uint8_t>(ini, L"B_TOPMOST", 0);
+    WriteIniValue<std::int32_t>(ini, L"N_FRAMERATE", 30);
+    WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0);
+    WriteIniValue<std::int32_t>(ini, L"N_OFFSET_X", 12);
+    WriteIniValue<std::int32_t>(ini, L"N_OFFSET_Y", 7);
+    WriteIniValue<COLORREF>(ini, L"BG_COLOR", background);
+    WriteIniValue<COLORREF>(ini, L"TX_COLOR", text);
+    WriteIniTimeFormat(ini, L"%h:%f:%s");
+    WriteIniString(ini, L"SOUND_FILE", L"C:\\chimes\\bell.wav");
     const LOGFONTW font = FontNamed(L"ＭＳ Ｐゴシック", -20);
     WriteIniStruct(ini, L"LOGFONT", &font, sizeof font);
   });
@@ -212,7 +187,7 @@ TEST_P(SettingsOpening, ShowsEverySettingCentredWithTheFocusOnOk) {
   wchar_t caption[64] = {};
   GetWindowTextW(dialog, caption, 64);
   EXPECT_STREQ(caption, SettingsCaption);
-  SaveWindowShotIfAsked(dialog, GetParam().changed ? L"settings-dialog-changed" : L"settings-dialog");
+  SaveShotIfAsked(WindowRect(dialog), GetParam().changed ? L"settings-dialog-changed" : L"settings-dialog");
 
   EXPECT_EQ(ControlText(Item(dialog, FontFaceField)), changed ? L"ＭＳ Ｐゴシック" : L"ＭＳ ゴシック");
   EXPECT_EQ(ControlText(Item(dialog, FormatField)),
@@ -261,14 +236,14 @@ TEST_F(SettingsDialog, OkWithAnEmptyFormatTellsSoAndTakesNothingOver) {
   ASSERT_NE(dialog, nullptr);
   ClickControl(Item(dialog, TopmostBox));
   ASSERT_TRUE(WaitUntil([&] { return !IsChecked(Item(dialog, TopmostBox)); }, 2000));
-  TypeInto(dialog, FrameRateField, L"5");
+  ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, FrameRateField, L"5"));
   SetControlText(Item(dialog, FormatField), L"");
   PressOk(dialog);
 
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (box = FindOwnedDialog(dialog)) != nullptr; }, 5000))
       << "no message box";
-  SaveWindowShotIfAsked(box, L"settings-empty-format");
+  SaveShotIfAsked(WindowRect(box), L"settings-empty-format");
   const SeenMessageBox seen = ReadMessageBox(box);
   EXPECT_EQ(seen.text, EmptyFormatText);
   EXPECT_EQ(seen.caption, AppTitleText);
@@ -298,7 +273,7 @@ TEST_F(SettingsDialog, OkWithAnEmptyFormatTellsSoAndTakesNothingOver) {
   PressCancel(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
   // Nothing was saved either: the file holds only what the test wrote.
-  EXPECT_FALSE(ReadValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE").has_value());
+  EXPECT_FALSE(TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE").has_value());
 }
 
 struct FrameRateCase {
@@ -324,7 +299,8 @@ TEST_P(FrameRateField1, GivesOneFrameASecondAndTheNextOpeningShows1) {
       },
       6000))
       << "title " << testing::PrintToString(WindowTitle(clock_));
-  EXPECT_EQ(ReadValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE"), std::optional<std::int32_t>(1));
+  EXPECT_EQ(TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE"),
+            std::optional<std::int32_t>(1));
   dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(ControlText(Item(dialog, FrameRateField)), L"1");
@@ -347,7 +323,7 @@ class TopmostBoxOk : public SettingsDialog, public testing::WithParamInterface<T
 
 TEST_P(TopmostBoxOk, FlipsTheClocksTopmostStateAtOnceAndWritesTheFile) {
   const bool before = GetParam().before != 0;
-  Launch([&](const std::wstring& ini) { WriteValue<std::uint8_t>(ini, L"B_TOPMOST", GetParam().before); });
+  Launch([&](const std::wstring& ini) { WriteIniValue<std::uint8_t>(ini, L"B_TOPMOST", GetParam().before); });
   ASSERT_EQ(IsTopmost(clock_), before);
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
@@ -358,7 +334,7 @@ TEST_P(TopmostBoxOk, FlipsTheClocksTopmostStateAtOnceAndWritesTheFile) {
   EXPECT_TRUE(WaitUntil([&] { return IsTopmost(clock_) != before; }, 1000)) << "not flipped at once";
   EXPECT_TRUE(WaitUntil(
       [&] {
-        return ReadValue<std::uint8_t>(install_.IniPath(), L"B_TOPMOST") ==
+        return TryReadIniValue<std::uint8_t>(install_.IniPath(), L"B_TOPMOST") ==
                std::optional<std::uint8_t>(before ? 0 : 1);
       },
       2000))
@@ -397,8 +373,8 @@ TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheCl
   const ColourCase& c = GetParam();
   // No frame edge: only the two colours are drawn.
   Launch([](const std::wstring& ini) {
-    WriteFormat(ini, L"QUENMO 12:34");
-    WriteValue<std::uint8_t>(ini, L"B_FRAME", 0);
+    WriteIniTimeFormat(ini, L"QUENMO 12:34");
+    WriteIniValue<std::uint8_t>(ini, L"B_FRAME", 0);
   });
   ASSERT_TRUE(ShowsText(clock_));
   HWND dialog = Open();
@@ -406,7 +382,7 @@ TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheCl
   ClickControl(Item(dialog, c.button));
   HWND chooser = WaitForOwnedDialog(dialog);
   ASSERT_NE(chooser, nullptr) << "no colour chooser owned by the dialog";
-  SaveWindowShotIfAsked(chooser, L"colour-chooser");
+  SaveShotIfAsked(WindowRect(chooser), L"colour-chooser");
   SetChooserColour(chooser, c.chosen);
   ClickControl(GetDlgItem(chooser, IDOK));
   ASSERT_TRUE(WaitUntilClosed(chooser));
@@ -428,7 +404,7 @@ TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheCl
   EXPECT_TRUE(clockShows()) << "the colour did not outlive Cancel";
   EXPECT_GT(CountOnScreen(clock_, c.other), 0);
   ASSERT_TRUE(CloseClock());
-  EXPECT_EQ(ReadValue<COLORREF>(install_.IniPath(), c.key), std::optional<COLORREF>(c.chosen));
+  EXPECT_EQ(TryReadIniValue<COLORREF>(install_.IniPath(), c.key), std::optional<COLORREF>(c.chosen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, ColourChoice,
@@ -496,8 +472,8 @@ TEST_F(SettingsDialog, CustomColoursAreSharedByBothButtonsForTheRun) {
 TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefits) {
   const std::wstring text = L"QUENMO";
   Launch([&](const std::wstring& ini) {
-    WriteFormat(ini, text);
-    WriteValue<std::uint8_t>(ini, L"B_FRAME", 0);
+    WriteIniTimeFormat(ini, text);
+    WriteIniValue<std::uint8_t>(ini, L"B_FRAME", 0);
   });
   ASSERT_TRUE(ShowsText(clock_));
   const SIZE small = TextSize(FontNamed(L"ＭＳ ゴシック", -13), text);
@@ -513,7 +489,7 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
   ClickControl(Item(dialog, FontButton));
   HWND chooser = WaitForOwnedDialog(dialog);
   ASSERT_NE(chooser, nullptr) << "no font chooser owned by the dialog";
-  SaveWindowShotIfAsked(chooser, L"font-chooser");
+  SaveShotIfAsked(WindowRect(chooser), L"font-chooser");
   // The keyboard's way down the size list: each step selects the next size.
   HWND sizeEdit = FindWindowExW(GetDlgItem(chooser, FontSizeBox), nullptr, L"Edit", nullptr);
   ASSERT_NE(sizeEdit, nullptr);
@@ -531,7 +507,8 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
 
   std::optional<LOGFONTW> stored;
   ASSERT_TRUE(WaitUntil(
-      [&] { return (stored = ReadValue<LOGFONTW>(install_.IniPath(), L"LOGFONT")).has_value(); }, 2000));
+      [&] { return (stored = TryReadIniValue<LOGFONTW>(install_.IniPath(), L"LOGFONT")).has_value(); },
+      2000));
   EXPECT_EQ(stored->lfHeight, -96);
   // A character height of 96 pixels: the font's cell less its internal leading.
   {
@@ -603,13 +580,13 @@ class TextFieldLength : public SettingsDialog, public testing::WithParamInterfac
 // the third does not. OK takes the text over whole; the next opening shows it.
 TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
   const LengthCase& c = GetParam();
-  Launch([](const std::wstring& ini) { WriteValue<std::int32_t>(ini, L"N_SOUND", 0); });
+  Launch([](const std::wstring& ini) { WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0); });
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   const HWND field = Item(dialog, c.field);
   const std::wstring start(static_cast<std::size_t>(c.limit - 2), c.fill[0]);
   SetControlText(field, start);
-  FocusByClick(field);
+  ASSERT_TRUE(FocusByClick(field));
   PressKeys({VK_END});
   TypeText(L"xyz");
   const std::wstring whole = start + L"xy";
@@ -662,18 +639,20 @@ class MarginField : public SettingsDialog, public testing::WithParamInterface<Ma
 TEST_P(MarginField, StoresWhatTheFileCanHoldAndKeepsWhatItHeld) {
   const MarginCase& c = GetParam();
   Launch([&](const std::wstring& ini) {
-    if (c.storedBefore) WriteValue<std::int32_t>(ini, L"N_OFFSET_X", *c.storedBefore);
+    if (c.storedBefore) WriteIniValue<std::int32_t>(ini, L"N_OFFSET_X", *c.storedBefore);
   });
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(ControlText(Item(dialog, OffsetXField)), c.shown);
-  if (c.typed != nullptr) TypeInto(dialog, OffsetXField, c.typed);
+  if (c.typed != nullptr) {
+    ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, OffsetXField, c.typed));
+  }
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
   // SOUND_FILE is not in the file until the save after OK writes it, last.
   ASSERT_TRUE(
       WaitUntil([&] { return ReadIniString(install_.IniPath(), L"SOUND_FILE") != L"<missing>"; }, 2000));
-  EXPECT_EQ(ReadValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X"),
+  EXPECT_EQ(TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X"),
             std::optional<std::int32_t>(c.storedAfter));
   EXPECT_TRUE(app_->Running());
 }
@@ -763,8 +742,8 @@ TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
 
   // No chime: the render thread would read SOUND_FILE at minute 0.
   Launch([&](const std::wstring& ini) {
-    WriteValue<std::int32_t>(ini, L"N_SOUND", 0);
-    WritePrivateProfileStringW(L"CONFIG", L"SOUND_FILE", stored.c_str(), ini.c_str());
+    WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0);
+    WriteIniString(ini, L"SOUND_FILE", stored);
   });
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
@@ -782,7 +761,7 @@ TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
 // ---- Leaks ---------------------------------------------------------------------------
 
 TEST_F(SettingsDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
-  Launch([](const std::wstring& ini) { WriteFormat(ini, L"QUENMO"); });  // a text that keeps its size
+  Launch([](const std::wstring& ini) { WriteIniTimeFormat(ini, L"QUENMO"); });  // a text that keeps its size
   ProgramAgent agent(app_->id());
   ASSERT_TRUE(agent.Loaded());
   // Closed by Cancel, Esc, OK and the close box in turn.
@@ -799,9 +778,12 @@ TEST_F(SettingsDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
       case 2:
         PressOk(dialog);
         break;
-      default:
-        if (const std::optional<POINT> box = CloseBoxPoint(dialog)) LeftClickAt(box->x, box->y);
+      default: {
+        const std::optional<POINT> box = CloseBoxOf(dialog);
+        ASSERT_TRUE(box.has_value()) << "no close box on the caption at opening " << i;
+        LeftClickAt(box->x, box->y);
         break;
+      }
     }
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "closing " << i;
   };
@@ -822,11 +804,11 @@ TEST_F(SettingsDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
 // a pull that activated the clock (its owner) would send the keys typed into
 // a field to the clock instead. Under Wine it did, every ten seconds.
 TEST_F(SettingsDialog, FocusStaysInTheDialogAcrossTheTenSecondRefit) {
-  Launch([](const std::wstring& ini) { WriteValue<std::uint8_t>(ini, L"B_HOLD", 1); });
+  Launch([](const std::wstring& ini) { WriteIniValue<std::uint8_t>(ini, L"B_HOLD", 1); });
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   HWND format = Item(dialog, 1008);
-  FocusByClick(format);
+  ASSERT_TRUE(FocusByClick(format));
   ASSERT_EQ(FocusIn(dialog), format);
   // Past the next second divisible by ten (and its refit), at most 12 s.
   SYSTEMTIME now{};

@@ -8,8 +8,9 @@
 #include <ostream>
 
 #include "app_driver.h"
-#include "settings_file.h"
 #include "clock_view.h"
+#include "fresh_install.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -53,34 +54,31 @@ void Close(HWND clock, CloseBy how) {
   // not drag it); Alt+F4 then asks the window to close.
   const RECT rect = WindowRect(clock);
   LeftClickAt(rect.left + 10, rect.top + 5);
-  WaitUntil([&] { return GetForegroundWindow() == clock; }, 2000);
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock; }, 2000))
+      << "a click on the clock did not bring it to the foreground within 2 s; Alt+F4 would go elsewhere";
   PressKeys({VK_MENU, VK_F4});
 }
 
-class OrderlyEnd : public testing::TestWithParam<CloseCase> {};
+class OrderlyEnd : public FreshInstall, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(OrderlyEnd, ExitsWith0AndStoresEveryKeyWithTheWindowsRectangle) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  HWND clock = nullptr;
-  auto app = StartShown(install, clock);
-  ASSERT_NE(clock, nullptr);
+  ASSERT_TRUE(StartShownClock());
   // Somewhere else than where it started, so the stored rectangle is the new one.
-  SetWindowPos(clock, nullptr, 123, 234, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(WaitForWindowAt(clock, 123, 234));
-  const RECT last = WindowRect(clock);
+  SetWindowPos(clock_, nullptr, 123, 234, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForWindowAt(clock_, 123, 234));
+  const RECT last = WindowRect(clock_);
 
-  Close(clock, GetParam().how);
-  ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
+  ASSERT_NO_FATAL_FAILURE(Close(clock_, GetParam().how));
+  ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
 
-  ASSERT_TRUE(FileExists(install.IniPath()));
-  ExpectEveryKeyAtItsSize(install.IniPath());
-  const auto stored = ReadIniRect(install.IniPath());
+  ASSERT_TRUE(FileExists(install_.IniPath()));
+  ExpectEveryKeyAtItsSize(install_.IniPath());
+  const auto stored = ReadIniRect(install_.IniPath());
   ASSERT_TRUE(stored.has_value());
   ExpectSameRect(*stored, last);
 
   // A first run stores the defaults.
-  const std::wstring& ini = install.IniPath();
+  const std::wstring& ini = install_.IniPath();
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_HOLD"), 1);
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_FRAME"), 1);
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_TOPMOST"), 1);
@@ -108,23 +106,15 @@ INSTANTIATE_TEST_SUITE_P(CloseRequests, OrderlyEnd,
                          });
 
 // The save writes what the program holds, not the defaults.
-TEST(OrderlyEnd, StoresTheLoadedSettingsBackUnchanged) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  const std::wstring& ini = install.IniPath();
-  const std::uint8_t off = 0;
-  const std::int32_t rate = 30;
-  const std::uint32_t red = 0x000000FF;
-  WriteIniStruct(ini, L"B_TOPMOST", &off, 1);
-  WriteIniStruct(ini, L"N_FRAMERATE", &rate, 4);
-  WriteIniStruct(ini, L"TX_COLOR", &red, 4);
-  WritePrivateProfileStringW(L"CONFIG", L"NTP_SERVER", L"ntp.example.test", ini.c_str());
-  auto app = install.Start();
-  ASSERT_TRUE(app);
-  HWND clock = app->WaitForClockWindow();
-  ASSERT_NE(clock, nullptr);
-  PostMessageW(clock, WM_CLOSE, 0, 0);
-  ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
+TEST_F(OrderlyEnd, StoresTheLoadedSettingsBackUnchanged) {
+  const std::wstring& ini = install_.IniPath();
+  WriteIniValue<std::uint8_t>(ini, L"B_TOPMOST", 0);
+  WriteIniValue<std::int32_t>(ini, L"N_FRAMERATE", 30);
+  WriteIniValue<std::uint32_t>(ini, L"TX_COLOR", 0x000000FF);
+  WriteIniString(ini, L"NTP_SERVER", L"ntp.example.test");
+  ASSERT_TRUE(StartClock());
+  PostMessageW(clock_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
   ExpectEveryKeyAtItsSize(ini);
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_TOPMOST"), 0);
   EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_FRAMERATE"), 30);
@@ -134,23 +124,19 @@ TEST(OrderlyEnd, StoresTheLoadedSettingsBackUnchanged) {
 
 // A minimised window's rectangle is not where the person put it: the file
 // keeps the one stored before, and every other key is still written.
-TEST(OrderlyEnd, WhileMinimisedKeepsTheRectangleStoredBefore) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
+TEST_F(OrderlyEnd, WhileMinimisedKeepsTheRectangleStoredBefore) {
   const RECT before{150, 130, 250, 150};  // not the size the text will give it
-  WriteIniRect(install.IniPath(), before);
-  HWND clock = nullptr;
-  auto app = StartShown(install, clock);
-  ASSERT_NE(clock, nullptr);
-  ShowWindow(clock, SW_MINIMIZE);
-  ASSERT_TRUE(WaitUntil([&] { return IsIconic(clock) != 0; }, 3000));
+  WriteIniRect(install_.IniPath(), before);
+  ASSERT_TRUE(StartShownClock());
+  ShowWindow(clock_, SW_MINIMIZE);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(clock_) != 0; }, 3000));
 
-  PostMessageW(clock, WM_CLOSE, 0, 0);
-  ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
-  const auto stored = ReadIniRect(install.IniPath());
+  PostMessageW(clock_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
+  const auto stored = ReadIniRect(install_.IniPath());
   ASSERT_TRUE(stored.has_value());
   ExpectSameRect(*stored, before);
-  ExpectEveryKeyAtItsSize(install.IniPath());
+  ExpectEveryKeyAtItsSize(install_.IniPath());
 }
 
 // ---- Many ends in a row ---------------------------------------------------------
@@ -168,20 +154,15 @@ struct RepeatedClose {
 };
 void PrintTo(const RepeatedClose& row, std::ostream* out) { *out << row.name; }
 
-class ManyEnds : public testing::TestWithParam<RepeatedClose> {};
+class ManyEnds : public FreshInstall, public testing::WithParamInterface<RepeatedClose> {};
 
 TEST_P(ManyEnds, EveryCloseExitsWith0) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  WriteIniStruct(install.IniPath(), L"N_FRAMERATE", &GetParam().frameRate, 4);
+  WriteIniValue(install_.IniPath(), L"N_FRAMERATE", GetParam().frameRate);
   int exitedWith0 = 0;
   for (int run = 0; run < GetParam().runs; ++run) {
-    auto app = install.Start();
-    ASSERT_TRUE(app);
-    HWND clock = app->WaitForClockWindow();
-    ASSERT_NE(clock, nullptr) << "run " << run;
-    PostMessageW(clock, WM_CLOSE, 0, 0);
-    const std::optional<DWORD> code = app->WaitForExit(15000);
+    ASSERT_TRUE(StartClock()) << "run " << run;
+    PostMessageW(clock_, WM_CLOSE, 0, 0);
+    const std::optional<DWORD> code = app_->WaitForExit(15000);
     EXPECT_EQ(code, std::optional<DWORD>(0)) << "run " << run;
     if (code == std::optional<DWORD>(0)) ++exitedWith0;
   }
@@ -204,20 +185,16 @@ struct StoredPlace {
 };
 void PrintTo(const StoredPlace& row, std::ostream* out) { *out << row.name; }
 
-class NextStart : public testing::TestWithParam<StoredPlace> {};
+class NextStart : public FreshInstall, public testing::WithParamInterface<StoredPlace> {};
 
 TEST_P(NextStart, HonoursTheStoredCornerAndTopmost) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  WriteIniRect(install.IniPath(), GetParam().rect);
-  WriteIniStruct(install.IniPath(), L"B_TOPMOST", &GetParam().topmost, 1);
-  HWND clock = nullptr;
-  auto app = StartShown(install, clock);
-  ASSERT_NE(clock, nullptr);
-  const RECT rect = WindowRect(clock);
+  WriteIniRect(install_.IniPath(), GetParam().rect);
+  WriteIniValue(install_.IniPath(), L"B_TOPMOST", GetParam().topmost);
+  ASSERT_TRUE(StartShownClock());
+  const RECT rect = WindowRect(clock_);
   EXPECT_EQ(rect.left, GetParam().rect.left);
   EXPECT_EQ(rect.top, GetParam().rect.top);
-  EXPECT_EQ(IsTopmost(clock), GetParam().topmost != 0);
+  EXPECT_EQ(IsTopmost(clock_), GetParam().topmost != 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(StoredRectangleAndTopmost, NextStart,
@@ -230,35 +207,27 @@ INSTANTIATE_TEST_SUITE_P(StoredRectangleAndTopmost, NextStart,
 
 // A person drags the clock somewhere, closes it, and finds it there at the
 // next start.
-TEST(NextStart, ComesBackWhereItWasDraggedTo) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  HWND clock = nullptr;
-  RECT left{};
-  {
-    auto app = StartShown(install, clock);
-    ASSERT_NE(clock, nullptr);
-    const RECT start = WindowRect(clock);
-    const POINT grab{start.left + 30, start.top + 8};
-    SetCursorPos(grab.x, grab.y);
-    MoveMouseTo(grab.x, grab.y);
-    LeftButtonDown();
-    ASSERT_TRUE(WaitForEdge(clock, Edge::Sunken));
-    MoveMouseTo(grab.x - 100, grab.y - 75);
-    MoveMouseTo(grab.x - 200, grab.y - 150);
-    const bool moved = WaitForWindowAt(clock, start.left - 200, start.top - 150);
-    LeftButtonUp();
-    ASSERT_TRUE(moved);
-    left = WindowRect(clock);
-    PostMessageW(clock, WM_CLOSE, 0, 0);
-    ASSERT_EQ(app->WaitForExit(15000), std::optional<DWORD>(0));
-  }
-  auto again = StartShown(install, clock);
-  ASSERT_NE(clock, nullptr);
-  const RECT rect = WindowRect(clock);
+TEST_F(NextStart, ComesBackWhereItWasDraggedTo) {
+  ASSERT_TRUE(StartShownClock());
+  const RECT start = WindowRect(clock_);
+  const POINT grab{start.left + 30, start.top + 8};
+  SetCursorPos(grab.x, grab.y);
+  MoveMouseTo(grab.x, grab.y);
+  LeftButtonDown();
+  ASSERT_TRUE(WaitForEdge(clock_, Edge::Sunken));
+  MoveMouseTo(grab.x - 100, grab.y - 75);
+  MoveMouseTo(grab.x - 200, grab.y - 150);
+  const bool moved = WaitForWindowAt(clock_, start.left - 200, start.top - 150);
+  LeftButtonUp();
+  ASSERT_TRUE(moved);
+  const RECT left = WindowRect(clock_);
+  PostMessageW(clock_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
+  ASSERT_TRUE(StartShownClock()) << "the next start";
+  const RECT rect = WindowRect(clock_);
   EXPECT_EQ(rect.left, left.left);
   EXPECT_EQ(rect.top, left.top);
-  EXPECT_TRUE(IsTopmost(clock));
+  EXPECT_TRUE(IsTopmost(clock_));
 }
 
 }  // namespace

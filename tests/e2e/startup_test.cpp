@@ -7,7 +7,9 @@
 
 #include "app_driver.h"
 #include "clock_view.h"
+#include "fresh_install.h"
 #include "message_boxes.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -25,15 +27,13 @@ bool KeepsDrawing(HWND clock) {
   return false;
 }
 
-TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheText) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe()) << "QUENMO_EXE must name quenmo.exe";
-  ASSERT_FALSE(FileExists(install.IniPath()));
+using FirstStart = FreshInstall;
+
+TEST_F(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheText) {
+  ASSERT_FALSE(FileExists(install_.IniPath()));
   const ULONGLONG started = GetTickCount64();
-  auto app = install.Start();
-  ASSERT_TRUE(app);
-  HWND clock = app->WaitForClockWindow();
-  ASSERT_NE(clock, nullptr) << "no visible clock window";
+  ASSERT_TRUE(StartClock());
+  HWND clock = clock_;
 
   // With no stored rectangle the still empty window was centred over the
   // desktop, so its top-left corner is the desktop's centre point; the first
@@ -84,7 +84,7 @@ TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheTe
   EXPECT_TRUE(rateShown) << "title after about two seconds: " << testing::PrintToString(WindowTitle(clock));
 
   // The hidden owner window: the class a second start looks for, never shown.
-  HWND owner = app->OwnerWindow();
+  HWND owner = app_->OwnerWindow();
   ASSERT_NE(owner, nullptr);
   EXPECT_FALSE(IsWindowVisible(owner));
   EXPECT_EQ(WindowTitle(owner), AppTitleText);
@@ -95,16 +95,14 @@ TEST(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToTheTe
   EXPECT_EQ(style & (WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | frame), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX);
 }
 
-TEST(SecondStart, IsRefusedWithAMessageAndExitCode1WhileTheFirstCarriesOn) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  auto first = install.Start();
-  ASSERT_TRUE(first);
-  HWND clock = first->WaitForClockWindow();
-  ASSERT_NE(clock, nullptr);
+using SecondStart = FreshInstall;
+
+TEST_F(SecondStart, IsRefusedWithAMessageAndExitCode1WhileTheFirstCarriesOn) {
+  ASSERT_TRUE(StartClock());
+  HWND clock = clock_;
   const RECT placed = WindowRect(clock);
 
-  auto second = install.Start();
+  auto second = install_.Start();
   ASSERT_TRUE(second);
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil(
@@ -123,7 +121,7 @@ TEST(SecondStart, IsRefusedWithAMessageAndExitCode1WhileTheFirstCarriesOn) {
   ASSERT_TRUE(DismissMessageBox(box));
   EXPECT_EQ(second->WaitForExit(5000), std::optional<DWORD>(1));
 
-  EXPECT_TRUE(first->Running());
+  EXPECT_TRUE(app_->Running());
   EXPECT_TRUE(IsWindowVisible(clock));
   const RECT now = WindowRect(clock);
   EXPECT_EQ(now.left, placed.left);
@@ -133,9 +131,8 @@ TEST(SecondStart, IsRefusedWithAMessageAndExitCode1WhileTheFirstCarriesOn) {
 
 // Any top-level window of the owner's class means another instance runs,
 // whatever its title and visibility.
-TEST(SecondStart, AHiddenWindowOfTheOwnerClassWithAnotherTitleIsEnoughToRefuse) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
+TEST_F(SecondStart, AHiddenWindowOfTheOwnerClassWithAnotherTitleIsEnoughToRefuse) {
+  ASSERT_TRUE(install_.CopiedExe());
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = DefWindowProcW;
@@ -146,7 +143,7 @@ TEST(SecondStart, AHiddenWindowOfTheOwnerClassWithAnotherTitleIsEnoughToRefuse) 
                                   nullptr, GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(impostor, nullptr);
 
-  auto app = install.Start();
+  auto app = install_.Start();
   ASSERT_TRUE(app);
   const auto box = WaitAndDismissMessageBox({AppTitleText, app->id()}, 10000);
   ASSERT_TRUE(box.has_value());
@@ -166,16 +163,12 @@ struct StartCase {
 };
 void PrintTo(const StartCase& row, std::ostream* out) { *out << row.name; }
 
-class IgnoredStartOptions : public testing::TestWithParam<StartCase> {};
+class IgnoredStartOptions : public FreshInstall, public testing::WithParamInterface<StartCase> {};
 
 TEST_P(IgnoredStartOptions, ChangeNothing) {
-  ClockInstall install;
-  ASSERT_TRUE(install.CopiedExe());
-  WriteIniRect(install.IniPath(), RECT{140, 120, 240, 140});
-  auto app = install.Start({GetParam().arguments, GetParam().showCommand});
-  ASSERT_TRUE(app);
-  HWND clock = app->WaitForClockWindow();
-  ASSERT_NE(clock, nullptr);
+  WriteIniRect(install_.IniPath(), RECT{140, 120, 240, 140});
+  ASSERT_TRUE(StartClock({GetParam().arguments, GetParam().showCommand}));
+  HWND clock = clock_;
   EXPECT_TRUE(IsWindowVisible(clock));
   EXPECT_FALSE(IsIconic(clock));
   EXPECT_FALSE(IsZoomed(clock));

@@ -1,5 +1,7 @@
 #include "test_window.h"
 
+#include <gtest/gtest.h>
+
 #include "display/render_requests_win.h"
 #include "window_messages_win.h"
 
@@ -140,7 +142,8 @@ HWND TestWindow::AddPaintCountingChild(int id) { return AddChild(id, true); }
 void TestWindow::WaitForPostedRequests() const {
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   PostMessageW(window_, WM_TEST_FENCE, 0, reinterpret_cast<LPARAM>(done));
-  WaitForSingleObject(done, 10000);
+  EXPECT_EQ(WaitForSingleObject(done, 10000), WAIT_OBJECT_0)
+      << "the test window's thread did not reach the posted fence within 10 s";
   CloseHandle(done);
 }
 
@@ -148,7 +151,10 @@ void TestWindow::BlockThread(DWORD milliseconds, const wchar_t* title) const {
   PostMessageW(window_, WM_TEST_BLOCK, milliseconds, reinterpret_cast<LPARAM>(title));
 }
 
-void TestWindow::WaitUntilUnblocked() const { WaitForSingleObject(unblocked_, 30000); }
+void TestWindow::WaitUntilUnblocked() const {
+  EXPECT_EQ(WaitForSingleObject(unblocked_, 30000), WAIT_OBJECT_0)
+      << "the test window's thread did not end its blocking request within 30 s";
+}
 
 RECT TestWindow::ScreenRect() const {
   RECT rect{};

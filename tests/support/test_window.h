@@ -23,11 +23,12 @@ class TestWindow {
 
   // Waits until the window's thread has handled everything posted to it so
   // far (it answers a posted marker, so queue order makes this a fence).
+  // Not reached within 10 s fails the test.
   void WaitForPostedRequests() const;
   // Posts a request that keeps the window's thread busy for milliseconds,
   // after it has set the window's title to title. Returns at once.
   void BlockThread(DWORD milliseconds, const wchar_t* title) const;
-  // Waits until a BlockThread request has ended.
+  // Waits until a BlockThread request has ended; not within 30 s fails the test.
   void WaitUntilUnblocked() const;
 
   // Adds a child control with this id, made on the window's thread: a

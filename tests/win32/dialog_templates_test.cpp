@@ -1,8 +1,8 @@
-// The two dialog templates as the platform builds them: each live dialog and
-// control read back (class, text, styles through GetWindowLongW, rectangles
-// against MapDialogRect, order, font) and compared with the templates'
-// tables, written out here apart from the resource script. Where the platform
-// changes a style on the way, the change is named.
+// The three dialog templates as the platform builds them: each live dialog
+// and control read back (class, text, styles through GetWindowLongW,
+// rectangles against MapDialogRect, order, font) and compared with the
+// templates' tables, written out here apart from the resource script. Where
+// the platform changes a style on the way, the change is named.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include "app_driver.h"
 #include "dialog_driver.h"
 #include "modal_dialog.h"
+#include "ntp/ntp_dialog_win.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
 
@@ -72,26 +73,45 @@ const ControlRow AboutControls[] = {
     {1, L"Button", L"OK", 84, 72, 50, 14, Child | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON | BS_FLAT, 0},
 };
 
+// Dialog 131, in template (and tab) order. The server field's text is
+// NTP_SERVER, set by the dialog.
+const ControlRow NtpControls[] = {
+    {2, L"Button", L"閉じる", 256, 160, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+    {1002, L"Edit", L"", 144, 8, 162, 144,
+     Child | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY,
+     0},
+    {1004, L"Button", L"時刻を調べる", 16, 160, 60, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1012, L"ComboBox", nullptr, 16, 24, 111, 128,
+     Child | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL, 0},
+    {-1, L"Static", L"接続するNTPサーバー", 36, 12, 72, 8, Child | WS_GROUP | SS_LEFTNOWORDWRAP, 0},
+    {1016, L"Button", L"時刻の修正", 84, 160, 60, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+};
+
+constexpr DWORD ModalDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+
 struct DialogRow {
   const char* name;
   int id;
   DLGPROC procedure;
   const wchar_t* caption;
-  int width, height;  // dialog units
-  int points;         // font size
+  DWORD style;
+  int width, height;    // dialog units
+  const wchar_t* face;  // the font
+  int points;
+  BYTE charSet;
   const ControlRow* controls;
   std::size_t controlCount;
 };
 void PrintTo(const DialogRow& row, std::ostream* out) { *out << row.name; }
 
 const DialogRow Dialogs[] = {
-    {"settings_132", 132, SettingsDialogProc, L"設定ダイアログ", 218, 228, 10, SettingsControls,
-     std::size(SettingsControls)},
-    {"about_103", 103, AboutDialogProc, L"バージョン情報", 193, 94, 9, AboutControls,
-     std::size(AboutControls)},
+    {"settings_132", 132, SettingsDialogProc, L"設定ダイアログ", ModalDialogStyle, 218, 228,
+     L"BIZ UDPゴシック", 10, SHIFTJIS_CHARSET, SettingsControls, std::size(SettingsControls)},
+    {"about_103", 103, AboutDialogProc, L"バージョン情報", ModalDialogStyle, 193, 94, L"BIZ UDPゴシック", 9,
+     SHIFTJIS_CHARSET, AboutControls, std::size(AboutControls)},
+    {"ntp_131", 131, NtpDialogProc, L"NTPサーバーへ接続するダイアログ", ModalDialogStyle | DS_FIXEDSYS, 317,
+     184, L"MS Shell Dlg", 8, DEFAULT_CHARSET, NtpControls, std::size(NtpControls)},
 };
-
-constexpr DWORD TemplateDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 // What the platform makes of a control's template styles when it creates it.
 struct LiveStyles {
@@ -110,6 +130,8 @@ LiveStyles ExpectedLive(const ControlRow& row) {
   }
   // A static control draws SS_SUNKEN as a static edge.
   if (std::wstring(row.className) == L"Static" && (live.style & SS_SUNKEN)) live.exStyle |= WS_EX_STATICEDGE;
+  // A combo box hands WS_VSCROLL to its list (checked there).
+  if (std::wstring(row.className) == L"ComboBox") live.style &= ~static_cast<DWORD>(WS_VSCROLL);
   // A modal frame comes with a window edge.
   if (live.exStyle & WS_EX_DLGMODALFRAME) live.exStyle |= WS_EX_WINDOWEDGE;
   return live;
@@ -172,6 +194,9 @@ class DialogTemplate : public testing::TestWithParam<DialogRow> {
  protected:
   void SetUp() override {
     sharedSettings.Replace(Settings());
+    // The NTP dialog disables 時刻の修正 without the system-time privilege;
+    // with it the correction keeps the template's styles.
+    canSetTime = true;
     run_ = std::make_unique<ModalDialogRun>(GetParam().id, GetParam().procedure);
     ASSERT_NE(run_->dialog(), nullptr) << "the dialog did not open";
   }
@@ -203,7 +228,7 @@ TEST_P(DialogTemplate, HasItsCaptionStylesSizeAndFont) {
   // window does. Wine 8 also sets DS_3DLOOK in the live style, which the
   // template does not hold (the three-dimensional look is applied anyway).
   const DWORD style = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
-  EXPECT_EQ(style & ~static_cast<DWORD>(DS_3DLOOK), TemplateDialogStyle | WS_VISIBLE | WS_CLIPSIBLINGS)
+  EXPECT_EQ(style & ~static_cast<DWORD>(DS_3DLOOK), row.style | WS_VISIBLE | WS_CLIPSIBLINGS)
       << std::hex << style;
   // No extended style of its own: the modal frame brings WS_EX_DLGMODALFRAME
   // and a window edge, and the dialog manager marks a dialog as a parent of
@@ -221,7 +246,7 @@ TEST_P(DialogTemplate, HasItsCaptionStylesSizeAndFont) {
   // The font the template names, at its size (the live font is asked for by
   // that name; in the test prefix a replacement draws it).
   const LOGFONTW font = FontOf(dialog);
-  EXPECT_STREQ(font.lfFaceName, L"BIZ UDPゴシック");
+  EXPECT_STREQ(font.lfFaceName, row.face);
   HDC screen = GetDC(nullptr);
   EXPECT_EQ(font.lfHeight, -MulDiv(row.points, GetDeviceCaps(screen, LOGPIXELSY), 72));
   ReleaseDC(nullptr, screen);
@@ -232,9 +257,9 @@ TEST_P(DialogTemplate, HasItsCaptionStylesSizeAndFont) {
   // template's character set. The template's own byte is read instead there.
   if (RunningUnderWine()) {
     EXPECT_EQ(font.lfCharSet, DEFAULT_CHARSET);
-    EXPECT_EQ(TemplateCharSet(row.id), SHIFTJIS_CHARSET);
+    EXPECT_EQ(TemplateCharSet(row.id), row.charSet);
   } else {
-    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(font.lfCharSet, row.charSet);
   }
 }
 
@@ -258,7 +283,13 @@ TEST_P(DialogTemplate, HoldsEachControlAsTabledInTemplateOrder) {
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE)), live.exStyle)
         << std::hex << GetWindowLongW(control, GWL_EXSTYLE);
 
-    const RECT placed = ControlRectInDialog(dialog, control);
+    if (std::wstring(c.className) == L"ComboBox") {
+      const HWND list = FindWindowExW(control, nullptr, L"ComboLBox", nullptr);
+      ASSERT_NE(list, nullptr) << "the combo box has no list";
+      EXPECT_NE(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL, 0) << "the list has the scroll bar";
+    }
+
+    const RECT placed = RectInParent(control);
     const RECT expected = DialogUnitsToPixels(dialog, c.x, c.y, c.width, c.height);
     EXPECT_EQ(placed.left, expected.left);
     EXPECT_EQ(placed.top, expected.top);
@@ -268,6 +299,11 @@ TEST_P(DialogTemplate, HoldsEachControlAsTabledInTemplateOrder) {
       EXPECT_EQ(placed.right - placed.left, GetSystemMetrics(SM_CXICON));
       EXPECT_EQ(placed.bottom - placed.top, GetSystemMetrics(SM_CYICON));
       EXPECT_NE(SendMessageW(control, STM_GETICON, 0, 0), 0) << "no icon shown";
+    } else if (std::wstring(c.className) == L"ComboBox" && (c.style & CBS_DROPDOWNLIST) == CBS_SIMPLE) {
+      // A simple combo box trims its height to whole list lines.
+      EXPECT_EQ(placed.right, expected.right);
+      EXPECT_LE(placed.bottom, expected.bottom);
+      EXPECT_GT(placed.bottom, expected.bottom - 20);
     } else {
       EXPECT_EQ(placed.right, expected.right);
       EXPECT_EQ(placed.bottom, expected.bottom);

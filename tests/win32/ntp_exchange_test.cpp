@@ -345,7 +345,7 @@ TEST_F(NtpExchange, ASilentServerTimesOutAfterThreeSecondsWhileTheClockGoesOnDra
   const int framesDuring = run.FramesEnded() - framesBefore;
   querying.store(false);
   watcher.join();
-  run.Stop();
+  EXPECT_EQ(run.Stop(), 0u) << "the render thread did not end within 10 s of the stop request";
 
   EXPECT_EQ(outcome.result, 7);
   EXPECT_EQ(outcome.report,

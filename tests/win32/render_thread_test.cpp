@@ -115,7 +115,7 @@ class RenderThreadTest : public ::testing::Test {
     SetText(settings.TIME_FORMAT, u"quenmo");  // a text that keeps its size
   }
   void TearDown() override {
-    StopThread();
+    EXPECT_EQ(StopThread(), 0u) << "the render thread did not end within 10 s of the stop request";
     frameWorkMs.store(0);
   }
 
@@ -129,7 +129,8 @@ class RenderThreadTest : public ::testing::Test {
     ASSERT_TRUE(run->Start());
   }
 
-  // Asks the thread to stop, waits for it and returns its exit code.
+  // Asks the thread to stop, waits for it (10 s at most) and returns its exit
+  // code: 0 when it ended, 1234 when it did not end in time.
   DWORD StopThread() { return run ? run->Stop() : 0; }
 
   SIZE FittedSize(const Settings& s, const std::u16string& text) const {
@@ -158,7 +159,10 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     const DWORD code = stopped.Stop();
     window->WaitForPostedRequests();
     UpdateWindow(window->handle());
-    if (round == 0) continue;
+    if (round == 0) {
+      EXPECT_EQ(code, 0u) << "the warm-up round's thread did not end";
+      continue;
+    }
 
     // The count sees objects at all (else before and after would agree at 0).
     EXPECT_GT(before.total, 0u) << before.Describe();
@@ -282,7 +286,7 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   const std::optional<double> title = RateIn(TextOf(window->handle()), TitlePrefix, L" fps");
   const std::optional<double> shown = RateIn(TextOf(label), L"現在[", L" fps]");
   run->signals.rateLabel.store(nullptr, std::memory_order_release);
-  StopThread();
+  EXPECT_EQ(StopThread(), 0u) << "the render thread did not end within 10 s of the stop request";
   const double median = MedianFrameIntervalMs(framesBefore, framesBefore + frames);
   EXPECT_GE(median, rate.shortestMs) << "median time between frame ends";
   EXPECT_LE(median, rate.longestMs) << "median time between frame ends";

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "settings/settings_ini_win.h"
+#include "settings_file.h"
 #include "settings_records.h"
 #include "stand_in_window.h"
 #include "test_files.h"
 
 namespace {
 
-const wchar_t Section[] = L"CONFIG";
 using Bytes = std::vector<std::uint8_t>;
 
 // Key names are ASCII.
@@ -29,40 +29,11 @@ std::string Narrow(const wchar_t* key) {
   return name;
 }
 
-void StoreBytes(const std::wstring& ini, const wchar_t* key, const void* bytes, std::size_t size) {
-  ASSERT_TRUE(WritePrivateProfileStructW(Section, key, const_cast<void*>(bytes), static_cast<UINT>(size),
-                                         ini.c_str()))
-      << Narrow(key);
-}
-
-template <class T>
-void StoreValue(const std::wstring& ini, const wchar_t* key, const T& value) {
-  StoreBytes(ini, key, &value, sizeof value);
-}
-
-void StoreString(const std::wstring& ini, const wchar_t* key, const std::wstring& value) {
-  ASSERT_TRUE(WritePrivateProfileStringW(Section, key, value.c_str(), ini.c_str()));
-}
-
-// The key's bytes when the file holds it at exactly this size.
-std::optional<Bytes> StoredBytes(const std::wstring& ini, const wchar_t* key, std::size_t size) {
-  Bytes bytes(size + 1);  // never a zero-length buffer
-  if (!GetPrivateProfileStructW(Section, key, bytes.data(), static_cast<UINT>(size), ini.c_str()))
-    return std::nullopt;
-  bytes.resize(size);
-  return bytes;
-}
-
+// The rectangle in the form the tests compare.
 std::optional<WindowBox> StoredWindowRect(const std::wstring& ini) {
-  RECT rect{};
-  if (!GetPrivateProfileStructW(Section, L"RECT_WIN", &rect, sizeof rect, ini.c_str())) return std::nullopt;
-  return BoxOf(rect);
-}
-
-std::wstring StoredString(const std::wstring& ini, const wchar_t* key) {
-  wchar_t text[400] = {};
-  GetPrivateProfileStringW(Section, key, L"<missing>", text, 400, ini.c_str());
-  return text;
+  const std::optional<RECT> rect = ReadIniRect(ini);
+  if (!rect) return std::nullopt;
+  return BoxOf(*rect);
 }
 
 Bytes BytesOfKey(const Settings& settings, const RecordKey& key) {
@@ -78,12 +49,12 @@ void StoreRecord(const std::wstring& ini, const Settings& record, const RECT& re
     const std::size_t size = name == wrongKey ? wrongBytes : bytes;
     Bytes stored(std::max(size, bytes) + 1, 0);
     std::copy_n(static_cast<const std::uint8_t*>(value), bytes, stored.begin());
-    StoreBytes(ini, name, stored.data(), size);
+    WriteIniStruct(ini, name, stored.data(), static_cast<UINT>(size));
   };
   for (const RecordKey& key : RecordKeys) store(key.name, BytesOf(record, key), key.bytes);
   store(L"RECT_WIN", &rect, sizeof rect);
-  StoreString(ini, L"SOUND_FILE", WideOf(TextOf(record.SOUND_FILE)));
-  StoreString(ini, L"NTP_SERVER", WideOf(TextOf(record.NTP_SERVER)));
+  WriteIniString(ini, L"SOUND_FILE", WideOf(TextOf(record.SOUND_FILE)));
+  WriteIniString(ini, L"NTP_SERVER", WideOf(TextOf(record.NTP_SERVER)));
 }
 
 // n distinct UTF-16 units (hiragana and beyond), none of them a terminator.
@@ -179,7 +150,7 @@ class SettingsFile : public ::testing::Test {
   // for it. Wine without a window manager also waits two seconds when a shown
   // window becomes empty, which loading without a stored rectangle does.
   static HWND WindowPlacedFrom(const std::wstring& ini) {
-    StoreValue(ini, L"RECT_WIN", RECT{100, 120, 300, 141});
+    WriteIniValue(ini, L"RECT_WIN", RECT{100, 120, 300, 141});
     return Window();
   }
 
@@ -217,7 +188,7 @@ TEST_F(SettingsFile, TopmostFollowsTheStoredFlag) {
     const auto flag = static_cast<std::uint8_t>(value);
     SCOPED_TRACE(testing::Message() << "B_TOPMOST " << int{flag});
     const std::wstring ini = folder_.File(L"topmost" + std::to_wstring(flag) + L".ini");
-    StoreValue(ini, L"B_TOPMOST", flag);
+    WriteIniValue(ini, L"B_TOPMOST", flag);
     WindowPlacedFrom(ini);
     HWND window = Window(5, 5, 0, 0, flag == 0);  // starts the other way round
     LoadSettingsFrom(ini, window);
@@ -240,7 +211,7 @@ TEST_F(SettingsFile, StoredRectanglePlacesTheWindow) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"rect" + std::to_wstring(++n) + L".ini");
-    StoreValue(ini, L"RECT_WIN", c.rect);
+    WriteIniValue(ini, L"RECT_WIN", c.rect);
     HWND window = Window();
     LoadSettingsFrom(ini, window);
     EXPECT_EQ(WindowBoxOf(window), BoxOf(c.rect));
@@ -294,7 +265,7 @@ TEST_F(SettingsFile, TimeFormatKeepsItsFirst64UnitsInTheFile) {
     HWND window = Window(100, 100, 200, 21);
     SaveSettingsTo(ini, window);
 
-    const std::optional<Bytes> stored = StoredBytes(ini, L"TIME_FORMAT", 128);
+    const std::optional<Bytes> stored = ReadIniBytes(ini, L"TIME_FORMAT", 128);
     ASSERT_TRUE(stored);
     std::u16string units(64, u'\0');
     std::copy_n(stored->data(), 128, reinterpret_cast<std::uint8_t*>(units.data()));
@@ -304,7 +275,7 @@ TEST_F(SettingsFile, TimeFormatKeepsItsFirst64UnitsInTheFile) {
       EXPECT_EQ(units.substr(0, length), format);
       EXPECT_EQ(units[length], u'\0') << "a short format is stored with its terminator";
     }
-    EXPECT_FALSE(StoredBytes(ini, L"TIME_FORMAT", 256)) << "only 128 bytes are stored";
+    EXPECT_FALSE(ReadIniBytes(ini, L"TIME_FORMAT", 256)) << "only 128 bytes are stored";
     EXPECT_EQ(TextOf(Current().TIME_FORMAT), format) << "the run goes on with the whole format";
 
     LoadSettingsFrom(ini, window);
@@ -320,7 +291,7 @@ TEST_F(SettingsFile, FrameRateBelowOneLoadsAsOne) {
   for (const Case& c : {Case{0, 1}, Case{-5, 1}, Case{INT32_MIN, 1}, Case{1, 1}, Case{240, 240}}) {
     SCOPED_TRACE(testing::Message() << "N_FRAMERATE " << c.stored);
     const std::wstring ini = folder_.File(L"rate" + std::to_wstring(c.stored) + L".ini");
-    StoreValue(ini, L"N_FRAMERATE", c.stored);
+    WriteIniValue(ini, L"N_FRAMERATE", c.stored);
     LoadSettingsFrom(ini, WindowPlacedFrom(ini));
     EXPECT_EQ(Current().N_FRAMERATE, c.loaded);
   }
@@ -346,7 +317,7 @@ TEST_F(SettingsFile, StringKeysReadAsStored) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"string" + std::to_wstring(++n) + L".ini");
-    StoreString(ini, c.key, c.stored);
+    WriteIniString(ini, c.key, c.stored);
     LoadSettingsFrom(ini, WindowPlacedFrom(ini));
     EXPECT_EQ(TextOf(Current().NTP_SERVER), c.ntpServer);
     EXPECT_EQ(TextOf(Current().SOUND_FILE), c.soundFile);
@@ -356,7 +327,7 @@ TEST_F(SettingsFile, StringKeysReadAsStored) {
 TEST_F(SettingsFile, FaceNameWithoutTerminatorReadsAsAtMost31Characters) {
   LogFontRecord font = StoredRecord().LOGFONT;
   for (char16_t& unit : font.lfFaceName) unit = u'字';
-  StoreValue(ini_, L"LOGFONT", font);
+  WriteIniValue(ini_, L"LOGFONT", font);
   LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
   EXPECT_EQ(TextOf(Current().LOGFONT.lfFaceName), std::u16string(31, u'字'));
   EXPECT_EQ(Current().LOGFONT.lfHeight, font.lfHeight);
@@ -381,7 +352,7 @@ TEST_F(SettingsFile, SaveOfAMinimisedOrMaximisedWindowKeepsTheStoredRectangle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"state" + std::to_wstring(++n) + L".ini");
-    StoreValue(ini, L"RECT_WIN", before);
+    WriteIniValue(ini, L"RECT_WIN", before);
     HWND window = Window(300, 200, 200, 21);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     ShowWindow(window, c.show);
@@ -390,9 +361,9 @@ TEST_F(SettingsFile, SaveOfAMinimisedOrMaximisedWindowKeepsTheStoredRectangle) {
     Publish(record);
     SaveSettingsTo(ini, window);
     EXPECT_EQ(StoredWindowRect(ini), BoxOf(before));
-    EXPECT_EQ(StoredBytes(ini, L"N_OFFSET_X", 4), BytesOfValue(record.N_OFFSET_X))
+    EXPECT_EQ(ReadIniBytes(ini, L"N_OFFSET_X", 4), BytesOfValue(record.N_OFFSET_X))
         << "the other keys are written";
-    EXPECT_EQ(StoredString(ini, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
+    EXPECT_EQ(ReadIniString(ini, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
   }
 }
 
@@ -402,13 +373,13 @@ TEST_F(SettingsFile, SaveWritesEveryKeyAtItsByteSize) {
   SaveSettingsTo(ini_, Window(150, 160, 200, 21));
   for (const RecordKey& key : RecordKeys) {
     SCOPED_TRACE(Narrow(key.name));
-    EXPECT_EQ(StoredBytes(ini_, key.name, key.bytes), BytesOfKey(record, key));
-    EXPECT_EQ(StoredString(ini_, key.name).size(), 2 * key.bytes + 2) << "hex digits and checksum";
+    EXPECT_EQ(ReadIniBytes(ini_, key.name, key.bytes), BytesOfKey(record, key));
+    EXPECT_EQ(ReadIniString(ini_, key.name).size(), 2 * key.bytes + 2) << "hex digits and checksum";
   }
   EXPECT_EQ(StoredWindowRect(ini_), (WindowBox{150, 160, 350, 181}));
-  EXPECT_EQ(StoredString(ini_, L"RECT_WIN").size(), 2 * 16 + 2u);
-  EXPECT_EQ(StoredString(ini_, L"NTP_SERVER"), WideOf(TextOf(record.NTP_SERVER)));
-  EXPECT_EQ(StoredString(ini_, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
+  EXPECT_EQ(ReadIniString(ini_, L"RECT_WIN").size(), 2 * 16 + 2u);
+  EXPECT_EQ(ReadIniString(ini_, L"NTP_SERVER"), WideOf(TextOf(record.NTP_SERVER)));
+  EXPECT_EQ(ReadIniString(ini_, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
 }
 
 TEST_F(SettingsFile, SaveThenLoadGivesTheSameSettingsAndPlace) {
@@ -437,7 +408,7 @@ TEST_F(SettingsFile, StructureFormIsUppercaseHexAndAByteSumChecksum) {
   };
   for (const Case& c : cases) {
     const std::wstring key(c.key, c.key + std::strlen(c.key));
-    StoreBytes(ini_, key.c_str(), c.bytes.data(), c.bytes.size());
+    WriteIniStruct(ini_, key.c_str(), c.bytes.data(), static_cast<UINT>(c.bytes.size()));
   }
   WritePrivateProfileStringW(nullptr, nullptr, nullptr, ini_.c_str());  // flush
   const std::string file = ReadWholeFile(ini_);

@@ -26,9 +26,10 @@
 #include <vector>
 
 #include "app_driver.h"
-#include "dialog_controls.h"
+#include "dialog_driver.h"
 #include "gdi_objects.h"
 #include "message_boxes.h"
+#include "settings_file.h"
 #include "win32.h"
 // Process memory counters; only this tool reads them.
 #include <psapi.h>

@@ -1,0 +1,42 @@
+#include "fresh_install.h"
+
+#include "clock_view.h"
+
+testing::AssertionResult FreshInstall::StartClock(const StartOptions& options, DWORD windowTimeoutMs) {
+  clock_ = nullptr;
+  app_.reset();
+  if (!install_.CopiedExe())
+    return testing::AssertionFailure()
+           << "quenmo.exe was not copied to " << testing::PrintToString(install_.ExePath())
+           << ": QUENMO_EXE must name the built exe";
+  app_ = install_.Start(options);
+  if (!app_)
+    return testing::AssertionFailure()
+           << "CreateProcessW could not start " << testing::PrintToString(install_.ExePath()) << ": error "
+           << GetLastError();
+  clock_ = app_->WaitForClockWindow(windowTimeoutMs);
+  if (clock_ == nullptr) {
+    const std::optional<DWORD> code = app_->WaitForExit(0);
+    return testing::AssertionFailure()
+           << "the clock (process " << app_->id() << ") showed no clock window with a size within "
+           << windowTimeoutMs << " ms; "
+           << (code ? "it ended with exit code " + std::to_string(*code) : std::string("it still runs"));
+  }
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult FreshInstall::StartShownClock() {
+  if (testing::AssertionResult started = StartClock(); !started) return started;
+  if (!WaitForDefaultSize(clock_)) {
+    const RECT rect = WindowRect(clock_);
+    const WindowSize expected = ExpectedDefaultWindowSize();
+    return testing::AssertionFailure()
+           << "the clock window did not take the size of its text within 2 s: it is "
+           << rect.right - rect.left << " x " << rect.bottom - rect.top << ", the text asks for "
+           << expected.width << " x " << expected.height;
+  }
+  if (!ShowsText(clock_))
+    return testing::AssertionFailure() << "the clock window drew no frame with text within 2 s (100 pixels "
+                                          "of the text colour or fewer inside the edge)";
+  return testing::AssertionSuccess();
+}
