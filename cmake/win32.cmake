@@ -52,9 +52,9 @@ target_include_directories(quenmo_test_driver PUBLIC ${PROJECT_SOURCE_DIR}/tests
                            ${PROJECT_SOURCE_DIR}/tests/servers)
 target_link_libraries(quenmo_test_driver PUBLIC GTest::gtest ${QUENMO_WIN32_LIBS})
 
-# The driver's agent, which the end-to-end driver loads into the program
-# under test to count its GDI objects and name its cursors and fonts. Driver
-# code only, like the driver.
+# The driver's agent, a message hook that the end-to-end driver installs for
+# the program's UI thread, to count its GDI objects and handles and name its
+# cursors and fonts from inside. Driver code only, like the driver.
 add_library(quenmo_test_agent SHARED ${PROJECT_SOURCE_DIR}/tests/agent/program_agent.cpp
             ${PROJECT_SOURCE_DIR}/tests/agent/program_agent.def ${PROJECT_SOURCE_DIR}/tests/driver/gdi_objects.cpp)
 target_include_directories(quenmo_test_agent PRIVATE ${PROJECT_SOURCE_DIR}/tests/driver ${PROJECT_SOURCE_DIR}/src)
@@ -62,7 +62,7 @@ target_link_libraries(quenmo_test_agent PRIVATE gdi32 user32)
 target_compile_options(quenmo_test_agent PRIVATE ${QUENMO_WARNINGS})
 set_target_properties(quenmo_test_agent PROPERTIES PREFIX "")
 if(MINGW)
-  # The .def file names the thread entry points without their stdcall suffix.
+  # The .def file names the hook procedure without its stdcall suffix.
   target_link_options(quenmo_test_agent PRIVATE -Wl,--enable-stdcall-fixup)
 endif()
 
@@ -119,16 +119,12 @@ add_executable(app_probe ${PROJECT_SOURCE_DIR}/tools/probe/app_probe.cpp)
 target_link_libraries(app_probe PRIVATE quenmo_test_driver version)
 target_compile_options(app_probe PRIVATE ${QUENMO_WARNINGS})
 
-# The soak (tools/soak): a driver that runs the real clock for minutes, and
-# the probe it loads into the clock's process to count its GDI objects and
-# handles from inside.
-add_library(soak_probe SHARED ${PROJECT_SOURCE_DIR}/tools/probe/soak_probe.cpp)
-set_target_properties(soak_probe PROPERTIES PREFIX "")
-target_link_libraries(soak_probe PRIVATE quenmo_test_driver)
-target_compile_options(soak_probe PRIVATE ${QUENMO_WARNINGS})
+# The soak (tools/soak): a driver that runs the real clock for minutes and
+# counts its GDI objects and handles from inside through the driver's agent.
 add_executable(soak_driver ${PROJECT_SOURCE_DIR}/tools/probe/soak_driver.cpp)
 target_link_libraries(soak_driver PRIVATE quenmo_test_driver psapi)
 target_compile_options(soak_driver PRIVATE ${QUENMO_WARNINGS})
+add_dependencies(soak_driver quenmo quenmo_test_agent)
 if(MINGW)
   target_link_options(soak_driver PRIVATE -municode)
 endif()

@@ -1,119 +1,186 @@
 #include "program_agent.h"
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
-#include "program_agent_protocol.h"
+#include "app_driver.h"
 #include "test_files.h"
 
 namespace {
 
-constexpr DWORD RemoteCallTimeoutMs = 10000;
+// Every agent of this process has a channel of its own.
+std::atomic<DWORD> nextChannel{1};
 
-// Runs start(parameter) on a new thread in the process and returns its exit
-// code, or nothing when it did not end in time.
-std::optional<DWORD> RunRemoteThread(HANDLE process, LPTHREAD_START_ROUTINE start, void* parameter) {
-  // Never into a process that has ended or is ending: Wine's CreateRemoteThread
-  // then waited for ever on a clock that was closing.
-  if (WaitForSingleObject(process, 0) != WAIT_TIMEOUT) return std::nullopt;
-  HANDLE thread = CreateRemoteThread(process, nullptr, 0, start, parameter, 0, nullptr);
-  if (thread == nullptr) return std::nullopt;
-  const bool ended = WaitForSingleObject(thread, RemoteCallTimeoutMs) == WAIT_OBJECT_0;
-  DWORD code = 0;
-  if (ended) GetExitCodeThread(thread, &code);
-  CloseHandle(thread);
-  if (!ended) return std::nullopt;
-  return code;
-}
-
-// kernel32 lies at the same address in every process of a session, so its
-// functions can start remote threads.
-LPTHREAD_START_ROUTINE Kernel32Function(const char* name) {
-  return reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
-}
-
-std::wstring AgentPath() {
+std::wstring AgentPathFromEnvironment() {
   const char* linuxPath = std::getenv("QUENMO_AGENT_DLL");
   return linuxPath == nullptr ? std::wstring() : WindowsPathOf(linuxPath);
 }
 
-}  // namespace
-
-ProgramAgent::ProgramAgent(DWORD processId) {
-  const std::wstring path = AgentPath();
-  if (path.empty()) return;
-  localAgent_ = LoadLibraryW(path.c_str());
-  process_ = OpenProcess(SYNCHRONIZE | PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
-                             PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
-                         FALSE, processId);
-  if (localAgent_ == nullptr || process_ == nullptr) return;
-  const std::size_t bytes = (path.size() + 1) * sizeof(wchar_t);
-  void* remotePath = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-  if (remotePath == nullptr) return;
-  if (WriteProcessMemory(process_, remotePath, path.c_str(), bytes, nullptr)) {
-    // A 32-bit module handle is the thread's whole exit code.
-    if (const auto base = RunRemoteThread(process_, Kernel32Function("LoadLibraryW"), remotePath))
-      remoteBase_ = *base;
-  }
-  VirtualFreeEx(process_, remotePath, 0, MEM_RELEASE);
+// The window whose thread runs the program's messages: its owner window,
+// else its clock window.
+HWND UiWindowOf(DWORD processId) {
+  if (HWND owner = FindTopLevelWindow(OwnerWindowClass, processId)) return owner;
+  return FindTopLevelWindow(ClockWindowClass, processId);
 }
 
-// The agent stays loaded in the clock for the rest of its run: a remote
-// FreeLibrary here raced the clock's own end (tests close the clock while an
-// agent is in scope), and under Wine a remote thread started into a closing
-// process hung the test and the clock with it.
+}  // namespace
+
+ProgramAgent::ProgramAgent(DWORD processId) { Attach(processId, AgentPathFromEnvironment()); }
+
+ProgramAgent::ProgramAgent(DWORD processId, const std::wstring& agentDllPath) { Attach(processId, agentDllPath); }
+
+void ProgramAgent::Attach(DWORD processId, const std::wstring& agentDllPath) {
+  if (agentDllPath.empty()) return Fail("no agent DLL named (QUENMO_AGENT_DLL)");
+  localAgent_ = LoadLibraryW(agentDllPath.c_str());
+  if (localAgent_ == nullptr) return Fail("the agent DLL does not load in the driver");
+  const auto hookProcedure =
+      reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(localAgent_, "AgentGetMessageHook")));
+  if (hookProcedure == nullptr) return Fail("the agent DLL exports no AgentGetMessageHook");
+  process_ = OpenProcess(SYNCHRONIZE, FALSE, processId);
+  if (process_ == nullptr) return Fail("the program's process cannot be opened");
+  target_ = UiWindowOf(processId);
+  if (target_ == nullptr) return Fail("the program has no window yet, so no UI thread to hook");
+  uiThread_ = GetWindowThreadProcessId(target_, nullptr);
+
+  if (!OpenChannel()) return;
+  queryMessage_ = RegisterWindowMessageW(AgentQueryMessageName);
+  if (queryMessage_ == 0) return Fail("the query message cannot be registered");
+
+  hook_ = SetWindowsHookExW(WH_GETMESSAGE, hookProcedure, localAgent_, uiThread_);
+  if (hook_ == nullptr) return Fail("the program's UI thread cannot be hooked");
+  // The first answer proves the agent runs inside the program, on that thread.
+  const std::optional<DWORD> answering = AnsweringThread();
+  if (!answering) return;
+  if (*answering != uiThread_) return Fail("the agent answered on a thread other than the program's UI thread");
+  loaded_ = true;
+}
+
+// The hook goes with the agent; the DLL stays in the program for the rest of
+// its run (the system unloads a hook's DLL when it likes), and no call of the
+// driver's reaches into the program to remove it.
 ProgramAgent::~ProgramAgent() {
+  if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+  CloseChannel();
   if (process_ != nullptr) CloseHandle(process_);
   if (localAgent_ != nullptr) FreeLibrary(localAgent_);
 }
 
-bool ProgramAgent::CallRaw(const char* entryPoint, void* block, std::size_t bytes) {
-  if (!Loaded()) return false;
-  const auto local = reinterpret_cast<std::uintptr_t>(GetProcAddress(localAgent_, entryPoint));
-  if (local == 0) return false;
-  // The same DLL: the entry point lies at the same offset from its base.
-  const auto remote = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-      remoteBase_ + (local - reinterpret_cast<std::uintptr_t>(localAgent_)));
-  void* remoteBlock = VirtualAllocEx(process_, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE);
-  if (remoteBlock == nullptr) return false;
-  bool done = WriteProcessMemory(process_, remoteBlock, block, bytes, nullptr) &&
-              RunRemoteThread(process_, remote, remoteBlock) == std::optional<DWORD>(1) &&
-              ReadProcessMemory(process_, remoteBlock, block, bytes, nullptr);
-  VirtualFreeEx(process_, remoteBlock, 0, MEM_RELEASE);
-  return done;
+bool ProgramAgent::OpenChannel() {
+  channel_ = nextChannel++;
+  const DWORD self = GetCurrentProcessId();
+  mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(AgentExchange),
+                                AgentChannelName(self, channel_, AgentMappingPart).c_str());
+  answered_ = CreateEventW(nullptr, FALSE, FALSE, AgentChannelName(self, channel_, AgentAnsweredPart).c_str());
+  if (mapping_ != nullptr)
+    exchange_ = static_cast<AgentExchange*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(AgentExchange)));
+  if (exchange_ != nullptr && answered_ != nullptr) return true;
+  Fail("the agent's channel cannot be made");
+  return false;
 }
 
-template <class Block>
-bool ProgramAgent::Call(const char* entryPoint, Block& block) {
-  return CallRaw(entryPoint, &block, sizeof block);
+void ProgramAgent::CloseChannel() {
+  if (exchange_ != nullptr) UnmapViewOfFile(exchange_);
+  if (answered_ != nullptr) CloseHandle(answered_);
+  if (mapping_ != nullptr) CloseHandle(mapping_);
+  exchange_ = nullptr;
+  answered_ = nullptr;
+  mapping_ = nullptr;
+}
+
+void ProgramAgent::Fail(std::string message) {
+  error_ = "agent: " + std::move(message);
+  std::fprintf(stderr, "%s\n", error_.c_str());
+  std::fflush(stderr);
+}
+
+bool ProgramAgent::Ask(AgentQuery query, AgentExchange& exchange, const char* what) {
+  if (hook_ == nullptr || exchange_ == nullptr) {
+    Fail(std::string(what) + ": no agent in the program (" + error_ + ")");
+    return false;
+  }
+  exchange.sequence = ++sequence_;
+  exchange.query = query;
+  exchange.answered = 0;
+  exchange.ok = 0;
+  std::memcpy(exchange_, &exchange, sizeof exchange);
+  if (!PostMessageW(target_, queryMessage_, GetCurrentProcessId(), channel_)) {
+    Fail(std::string(what) + ": the query could not be posted (the program's window is gone)");
+    return false;
+  }
+  const ULONGLONG deadline = GetTickCount64() + queryTimeoutMs_;
+  const HANDLE waits[] = {answered_, process_};
+  for (;;) {
+    const ULONGLONG now = GetTickCount64();
+    const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+    const DWORD woke = WaitForMultipleObjects(2, waits, FALSE, left);
+    if (woke == WAIT_OBJECT_0) {
+      // An answer; a late one to an earlier query that timed out carries
+      // that query's sequence.
+      if (exchange_->answered != exchange.sequence) continue;
+      std::memcpy(&exchange, exchange_, sizeof exchange);
+      if (exchange.ok != 1) {
+        Fail(std::string(what) + ": the agent did not know the query");
+        return false;
+      }
+      return true;
+    }
+    if (woke == WAIT_OBJECT_0 + 1) {
+      Fail(std::string(what) + ": the program ended before it answered");
+      return false;
+    }
+    // The query stays in the thread's queue. Its channel goes, so that its
+    // late answer finds nothing to write into; the next query has a new one.
+    CloseChannel();
+    OpenChannel();
+    Fail(std::string(what) + ": not answered within " + std::to_string(queryTimeoutMs_) +
+         " ms: the program's UI thread did not come back to its message queue (still inside a platform call "
+         "such as a dialog's creation, or hung)");
+    return false;
+  }
+}
+
+std::optional<DWORD> ProgramAgent::AnsweringThread() {
+  AgentExchange exchange{};
+  if (!Ask(AgentQuery::Ping, exchange, "ping")) return std::nullopt;
+  return exchange.body.ping.threadId;
 }
 
 std::optional<GdiObjects> ProgramAgent::CountGdiObjects() {
-  AgentGdiCount count{};
-  if (!Call("AgentCountGdiObjects", count)) return std::nullopt;
+  AgentExchange exchange{};
+  if (!Ask(AgentQuery::CountGdiObjects, exchange, "GDI objects")) return std::nullopt;
   GdiObjects objects;
-  objects.total = count.total;
+  objects.total = exchange.body.gdi.total;
   for (DWORD type = 0; type < 16; ++type)
-    if (count.byType[type] != 0) objects.byType[type] = count.byType[type];
+    if (exchange.body.gdi.byType[type] != 0) objects.byType[type] = exchange.body.gdi.byType[type];
   return objects;
 }
 
+std::optional<unsigned> ProgramAgent::CountOpenHandles() {
+  AgentExchange exchange{};
+  if (!Ask(AgentQuery::CountHandles, exchange, "open handles")) return std::nullopt;
+  return exchange.body.handles.handles;
+}
+
 HCURSOR ProgramAgent::SystemCursor(WORD id) {
-  AgentSystemImage image{0, id, 0};
-  if (!Call("AgentLoadSystemImage", image)) return nullptr;
-  return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(image.handle));
+  AgentExchange exchange{};
+  exchange.body.image = AgentSystemImage{0, id, 0};
+  if (!Ask(AgentQuery::SystemImage, exchange, "system cursor")) return nullptr;
+  return reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(exchange.body.image.handle));
 }
 
 HICON ProgramAgent::SystemIcon(WORD id) {
-  AgentSystemImage image{1, id, 0};
-  if (!Call("AgentLoadSystemImage", image)) return nullptr;
-  return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(image.handle));
+  AgentExchange exchange{};
+  exchange.body.image = AgentSystemImage{1, id, 0};
+  if (!Ask(AgentQuery::SystemImage, exchange, "system icon")) return nullptr;
+  return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(exchange.body.image.handle));
 }
 
 std::optional<LOGFONTW> ProgramAgent::ControlFont(HWND control) {
-  AgentControlFont query{};
-  query.control = control;
-  if (!Call("AgentReadControlFont", query) || !query.found) return std::nullopt;
-  return query.font;
+  AgentExchange exchange{};
+  exchange.body.font.control = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(control));
+  if (!Ask(AgentQuery::ControlFont, exchange, "control font")) return std::nullopt;
+  if (!exchange.body.font.found) return std::nullopt;
+  return exchange.body.font.font;
 }

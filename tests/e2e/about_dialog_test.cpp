@@ -138,8 +138,6 @@ TEST_F(AboutDialog, ShowsTheTitleALineFeedAndANoticeOfAtMost102Units) {
 
 TEST_F(AboutDialog, DrawsTheTextInTheClockFontAt20AndOkIn14BoldItalicUnderlined) {
   Launch();
-  // Loaded while the clock is idle, before the dialog: a remote thread
-  // started while the clock builds a dialog once hung both under Wine.
   ProgramAgent agent(app_->id());
   ASSERT_TRUE(agent.Loaded()) << "the agent could not be loaded into the clock";
   HWND dialog = OpenByMenu();

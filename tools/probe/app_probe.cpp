@@ -22,12 +22,14 @@
 //                          then the spread of 20 more), and the clock's GDI
 //                          objects by kind before and after 100 openings
 //                          (counted inside the clock by the driver's agent,
-//                          QUENMO_AGENT_DLL)
+//                          QUENMO_AGENT_DLL); first what one query of that
+//                          agent costs
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "dialog_driver.h"
@@ -212,6 +214,45 @@ double OpenAndClose(HWND clock, WPARAM command) {
   return opened;
 }
 
+// Min / median / max of the times of 50 queries of one kind through the agent,
+// in milliseconds from posting the query to reading its answer; negative
+// when one was not answered.
+struct QueryTimes {
+  double min, median, max;
+};
+QueryTimes TimeQueries(const std::function<bool()>& query) {
+  std::vector<double> times;
+  for (int i = 0; i < 50; ++i) {
+    const LONGLONG start = Now();
+    if (!query()) return {-1, -1, -1};
+    times.push_back(Milliseconds(Now() - start));
+  }
+  std::sort(times.begin(), times.end());
+  return {times.front(), times[times.size() / 2], times.back()};
+}
+
+void PrintQueryTimes(const char* what, const QueryTimes& t) {
+  std::printf("agent: %s in %.2f / %.2f / %.2f ms (min / median / max of 50)\n", what, t.min, t.median, t.max);
+}
+
+// What one query of the agent costs: a ping (the round trip alone) and a
+// count of the GDI objects, while the clock is idle and while its About
+// dialog's modal loop runs.
+bool PrintAgentFigures(HWND clock, ProgramAgent& agent) {
+  PrintQueryTimes("a ping answered", TimeQueries([&] { return agent.AnsweringThread().has_value(); }));
+  PrintQueryTimes("the GDI objects counted",
+                  TimeQueries([&] { return agent.CountGdiObjects().has_value(); }));
+  PostMessageW(clock, WM_COMMAND, 104, 0);
+  HWND dialog = WaitForOwnedDialog(clock);
+  if (dialog == nullptr) return false;
+  PrintQueryTimes("a ping answered in the About dialog's loop",
+                  TimeQueries([&] { return agent.AnsweringThread().has_value(); }));
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  WaitUntilClosed(dialog);
+  std::fflush(stdout);
+  return true;
+}
+
 int PrintDialogFigures() {
   HWND clock = FindClock();
   if (clock == nullptr) return Fail("no clock window");
@@ -219,6 +260,7 @@ int PrintDialogFigures() {
   GetWindowThreadProcessId(clock, &pid);
   ProgramAgent agent(pid);
   if (!agent.Loaded()) return Fail("the agent could not be loaded into the clock (QUENMO_AGENT_DLL)");
+  if (!PrintAgentFigures(clock, agent)) return Fail("the About dialog did not open");
   for (const DialogCommand& dialog : {DialogCommand{"about", 104}, DialogCommand{"settings", 32777}}) {
     const double first = OpenAndClose(clock, dialog.command);
     std::vector<double> times;

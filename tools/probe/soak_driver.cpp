@@ -1,16 +1,17 @@
 // Drives the real clock for a long run and watches its resources.
 //
-//   soak_driver MINUTES EXE NTP_SERVER PROBE_DLL WORK_FOLDER
+//   soak_driver MINUTES EXE NTP_SERVER AGENT_DLL WORK_FOLDER
 //
 // Starts EXE (a copy in WORK_FOLDER, at 240 frames a second) and, spread
 // over MINUTES, opens and closes the About and the settings dialog 200 times
 // each, runs 50 checks in the NTP dialog against NTP_SERVER, drags the clock
 // 200 times and changes its colours and font 50 times, through the same
 // commands and dialogs a person uses. Every 30 s it samples, inside the
-// clock's process through PROBE_DLL, the GDI objects by kind and the open
-// handles, and from outside the working set. It prints the first, the last
-// and the largest sample, and exits 1 when a figure grew past its tolerance
-// (see Tolerances), 2 when the clock could not be driven at all.
+// clock's process through the driver's agent (AGENT_DLL, the test agent),
+// the GDI objects by kind and the open handles, and from outside the
+// working set. It prints the first, the last and the largest sample, and
+// exits 1 when a figure grew past its tolerance (see Tolerances), 2 when the
+// clock could not be driven at all.
 //
 // Every loop is bounded in count and in time; the run ends by itself.
 
@@ -29,6 +30,7 @@
 #include "dialog_driver.h"
 #include "gdi_objects.h"
 #include "message_boxes.h"
+#include "program_agent.h"
 #include "settings_file.h"
 #include "win32.h"
 // Process memory counters; only this tool reads them.
@@ -76,81 +78,23 @@ struct Sample {
   unsigned long workingSetKiB = 0;
 };
 
-// Runs the probe's SampleResources inside the clock and reads what it wrote.
-class Prober {
- public:
-  Prober(HANDLE process, std::wstring dll, std::wstring out)
-      : process_(process), dll_(std::move(dll)), out_(std::move(out)) {}
-  ~Prober() {
-    if (remote_ != nullptr) VirtualFreeEx(process_, remote_, 0, MEM_RELEASE);
-    if (local_ != nullptr) FreeLibrary(local_);
-  }
-  Prober(const Prober&) = delete;
-  Prober& operator=(const Prober&) = delete;
-
-  bool Load() {
-    remote_ = VirtualAllocEx(process_, nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    local_ = LoadLibraryW(dll_.c_str());
-    if (remote_ == nullptr || local_ == nullptr) return false;
-    // kernel32 lies at the same address in every process of a session.
-    const auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
-    DWORD base = 0;
-    if (!RunRemote(loadLibrary, dll_, base) || base == 0) return false;
-    auto* sample =
-        reinterpret_cast<char*>(reinterpret_cast<void*>(GetProcAddress(local_, "SampleResources@4")));
-    if (sample == nullptr) return false;
-    // The same DLL at another base: the export lies at the same offset.
-    const auto offset = reinterpret_cast<std::uintptr_t>(sample) - reinterpret_cast<std::uintptr_t>(local_);
-    sample_ = reinterpret_cast<LPTHREAD_START_ROUTINE>(static_cast<std::uintptr_t>(base) + offset);
-    return true;
-  }
-
-  std::optional<Sample> Take(double minute) {
-    DeleteFileW(out_.c_str());
-    DWORD result = 1;
-    if (!RunRemote(sample_, out_, result) || result != 0) return std::nullopt;
-    Sample s;
-    s.minute = minute;
-    FILE* in = _wfopen(out_.c_str(), L"r");
-    if (in == nullptr) return std::nullopt;
-    char line[1024] = {};
-    const bool read = std::fgets(line, sizeof line, in) != nullptr;
-    std::fclose(in);
-    if (!read || std::sscanf(line, "gdi %u", &s.gdiTotal) != 1) return std::nullopt;
-    for (char* word = std::strchr(line, ' '); word != nullptr; word = std::strchr(word + 1, ' ')) {
-      unsigned long type = 0;
-      unsigned count = 0;
-      if (std::sscanf(word + 1, "%lu=%u", &type, &count) == 2)
-        s.gdi[GdiKindName(static_cast<DWORD>(type))] += count;
-      if (std::sscanf(word + 1, "handles %u", &s.handles) == 1) break;
-    }
-    PROCESS_MEMORY_COUNTERS memory{};
-    memory.cb = sizeof memory;
-    if (GetProcessMemoryInfo(process_, &memory, sizeof memory))
-      s.workingSetKiB = static_cast<unsigned long>(memory.WorkingSetSize / 1024);
-    return s;
-  }
-
- private:
-  bool RunRemote(LPTHREAD_START_ROUTINE routine, const std::wstring& text, DWORD& exitCode) {
-    const SIZE_T bytes = (text.size() + 1) * sizeof(wchar_t);
-    if (!WriteProcessMemory(process_, remote_, text.c_str(), bytes, nullptr)) return false;
-    HANDLE thread = CreateRemoteThread(process_, nullptr, 0, routine, remote_, 0, nullptr);
-    if (thread == nullptr) return false;
-    const bool ended = WaitForSingleObject(thread, 10000) == WAIT_OBJECT_0;
-    if (ended) GetExitCodeThread(thread, &exitCode);
-    CloseHandle(thread);
-    return ended;
-  }
-
-  HANDLE process_;
-  std::wstring dll_;
-  std::wstring out_;
-  void* remote_ = nullptr;
-  HMODULE local_ = nullptr;
-  LPTHREAD_START_ROUTINE sample_ = nullptr;
-};
+// One sample: the GDI objects by kind and the open handles, counted inside
+// the clock by the driver's agent, and the working set, read from outside.
+std::optional<Sample> TakeSample(ProgramAgent& agent, HANDLE process, double minute) {
+  const std::optional<GdiObjects> gdi = agent.CountGdiObjects();
+  const std::optional<unsigned> handles = agent.CountOpenHandles();
+  if (!gdi || !handles) return std::nullopt;
+  Sample s;
+  s.minute = minute;
+  s.gdiTotal = gdi->total;
+  for (const auto& [type, count] : gdi->byType) s.gdi[GdiKindName(type)] += count;
+  s.handles = *handles;
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process, &memory, sizeof memory))
+    s.workingSetKiB = static_cast<unsigned long>(memory.WorkingSetSize / 1024);
+  return s;
+}
 
 void Print(const char* label, const Sample& s) {
   std::printf("%-8s minute %5.1f: gdi %u (", label, s.minute, s.gdiTotal);
@@ -368,11 +312,11 @@ bool WithinTolerance(const Sample& first, const Sample& last) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc != 6) {
-    std::fprintf(stderr, "usage: soak_driver MINUTES EXE NTP_SERVER PROBE_DLL WORK_FOLDER\n");
+    std::fprintf(stderr, "usage: soak_driver MINUTES EXE NTP_SERVER AGENT_DLL WORK_FOLDER\n");
     return 2;
   }
   const double minutes = std::max(1.0, std::wcstod(argv[1], nullptr));
-  const std::wstring exe = argv[2], ntpServer = argv[3], probeDll = argv[4], work = argv[5];
+  const std::wstring exe = argv[2], ntpServer = argv[3], agentDll = argv[4], work = argv[5];
   const std::wstring install = work + L"\\quenmo.exe";
   const std::wstring ini = work + L"\\quenmo.ini";
   if (!CopyFileW(exe.c_str(), install.c_str(), FALSE)) {
@@ -403,10 +347,10 @@ int wmain(int argc, wchar_t** argv) {
   // is answered, so no loop waits on it.
   MessageBoxWatcher boxes({AppTitleText, app.id()});
 
-  HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, app.id());
-  Prober prober(process, probeDll, work + L"\\sample.txt");
-  if (process == nullptr || !prober.Load()) {
-    std::fprintf(stderr, "soak: cannot load the probe into the clock\n");
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, app.id());
+  ProgramAgent agent(app.id(), agentDll);
+  if (process == nullptr || !agent.Loaded()) {
+    std::fprintf(stderr, "soak: cannot load the agent into the clock: %s\n", agent.Error().c_str());
     return 2;
   }
 
@@ -418,7 +362,7 @@ int wmain(int argc, wchar_t** argv) {
   // One round of every action first; the baseline follows it.
   run.About(0), run.Settings(1), run.Ntp(), run.Drag(0), run.ChangeLook(0), run.ChangeLook(1),
       run.ChangeLook(2);
-  const std::optional<Sample> first = prober.Take(minute());
+  const std::optional<Sample> first = TakeSample(agent, process, minute());
   if (!first) {
     std::fprintf(stderr, "soak: the first sample failed\n");
     return 2;
@@ -448,7 +392,7 @@ int wmain(int argc, wchar_t** argv) {
   ULONGLONG nextSample = planStart + SampleEveryMs;
   auto sampleIfDue = [&] {
     if (GetTickCount64() < nextSample) return;
-    if (const auto s = prober.Take(minute())) {
+    if (const auto s = TakeSample(agent, process, minute())) {
       samples.push_back(*s);
       std::printf("sample   minute %5.1f: gdi %u, handles %u, working set %lu KiB\n", s->minute, s->gdiTotal,
                   s->handles, s->workingSetKiB);
@@ -475,7 +419,7 @@ int wmain(int argc, wchar_t** argv) {
     sampleIfDue();
     Sleep(100);
   }
-  if (const auto s = prober.Take(minute())) samples.push_back(*s);
+  if (const auto s = TakeSample(agent, process, minute())) samples.push_back(*s);
   const std::vector<SeenMessageBox> seen = boxes.Stop();
 
   Sample largest = samples.front();
