@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app_driver.h"
-#include "clock_view.h"
+#include "fresh_install.h"
 #include "program_agent.h"
 
 namespace {
@@ -16,25 +16,14 @@ constexpr WPARAM AboutCommand = 104;
 constexpr wchar_t DialogClass[] = L"#32770";
 constexpr int AboutTextId = 1000;
 
-class ProgramAgentInClock : public testing::Test {
+class ProgramAgentInClock : public FreshInstall {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(install_.CopiedExe());
-    app_ = install_.Start();
-    ASSERT_TRUE(app_);
-    clock_ = app_->WaitForClockWindow();
-    ASSERT_NE(clock_, nullptr);
-    ASSERT_TRUE(ShowsText(clock_)) << "the clock drew no text";
-  }
+  void SetUp() override { ASSERT_TRUE(StartShownClock()); }
 
   void TearDown() override {
     if (HWND open = app_ ? FindTopLevelWindow(DialogClass, app_->id()) : nullptr)
       PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
   }
-
-  ClockInstall install_;
-  std::unique_ptr<ClockProcess> app_;
-  HWND clock_ = nullptr;
 };
 
 TEST_F(ProgramAgentInClock, AnswersOnTheThreadThatOwnsTheClockWindow) {
