@@ -110,8 +110,8 @@ TEST(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   HWND clock = nullptr;
   auto app = StartShown(install, clock);
   ASSERT_NE(clock, nullptr);
-  if (!WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000))
-    GTEST_SKIP() << "no Wine tray window on this display to look for the icon in";
+  ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000))
+      << "no Wine tray window on this display to look for the icon in";
 
   // The shell forgets the icon, as when Explorer ends.
   NOTIFYICONDATAW record{};
