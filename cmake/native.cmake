@@ -4,7 +4,10 @@ add_executable(native_tests ${QUENMO_NATIVE_TESTS})
 target_link_libraries(native_tests PRIVATE quenmo_core GTest::gtest_main)
 target_compile_options(native_tests PRIVATE ${QUENMO_WARNINGS})
 include(GoogleTest)
-gtest_discover_tests(native_tests PROPERTIES LABELS native DISCOVERY_TIMEOUT 60)
+# A case that GoogleTest skipped counts as not passed (CTest's "Skipped",
+# which tools/test fails on), whatever CMake's module sets by itself.
+gtest_discover_tests(native_tests PROPERTIES LABELS native SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+                     DISCOVERY_TIMEOUT 60)
 
 # Benchmarks of the portable logic (print figures, assert nothing).
 file(GLOB QUENMO_NATIVE_BENCH CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/native/*.cpp)

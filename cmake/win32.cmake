@@ -73,6 +73,9 @@ add_library(quenmo_test_support STATIC ${QUENMO_TEST_SUPPORT})
 target_include_directories(quenmo_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(quenmo_test_support PUBLIC quenmo_win quenmo_test_driver)
 
+# GoogleTest's line for a skipped case.
+set(QUENMO_GTEST_SKIPPED "\\[  SKIPPED \\]")
+
 # Each Win32 test file is its own executable, so a crash names its file and a
 # test can own the process (its window class, its globals).
 file(GLOB QUENMO_WIN32_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win32/*_test.cpp)
@@ -86,7 +89,10 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   endif()
   add_test(NAME win32.${name} COMMAND win32_${name})
   # Windows, the mouse and the focus are shared by everything on one display.
-  set_tests_properties(win32.${name} PROPERTIES LABELS win32 RESOURCE_LOCK desktop TIMEOUT 300)
+  # A case that GoogleTest skipped makes the file "Skipped", not passed (and
+  # tools/test fails on it; see tests/platform_skips.txt).
+  set_tests_properties(win32.${name} PROPERTIES LABELS win32 RESOURCE_LOCK desktop TIMEOUT 300
+    SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}")
 endforeach()
 
 # End-to-end tests drive the real quenmo.exe.
@@ -101,6 +107,7 @@ foreach(src IN LISTS QUENMO_E2E_TESTS)
   # error fails the test too.
   add_test(NAME e2e.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:e2e_${name}>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e RESOURCE_LOCK desktop TIMEOUT 600
+    SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}"
     ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>;QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
 endforeach()
 

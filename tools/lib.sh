@@ -207,12 +207,14 @@ ensure_display() {
 # tree's tests may run beside these): chronyd serving this machine's time at
 # .1, the same under faketime two hours ahead at .2, nothing at .3 (a port
 # that is unreachable), and the project's own responder (tests/servers) at
-# .10 and up with one odd reply per address, and on [::1]:123 when that is
-# free. The host numbers are those of tests/servers/ntp_test_hosts.h. Each
-# server runs without the right to set the clock (chronyd also with -x: it
-# never touches it), under a time limit, and is stopped by stop_ntp_servers.
-# Binding port 123 needs root: without it nothing starts and the tests that
-# need the servers skip. On success QUENMO_NTP_NET ("127.0.X") and
+# .10 and up with one odd reply per address, and on [::1]:123, a port that
+# the responders of all work trees share. The host numbers are those of
+# tests/servers/ntp_test_hosts.h. Each server runs without the right to set
+# the clock (chronyd also with -x: it never touches it), under a time limit,
+# and is stopped by stop_ntp_servers.
+# Binding port 123 needs root. When a server cannot start, start_ntp_servers
+# says which in one line and returns 1, and the tests that need the servers
+# fail (they never skip). On success QUENMO_NTP_NET ("127.0.X") and
 # QUENMO_NTP_REQUEST_LOG (the responder's log of the datagrams it received)
 # are exported for the tests.
 
@@ -251,14 +253,21 @@ driftfile $(dirname "$1")/$3.drift
 CONF
 }
 
+# Says in one line and returns 1 unless this shell may bind UDP port 123.
+ntp_servers_allowed() {
+  [ "$(id -u)" = 0 ] && return 0
+  say "cannot start the NTP servers: not root (binding UDP port 123 needs root); run as root"
+  return 1
+}
+
 start_ntp_servers() {
-  if [ "$(id -u)" != 0 ]; then
-    say "not root: no local NTP servers (binding UDP port 123 needs root); the tests that need them skip"
-    return 0
-  fi
+  ntp_servers_allowed || return 1
   local x=123
   while [ $x -lt 250 ] && ntp_block_in_use $x; do x=$((x + 1)); done
-  if [ $x -ge 250 ]; then say "no free block of loopback addresses for the NTP servers"; return 0; fi
+  if [ $x -ge 250 ]; then
+    say "cannot start the NTP servers: no free block of loopback addresses 127.0.123-249.*"
+    return 1
+  fi
   local net=127.0.$x dir=$QUENMO_BUILD/ntp-servers
   rm -rf "$dir"; mkdir -p "$dir"
   # chronyd gives up root once it has bound the port and then writes its
@@ -285,14 +294,23 @@ start_ntp_servers() {
   local i
   for i in $(seq 50); do grep -qx ready "$dir/responder.out" && break; sleep 0.1; done
   grep -qx ready "$dir/responder.out" || failed="${failed:+$failed, }the responder (see $dir/responder.log)"
-  if [ -n "$failed" ]; then
-    say "NTP servers did not start: $failed; the tests that need them skip"
-    stop_ntp_servers
-    return 0
+  # [::1]:123 is one port for the whole machine. The responders of other
+  # work trees share it (SO_REUSEPORT; each answers with this machine's
+  # time), so it may already be held. Whoever holds it must answer.
+  local ipv6=ours
+  if [ -z "$failed" ] && ! grep -q '^::1 ' "$dir/responder.out"; then
+    ipv6=shared
+    wait_for_ntp_answer ::1 ||
+      failed="the responder at [::1]:123, which another process holds without answering NTP (see $dir/responder.log)"
   fi
-  grep -q '^::1 ' "$dir/responder.out" || say "[::1]:123 is taken; the IPv6 NTP test skips"
+  if [ -n "$failed" ]; then
+    say "cannot start the NTP servers: $failed"
+    stop_ntp_servers
+    return 1
+  fi
   export QUENMO_NTP_NET=$net QUENMO_NTP_REQUEST_LOG=$dir/requests.log
-  say "NTP servers on $net.N (chronyd .1, chronyd +7200 s .2, responder .10-.21$(grep -q '^::1 ' "$dir/responder.out" && echo ' and ::1'))"
+  say "NTP servers on $net.N (chronyd .1, chronyd +7200 s .2, responder .10-.21) and [::1]:123$(
+    [ $ipv6 = shared ] && echo ' (held by another process, which answers)')"
 }
 
 stop_ntp_servers() {

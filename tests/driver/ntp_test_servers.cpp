@@ -16,6 +16,20 @@ std::wstring LocalNtpAddress(const std::wstring& net, std::uint8_t host) {
   return net + L"." + std::to_wstring(host);
 }
 
+std::string MissingNtpServer(const std::wstring& address) {
+  if (!LocalNtpNet()) return NoLocalNtpServers;
+  const std::string narrow(address.begin(), address.end());
+  const bool ipv6 = narrow.find(':') != std::string::npos;
+  return "no NTP server answers at " + (ipv6 ? "[" + narrow + "]" : narrow) +
+         ":123 (tools/test starts the servers; their logs are in ntp-servers/ of the build folder)";
+}
+
+std::string MissingNtpServer(std::uint8_t host) {
+  const std::optional<std::wstring> net = LocalNtpNet();
+  if (!net) return NoLocalNtpServers;
+  return MissingNtpServer(LocalNtpAddress(*net, host));
+}
+
 bool AnswersNtpRequest(const std::wstring& address, DWORD timeoutMs) {
   WSADATA data{};
   if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;

@@ -14,10 +14,15 @@
 #include "app_driver.h"  // RunningUnderWine
 #include "win32.h"
 
-// Why a test that needs the servers skips.
+// Why a test that needs the servers fails when QUENMO_NTP_NET is not set.
 inline constexpr char NoLocalNtpServers[] =
-    "no local NTP servers: tools/test starts them as root (binding UDP port 123 needs root) and names "
-    "their loopback block in QUENMO_NTP_NET";
+    "no local NTP servers (QUENMO_NTP_NET is not set): tools/test starts them as root (binding UDP port "
+    "123 needs root) and names their loopback block in QUENMO_NTP_NET";
+
+// Why a test fails when the server it needs does not answer: the text above
+// without the servers, else the address that is silent.
+std::string MissingNtpServer(const std::wstring& address);
+std::string MissingNtpServer(std::uint8_t host);  // at LocalNtpAddress(net, host)
 
 // "127.0.X" from QUENMO_NTP_NET; nothing when no servers were started.
 std::optional<std::wstring> LocalNtpNet();

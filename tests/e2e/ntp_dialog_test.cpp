@@ -121,7 +121,7 @@ class NtpDialog : public FreshInstall {
     EXPECT_EQ(app_->WaitForExit(10000), std::optional<DWORD>(0));
   }
 
-  // The servers that tools/test started, or a skip.
+  // The servers that tools/test started, or nothing.
   std::wstring Server(std::uint8_t host) {
     const std::optional<std::wstring> net = LocalNtpNet();
     if (!net) return {};
@@ -132,10 +132,9 @@ class NtpDialog : public FreshInstall {
   HWND dialog_ = nullptr;
 };
 
-#define SERVER_OR_SKIP(variable, host)        \
+#define SERVER_OR_FAIL(variable, host)        \
   const std::wstring variable = Server(host); \
-  if (variable.empty())                       \
-  GTEST_SKIP() << NoLocalNtpServers << " (or the one at host " << int{host} << " is down)"
+  if (variable.empty()) GTEST_FAIL() << MissingNtpServer(host)
 
 // ---- Opening -----------------------------------------------------------------
 
@@ -243,7 +242,7 @@ TEST_F(NtpDialog, EitherButtonWithAnEmptyFieldAsksForAServer) {
 }
 
 TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
-  SERVER_OR_SKIP(server, ChronyHost);
+  SERVER_OR_FAIL(server, ChronyHost);
   Open();
   EnterServer(server);
   const std::wstring report = Press(CheckButtonId);
@@ -269,7 +268,7 @@ TEST_F(NtpDialog, ANameThatDoesNotResolveLeavesTheStoredServer) {
 
 // A refused reply is still a reply: the server is remembered.
 TEST_F(NtpDialog, ARefusedReplyIsReportedAndTheServerRemembered) {
-  SERVER_OR_SKIP(normal, ResponderHostOf(NtpReplyKind::Normal));
+  SERVER_OR_FAIL(normal, ResponderHostOf(NtpReplyKind::Normal));
   const std::wstring server = LocalNtpAddress(*LocalNtpNet(), ResponderHostOf(NtpReplyKind::KissRate));
   Open();
   EnterServer(server);
@@ -297,7 +296,7 @@ class NtpDialogCorrection : public NtpDialog, public testing::WithParamInterface
 
 TEST_P(NtpDialogCorrection, ReportsWhetherTheClockWasSet) {
   if (!RunningUnderWine()) GTEST_SKIP() << "would set this Windows machine's clock";
-  SERVER_OR_SKIP(server, GetParam().host);
+  SERVER_OR_FAIL(server, GetParam().host);
   Open();
   ASSERT_TRUE(IsWindowEnabled(Control(CorrectButtonId)));
   EnterServer(server);
@@ -329,9 +328,9 @@ TEST_F(NtpDialog, TheFieldTakes260CharactersAndTheExchangeUses259) {
   Open();
   EnterServer(used + L"xy");  // EnterServer checks that the field holds the first 260
   EXPECT_EQ(ControlText(Control(ServerFieldId)).size(), 260u);
-  if (!AnswersNtpRequest(L"::1") || !LocalNtpNet()) {
+  if (!AnswersNtpRequest(L"::1")) {
     CloseDialogAndClock();
-    GTEST_SKIP() << "no NTP server on [::1]:123 to show which 259 characters were used";
+    GTEST_FAIL() << MissingNtpServer(L"::1") << ", which shows which 259 characters were used";
   }
   const std::wstring report = Press(CheckButtonId);
   const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);

@@ -92,8 +92,8 @@ using TaskbarCreated = FreshInstall;
 
 TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   ASSERT_TRUE(StartShownClock());
-  if (!WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000))
-    GTEST_SKIP() << "no Wine tray window on this display to look for the icon in";
+  ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000))
+      << "no Wine tray window on this display to look for the icon in";
 
   // The shell forgets the icon, as when Explorer ends.
   NOTIFYICONDATAW record{};

@@ -738,7 +738,7 @@ TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
   }
   const ULONGLONG aged = LastAccess(probe);
   ReadWholeFile(probe);
-  if (LastAccess(probe) == aged) GTEST_SKIP() << "this file system does not record reads in the access time";
+  ASSERT_NE(LastAccess(probe), aged) << "this file system does not record reads in the access time";
 
   // No chime: the render thread would read SOUND_FILE at minute 0.
   Launch([&](const std::wstring& ini) {

@@ -8,7 +8,10 @@
 //   ntp_responder --net 127.0.X --seconds N [--ipv6] [--log FILE]
 //
 // Prints one line per address it listens on, then "ready". --ipv6 also
-// serves normal replies on [::1]:123 when that port is free. --log appends
+// serves normal replies on [::1]:123, which the responders of other work
+// trees may serve at the same time (SO_REUSEPORT: the kernel hands each
+// client to one of them, and all answer alike), unless a process without
+// that option holds the port. --log appends
 // one line per datagram received: the address it came to, its length and
 // its bytes in hex.
 //
@@ -131,9 +134,13 @@ std::vector<std::uint8_t> ReplyTo(NtpReplyKind kind, const std::uint8_t* request
   return reply;
 }
 
-int Bind(int family, const std::string& address) {
+int Bind(int family, const std::string& address, bool shared = false) {
   const int s = socket(family, SOCK_DGRAM, 0);
   if (s < 0) return -1;
+  if (shared) {
+    const int on = 1;
+    setsockopt(s, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+  }
   int bound = -1;
   if (family == AF_INET) {
     sockaddr_in local{};
@@ -219,7 +226,7 @@ int main(int argc, char** argv) {
     std::printf("%s %s\n", address.c_str(), entry.name);
   }
   if (ipv6) {
-    const int s = Bind(AF_INET6, "::1");
+    const int s = Bind(AF_INET6, "::1", true);
     if (s >= 0) {
       listeners.push_back({s, NtpReplyKind::Normal, "::1"});
       std::printf("::1 normal\n");

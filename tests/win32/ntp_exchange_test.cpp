@@ -67,7 +67,7 @@ class NtpExchange : public testing::Test {
     ASSERT_NO_THROW(StartNetworking(2, 2));
     started_ = true;
     const std::optional<std::wstring> net = LocalNtpNet();
-    if (!net) GTEST_SKIP() << NoLocalNtpServers;
+    ASSERT_TRUE(net.has_value()) << NoLocalNtpServers;
     net_ = *net;
   }
   void TearDown() override {
@@ -75,15 +75,14 @@ class NtpExchange : public testing::Test {
   }
   std::wstring Address(std::uint8_t host) const { return LocalNtpAddress(net_, host); }
   std::wstring Responder(NtpReplyKind kind) const { return Address(ResponderHostOf(kind)); }
-  // Skips unless the server answers a plain request.
+  // Whether the server answers a plain request.
   bool Reachable(const std::wstring& address) const { return AnswersNtpRequest(address); }
 
   std::wstring net_;
   bool started_ = false;
 };
 
-#define SKIP_UNLESS_ANSWERS(address) \
-  if (!Reachable(address)) GTEST_SKIP() << "no NTP server answers at " << WideToNarrow(address)
+#define ASSERT_ANSWERS(address) ASSERT_TRUE(Reachable(address)) << MissingNtpServer(address)
 
 std::string WideToNarrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
@@ -91,7 +90,7 @@ std::string WideToNarrow(const std::wstring& text) { return std::string(text.beg
 
 TEST_F(NtpExchange, ChronydWithThisMachinesTimeGivesTheWholeReportAndAnOffsetNearZero) {
   const std::wstring server = Address(ChronyHost);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   const std::int64_t before = LocalNowMilliseconds();
   const Outcome outcome = Query(server);
   const std::int64_t after = LocalNowMilliseconds();
@@ -119,7 +118,7 @@ TEST_F(NtpExchange, ChronydWithThisMachinesTimeGivesTheWholeReportAndAnOffsetNea
 
 TEST_F(NtpExchange, ChronydTwoHoursAheadShowsTheBehindLineAndANewTimeTwoHoursLater) {
   const std::wstring server = Address(AheadHost);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   const std::int64_t before = LocalNowMilliseconds();
   const Outcome outcome = Query(server);
   const std::int64_t after = LocalNowMilliseconds();
@@ -138,7 +137,7 @@ TEST_F(NtpExchange, ChronydTwoHoursAheadShowsTheBehindLineAndANewTimeTwoHoursLat
 
 TEST_F(NtpExchange, AStratumOneReplyShowsItsReferenceIdentifier) {
   const std::wstring server = Responder(NtpReplyKind::StratumOneGps);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   const Outcome outcome = Query(server);
   EXPECT_EQ(outcome.result, 0);
   const UsedReply reply = ParseUsedReply(outcome.report);
@@ -148,7 +147,7 @@ TEST_F(NtpExchange, AStratumOneReplyShowsItsReferenceIdentifier) {
 }
 
 TEST_F(NtpExchange, AServerOnIpv6LoopbackAnswersThroughAnIpv6Socket) {
-  SKIP_UNLESS_ANSWERS(L"::1");
+  ASSERT_ANSWERS(L"::1");
   const Outcome outcome = Query(L"::1");
   EXPECT_EQ(outcome.result, 0);
   const UsedReply reply = ParseUsedReply(outcome.report);
@@ -161,7 +160,7 @@ TEST_F(NtpExchange, AServerOnIpv6LoopbackAnswersThroughAnIpv6Socket) {
 // timestamp holds the time of sending, every other byte is zero.
 TEST_F(NtpExchange, TheRequestCarriesOnlyItsFirstByteAndTheTransmitTime) {
   const std::wstring server = Responder(NtpReplyKind::Normal);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   const std::size_t seenBefore = DatagramsReceivedAt(server).size();
   FILETIME sent{};
   GetSystemTimePreciseAsFileTime(&sent);
@@ -170,7 +169,8 @@ TEST_F(NtpExchange, TheRequestCarriesOnlyItsFirstByteAndTheTransmitTime) {
   EXPECT_TRUE(ParseUsedReply(outcome.report).failure.empty()) << WideToNarrow(outcome.report);
 
   const auto datagrams = DatagramsReceivedAt(server);
-  if (datagrams.size() <= seenBefore) GTEST_SKIP() << "the responder's request log is not readable here";
+  ASSERT_GT(datagrams.size(), seenBefore) << "the responder's request log (QUENMO_NTP_REQUEST_LOG) holds no "
+                                             "new datagram for " << WideToNarrow(server);
   const std::vector<std::uint8_t>& request = datagrams.back();
   ASSERT_EQ(request.size(), 48u);
   EXPECT_EQ(request[0], 0x23);
@@ -190,7 +190,7 @@ TEST_F(NtpExchange, TheRequestCarriesOnlyItsFirstByteAndTheTransmitTime) {
 
 TEST_F(NtpExchange, ASecondQueryReplacesTheFirstReportWhole) {
   const std::wstring server = Address(ChronyHost);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   char16_t buffer[NtpReportUnits];
   NtpReport report(buffer, NtpReportUnits);
   ASSERT_EQ(QueryNtpServer(server.c_str(), report, false), 0);
@@ -223,7 +223,7 @@ class RefusedReply : public NtpExchange, public testing::WithParamInterface<Refu
 
 TEST_P(RefusedReply, EndsWithTheLineOfTheFailedCheckAndSetsNothing) {
   const std::wstring server = Responder(GetParam().kind);
-  if (!Reachable(Responder(NtpReplyKind::Normal))) GTEST_SKIP() << "the responder does not answer";
+  ASSERT_ANSWERS(Responder(NtpReplyKind::Normal));
   for (const bool apply : {false, true}) {
     SCOPED_TRACE(apply ? "with the correction" : "report only");
     const Outcome outcome = Query(server, apply);
@@ -286,7 +286,7 @@ TEST_F(NtpExchange, ANameUnderInvalidDoesNotResolve) {
 
 TEST_F(NtpExchange, AReplyLongerThan48BytesFailsTheReceive) {
   const std::wstring server = Responder(NtpReplyKind::Long68);
-  if (!Reachable(Responder(NtpReplyKind::Normal))) GTEST_SKIP() << "the responder does not answer";
+  ASSERT_ANSWERS(Responder(NtpReplyKind::Normal));
   const Outcome outcome = Query(server);
   EXPECT_EQ(outcome.result, 7);
   EXPECT_EQ(outcome.report, ConnectedLines(ReverseNameOf(server)) +
@@ -313,7 +313,7 @@ TEST_F(NtpExchange, APortThatNobodyListensOnFailsTheReceive) {
 // The UI thread waits in the query for the whole time-out; the render
 // thread goes on drawing the clock meanwhile.
 TEST_F(NtpExchange, ASilentServerTimesOutAfterThreeSecondsWhileTheClockGoesOnDrawing) {
-  if (!Reachable(Responder(NtpReplyKind::Normal))) GTEST_SKIP() << "the responder does not answer";
+  ASSERT_ANSWERS(Responder(NtpReplyKind::Normal));
   const std::wstring server = Responder(NtpReplyKind::Silent);
 
   // The window belongs to this thread, which the query blocks, as the
@@ -377,7 +377,7 @@ class Correction : public NtpExchange, public testing::WithParamInterface<Correc
 TEST_P(Correction, AppendsTheOutcomeOfSettingTheClockAndStillReturns0) {
   if (!RunningUnderWine()) GTEST_SKIP() << "would set this Windows machine's clock";
   const std::wstring server = Address(GetParam().host);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   const Outcome outcome = Query(server, true);
   EXPECT_EQ(outcome.result, 0) << "the exchange itself succeeded";
   const UsedReply reply = ParseUsedReply(outcome.report);

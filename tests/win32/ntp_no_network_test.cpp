@@ -67,10 +67,12 @@ TEST(NtpWithoutNetworking, AfterTheStartQueriesRunAndAfterTheCleanupTheyFailAgai
   const Outcome started = Query(L"quenmo-started.invalid");
   EXPECT_EQ(started.result, 2);
   EXPECT_EQ(started.report.find(std::to_wstring(WSANOTINITIALISED)), std::wstring::npos) << "started now";
-  if (const std::optional<std::wstring> net = LocalNtpNet()) {
-    // A numeric address reaches the exchange: with the servers up, a reply.
+  // A numeric address reaches the exchange: a reply from the server.
+  const std::optional<std::wstring> net = LocalNtpNet();
+  EXPECT_TRUE(net.has_value()) << NoLocalNtpServers;
+  if (net) {
     const std::wstring server = LocalNtpAddress(*net, ChronyHost);
-    EXPECT_EQ(Query(server.c_str()).result, 0);
+    EXPECT_EQ(Query(server.c_str()).result, 0) << MissingNtpServer(server);
   }
   WSACleanup();
   EXPECT_EQ(Query(L"127.0.0.1").report, ExpectedWithoutStart().report);
