@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app_driver.h"
 #include "fresh_install.h"
 #include "program_agent.h"
@@ -43,8 +45,10 @@ TEST_F(ProgramAgentInClock, AnswersOnTheThreadThatOwnsTheClockWindow) {
 
 // The query is posted right behind the command that opens the About dialog,
 // so it reaches the UI thread while that thread builds the dialog. It must
-// wait for the dialog's own message loop: by the time it is answered, the
-// dialog is there with its text and its OK button.
+// wait until the dialog's initialisation is over: by the time it is
+// answered, the dialog is there with its text and the fonts it sets up. (It
+// may still be hidden: a modal dialog shows itself only once its message
+// loop finds the queue empty, and this query is in the queue.)
 TEST_F(ProgramAgentInClock, AQueryBehindADialogsOpeningIsAnsweredOnceTheDialogIsBuilt) {
   ProgramAgent agent(app_->id());
   ASSERT_TRUE(agent.Loaded()) << agent.Error();
@@ -55,10 +59,17 @@ TEST_F(ProgramAgentInClock, AQueryBehindADialogsOpeningIsAnsweredOnceTheDialogIs
     ASSERT_TRUE(objects.has_value()) << agent.Error();
     HWND dialog = FindTopLevelWindow(DialogClass, app_->id());
     ASSERT_NE(dialog, nullptr) << "answered before the About dialog was made";
-    EXPECT_NE(GetDlgItem(dialog, AboutTextId), nullptr);
+    HWND text = GetDlgItem(dialog, AboutTextId);
+    ASSERT_NE(text, nullptr);
     EXPECT_NE(GetDlgItem(dialog, IDOK), nullptr);
-    EXPECT_TRUE(IsWindowVisible(dialog)) << "answered before the About dialog was shown";
-    // The dialog's modal loop answers too.
+    wchar_t shown[64] = {};
+    GetWindowTextW(text, shown, 64);
+    EXPECT_EQ(std::wstring(shown).rfind(L"Quenmo", 0), 0u) << "answered before the dialog set its text";
+    // The dialog's modal loop answers too; the text's font is the one the
+    // dialog made for it, 20 high.
+    const std::optional<LOGFONTW> font = agent.ControlFont(text);
+    ASSERT_TRUE(font.has_value()) << agent.Error();
+    EXPECT_EQ(font->lfHeight, 20);
     EXPECT_EQ(agent.AnsweringThread(), std::optional<DWORD>(agent.UiThreadId())) << agent.Error();
     ASSERT_TRUE(PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0));
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000)) << "the About dialog did not close";
