@@ -87,6 +87,45 @@ std::optional<std::uint8_t> GenerationOf(const Settings& s) {
   return SameRecord(s, Generation(g)) ? std::optional<std::uint8_t>(g) : std::nullopt;
 }
 
+// What a reader saw while another thread rewrote the record generation by
+// generation: how many snapshots it took, how often the generation changed
+// between two of them, and how many mixed two generations.
+struct GenerationsSeen {
+  int snapshots = 0;
+  int changes = 0;
+  int torn = 0;
+};
+
+// Takes snapshots until the writer has been seen to change the record many
+// times. The deadline only bounds the loop on a machine too busy to run both
+// threads; otherwise it ends within milliseconds.
+template <class TakeSnapshot>
+GenerationsSeen WatchGenerations(TakeSnapshot takeSnapshot) {
+  constexpr int ChangesWanted = 1'000;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  GenerationsSeen seen;
+  std::optional<std::uint8_t> last = 1;
+  while (seen.changes < ChangesWanted && std::chrono::steady_clock::now() < deadline) {
+    const std::optional<std::uint8_t> g = GenerationOf(takeSnapshot());
+    ++seen.snapshots;
+    if (!g) {
+      ++seen.torn;
+    } else if (g != last) {
+      ++seen.changes;
+      last = g;
+    }
+  }
+  return seen;
+}
+
+// Every snapshot was one whole generation, and the two threads overlapped.
+void ExpectOneGenerationEach(const GenerationsSeen& seen) {
+  constexpr int ChangesNeeded = 100;
+  EXPECT_EQ(seen.torn, 0) << "of " << seen.snapshots << " snapshots";
+  EXPECT_GE(seen.changes, ChangesNeeded)
+      << "the writer changed the record only " << seen.changes << " times in " << seen.snapshots << " snapshots";
+}
+
 // Guards the test below: a record with any one field, or any one unit of a
 // text, from the next generation is told apart from a whole one.
 TEST(SharedSettings, AMixOfTwoGenerationsIsToldApart) {
@@ -144,34 +183,14 @@ TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
     }
   });
 
-  // Copies until the writer has been seen to change the record many times,
-  // or for two seconds at most (a machine with one processor switches
-  // between the threads only so often).
-  constexpr int ChangesWanted = 1'000;
-  constexpr int ChangesNeeded = 100;  // proof that the two threads overlapped
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int copies = 0;
-  int changes = 0;
-  int torn = 0;
-  std::optional<std::uint8_t> last = 1;
-  Settings snapshot;
-  while (changes < ChangesWanted && std::chrono::steady_clock::now() < deadline) {
+  const GenerationsSeen seen = WatchGenerations([&] {
+    Settings snapshot;
     shared.CopyTo(snapshot);
-    ++copies;
-    const std::optional<std::uint8_t> g = GenerationOf(snapshot);
-    if (!g) {
-      ++torn;
-    } else if (g != last) {
-      ++changes;
-      last = g;
-    }
-  }
+    return snapshot;
+  });
   stop.store(true, std::memory_order_relaxed);
   writer.join();
-
-  EXPECT_EQ(torn, 0) << "of " << copies << " copies";
-  EXPECT_GE(changes, ChangesNeeded) << "the writer changed the record only " << changes << " times in "
-                                    << copies << " copies";
+  ExpectOneGenerationEach(seen);
 }
 
 TEST(SharedSettings, ACopyAfterAnUpdateSeesTheNewValue) {
@@ -210,34 +229,12 @@ TEST(SharedSettings, ReadsWhileAnotherThreadUpdatesSeeOneGenerationEach) {
     }
   });
 
-  // Reads until the writer has been seen to change the record many times;
-  // the deadline only bounds the loop on a machine too busy to run both
-  // threads (it ends in milliseconds otherwise).
-  constexpr int ChangesWanted = 1'000;
-  constexpr int ChangesNeeded = 100;  // proof that the two threads overlapped
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  int reads = 0;
-  int changes = 0;
-  int torn = 0;
-  std::optional<std::uint8_t> last = 1;
-  while (changes < ChangesWanted && std::chrono::steady_clock::now() < deadline) {
-    // The record is judged outside the lock: a reader that held it for the
-    // whole comparison would keep the writer out most of the time.
-    const std::optional<std::uint8_t> g = GenerationOf(shared.Read([](const Settings& s) { return s; }));
-    ++reads;
-    if (!g) {
-      ++torn;
-    } else if (g != last) {
-      ++changes;
-      last = g;
-    }
-  }
+  // The record is judged outside the lock: a reader that held it for the
+  // whole comparison would keep the writer out most of the time.
+  const GenerationsSeen seen = WatchGenerations([&] { return shared.Read([](const Settings& s) { return s; }); });
   stop.store(true, std::memory_order_relaxed);
   writer.join();
-
-  EXPECT_EQ(torn, 0) << "of " << reads << " reads";
-  EXPECT_GE(changes, ChangesNeeded) << "the writer changed the record only " << changes << " times in "
-                                    << reads << " reads";
+  ExpectOneGenerationEach(seen);
 }
 
 TEST(SharedSettings, AFrameThatStartsAfterAChangeOnAnotherThreadSeesIt) {
