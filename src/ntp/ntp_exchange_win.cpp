@@ -94,9 +94,11 @@ StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool ap
 
   // The UTC time comes from the precise system clock, not the run-time
   // library's _timespec64_get, which MinGW's msvcrt lacks. The transmit
-  // timestamp is kept: the reply must carry it back as its originate.
-  const NtpPacket request = BuildNtpRequest(ReadPreciseUtcClock());
-  const NtpTimestamp sentTransmit = TransmitTimestamp(request);
+  // timestamp is kept: the reply must carry it back as its originate. The
+  // send time is kept apart as T1.
+  const UtcTime sendTime = ReadPreciseUtcClock();
+  const NtpPacket request = BuildNtpRequest(sendTime);
+  const NtpSentRequest sent{TransmitTimestamp(request), sendTime};
   if (send(s, reinterpret_cast<const char*>(request.bytes.data()), static_cast<int>(request.bytes.size()),
            0) == SOCKET_ERROR)
     return Failed(NtpQuerySendFailed);
@@ -114,8 +116,8 @@ StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool ap
   if (shutdown(s, SD_BOTH) == SOCKET_ERROR) return Failed(NtpQueryShutdownFailed);
   WindowsNtpPlatform platform;
   // The bytes that came, not the whole buffer: the analysis judges the length.
-  AnalyzeNtpReply(std::span<const std::uint8_t>(reply.data(), static_cast<std::size_t>(received)),
-                  sentTransmit, arrival, report, apply, platform);
+  AnalyzeNtpReply(std::span<const std::uint8_t>(reply.data(), static_cast<std::size_t>(received)), sent,
+                  arrival, report, apply, platform);
   return {};
 }
 
