@@ -1,6 +1,6 @@
 # Win32 tree: the program, its Win32 glue and the tests that run under Wine.
 # Win32 sources end in _win.cpp; every other source under src/ is portable.
-set(QUENMO_WIN32_LIBS user32 gdi32 comdlg32 shell32 winmm ws2_32 advapi32 kernel32)
+set(QUENMO_WIN32_LIBS user32 gdi32 comdlg32 shell32 winmm ws2_32 bcrypt advapi32 kernel32)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 if(MINGW)
   # Static run-time libraries: the exe needs only system DLLs.

@@ -105,7 +105,7 @@ std::u16string CalendarText(const LocalTime& time) {
 
 namespace {
 
-int Analyze(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit,
+int Analyze(std::span<const std::uint8_t> received, const NtpSentRequest& sent,
             const std::optional<UtcTime>& arrival, NtpReport& report, bool apply, NtpPlatform& platform) {
   const NtpPacket reply = NtpPacketFromReceived(received);
 
@@ -120,14 +120,16 @@ int Analyze(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit,
   report.Append(NtpReceivedText);
   report.Append(HeaderBlock(reply, platform));
 
-  if (const std::optional<NtpCheck> failed = CheckNtpReply(reply, received.size(), sentTransmit)) {
+  if (const std::optional<NtpCheck> failed = CheckNtpReply(reply, received.size(), sent.transmit)) {
     report.Append(FailedCheckLine(*failed, reply, received.size()));
     return NtpReplyRefused;
   }
 
-  // T4 first: it is the local clock that picks the NTP era of T1 to T3.
+  // T1 and T4 are the local clock's own readings; T4 picks the NTP era of
+  // the server's T2 and T3. The originate timestamp only matched the random
+  // transmit value: it holds no time.
+  const UnixMicroTime t1 = ToUnixMicroTime(sent.sendTime);
   const UnixMicroTime t4 = ToUnixMicroTime(arrival ? *arrival : platform.ReadUtcClock());
-  const UnixMicroTime t1 = UnixMicroTimeFromNtp(GetTimestamp(reply, NtpOriginateTimestampAt), t4.seconds);
   const UnixMicroTime t2 = UnixMicroTimeFromNtp(GetTimestamp(reply, NtpReceiveTimestampAt), t4.seconds);
   const UnixMicroTime t3 = UnixMicroTimeFromNtp(GetTimestamp(reply, NtpTransmitTimestampAt), t4.seconds);
   const std::int64_t offset = NtpOffsetMicroseconds(t1, t2, t3, t4);
@@ -166,12 +168,12 @@ int Analyze(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit,
 
 }  // namespace
 
-int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, NtpReport& report,
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, const NtpSentRequest& sent, NtpReport& report,
                     bool apply, NtpPlatform& platform) {
-  return Analyze(received, sentTransmit, std::nullopt, report, apply, platform);
+  return Analyze(received, sent, std::nullopt, report, apply, platform);
 }
 
-int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, const UtcTime& arrival,
-                    NtpReport& report, bool apply, NtpPlatform& platform) {
-  return Analyze(received, sentTransmit, arrival, report, apply, platform);
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, const NtpSentRequest& sent,
+                    const UtcTime& arrival, NtpReport& report, bool apply, NtpPlatform& platform) {
+  return Analyze(received, sent, arrival, report, apply, platform);
 }

@@ -35,19 +35,29 @@ class NtpPlatform {
   virtual std::u16string DecodeAnsi(std::span<const std::uint8_t> bytes) = 0;
 };
 
+// What the analysis keeps of the request that was sent: the transmit
+// timestamp it carried (random bits), which the reply must echo as its
+// originate timestamp, and the local clock's reading when it left, which is
+// T1. The two are apart because the request does not carry the time.
+struct NtpSentRequest {
+  NtpTimestamp transmit;
+  UtcTime sendTime;
+};
+
 // AnalyzeNtpReply's results.
 inline constexpr int NtpReplyUsed = 0;     // analysed to the end; with apply, the clock was set
 inline constexpr int NtpReplyRefused = 1;  // the reply failed a check; nothing else was done
 inline constexpr int NtpClockNotSet = 2;   // apply was asked and the clock could not be set
 
 // Appends the analysis of received (the datagram as it came, in network byte
-// order, any length) to the report. sentTransmit is the transmit timestamp of
-// the request that was sent. With apply the clock is set to the corrected
-// time; SetLocalClock is then called twice with the same time, because
-// Windows converts a local time with the daylight-saving state that is in
-// force before the call, and only the second call sees the state of the new
-// time; the second call's result decides.
-int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, NtpReport& report,
+// order, any length) to the report. sent is the request that was sent: the
+// reply is checked against its transmit value, and its send time is T1 of
+// the offset and of the "Local T1 time" line. With apply the clock is set to
+// the corrected time; SetLocalClock is then called twice with the same time,
+// because Windows converts a local time with the daylight-saving state that
+// is in force before the call, and only the second call sees the state of
+// the new time; the second call's result decides.
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, const NtpSentRequest& sent, NtpReport& report,
                     bool apply, NtpPlatform& platform);
 // The same with T4, the reply's arrival, read by the caller as soon as the
 // datagram came instead of from the platform's clock at the offset step.
@@ -55,8 +65,8 @@ int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTra
 // header lines written before the offset would otherwise count as delay on
 // the way back, and half of it would show as the local clock being ahead.
 // The platform's clock is then read once, for the corrected time.
-int AnalyzeNtpReply(std::span<const std::uint8_t> received, NtpTimestamp sentTransmit, const UtcTime& arrival,
-                    NtpReport& report, bool apply, NtpPlatform& platform);
+int AnalyzeNtpReply(std::span<const std::uint8_t> received, const NtpSentRequest& sent,
+                    const UtcTime& arrival, NtpReport& report, bool apply, NtpPlatform& platform);
 
 // The report texts that AnalyzeNtpReply writes.
 inline constexpr char16_t NtpInvalidPacketText[] = u"NTPパケットが有効ではありません！\r\n\r\n";

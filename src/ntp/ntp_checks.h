@@ -19,7 +19,8 @@ bool IsServerMode(const NtpPacket& reply);
 // Versions 1 to 4 share this layout; 0 and 5 to 7 are not NTP as known here.
 bool HasKnownVersion(const NtpPacket& reply);
 // The reply answers this request: its originate timestamp is the transmit
-// timestamp we sent, both words. Stops stale, duplicated and forged replies.
+// timestamp we sent (64 random bits), both words. Stops stale, duplicated and
+// forged replies: a sender that did not see the request must guess 64 bits.
 bool AnswersRequest(const NtpPacket& reply, NtpTimestamp sentTransmit);
 // Stratum 0 is a kiss-o'-death: the server refuses to give the time and
 // names why in the reference identifier (RATE, DENY, RSTR...).

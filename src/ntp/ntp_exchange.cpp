@@ -25,6 +25,7 @@ constexpr QueryErrorLine QueryErrorLines[] = {
     {NtpQueryShutdownFailed, u"shutdown error (", u") : ソケットのシャットダウンに失敗しました！\r\n"},
     {NtpQueryReceiveFailed, u"recv error (", u") : NTPパケットの受信に失敗しました！\r\n"},
     {NtpQueryTimeoutOptionFailed, u"set socket option error (", u") : タイムアウトの設定に失敗した！\r\n"},
+    {NtpQueryRandomFailed, u"BCryptGenRandom error (", u") : 送信する乱数を取得できない！\r\n"},
 };
 
 }  // namespace

@@ -2,8 +2,9 @@
 
 // The portable half of one SNTP exchange: its fixed values, its result codes
 // and the report lines it writes. The Win32 side (QueryNtpServer) resolves,
-// connects, sends BuildNtpRequest's bytes, receives, and calls
-// AnalyzeNtpReply; it writes every outcome through these functions.
+// connects, takes 64 random bits for the request's transmit timestamp, sends
+// BuildNtpRequest's bytes, receives, and calls AnalyzeNtpReply; it writes
+// every outcome through these functions.
 
 #include <cstdint>
 #include <string_view>
@@ -24,6 +25,9 @@ enum NtpQueryResult : std::int32_t {
   NtpQueryShutdownFailed = 6,
   NtpQueryReceiveFailed = 7,  // the time-out included
   NtpQueryTimeoutOptionFailed = 8,
+  // No random bits for the transmit timestamp: nothing was sent, rather
+  // than a request that a forger could predict.
+  NtpQueryRandomFailed = 9,
 };
 
 // "NTPサーバーに接続しました\r\n<host>\r\n": the host's name from the reverse
@@ -31,8 +35,9 @@ enum NtpQueryResult : std::int32_t {
 void AppendNtpConnectedLine(NtpReport& report, std::u16string_view host);
 
 // The error line of a failed step with the socket layer's last error
-// (WSAGetLastError right after the failing call). Nothing for
-// NtpQueryReplied. It is the last line of the report.
+// (WSAGetLastError right after the failing call; for NtpQueryRandomFailed the
+// generator's status, an NTSTATUS). Nothing for NtpQueryReplied. It is the
+// last line of the report.
 void AppendNtpQueryError(NtpReport& report, NtpQueryResult result, std::int32_t lastError);
 
 // Why the socket layer did not start (the failure codes of WSAStartup), and

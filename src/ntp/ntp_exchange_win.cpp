@@ -81,7 +81,7 @@ void AppendServerName(NtpReport& report, const ADDRINFOW& server) {
 
 // Steps from the receive time-out to the analysis, on a socket made for the
 // first entry of the list.
-StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool apply) {
+StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool apply, NtpRandomSource random) {
   const DWORD timeout = NtpReceiveTimeoutMilliseconds;  // a 32-bit count of milliseconds
   if (setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout) ==
       SOCKET_ERROR)
@@ -92,11 +92,15 @@ StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool ap
   if (server == nullptr) return {NtpQueryConnectFailed, connectError};
   AppendServerName(report, *server);
 
-  // The UTC time comes from the precise system clock, not the run-time
-  // library's _timespec64_get, which MinGW's msvcrt lacks. The transmit
-  // timestamp is kept: the reply must carry it back as its originate.
-  const NtpPacket request = BuildNtpRequest(ReadPreciseUtcClock());
-  const NtpTimestamp sentTransmit = TransmitTimestamp(request);
+  // The transmit timestamp is random: it tells the network nothing of this
+  // clock, and the reply must carry it back as its originate. Without
+  // random bits nothing is sent. The send time is kept here as T1, read from
+  // the precise system clock (MinGW's msvcrt lacks _timespec64_get) right
+  // before the datagram leaves.
+  std::uint64_t transmitBits = 0;
+  if (const std::int32_t status = random(transmitBits); status != 0) return {NtpQueryRandomFailed, status};
+  const NtpPacket request = BuildNtpRequest(transmitBits);
+  const NtpSentRequest sent{TransmitTimestamp(request), ReadPreciseUtcClock()};
   if (send(s, reinterpret_cast<const char*>(request.bytes.data()), static_cast<int>(request.bytes.size()),
            0) == SOCKET_ERROR)
     return Failed(NtpQuerySendFailed);
@@ -114,8 +118,8 @@ StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool ap
   if (shutdown(s, SD_BOTH) == SOCKET_ERROR) return Failed(NtpQueryShutdownFailed);
   WindowsNtpPlatform platform;
   // The bytes that came, not the whole buffer: the analysis judges the length.
-  AnalyzeNtpReply(std::span<const std::uint8_t>(reply.data(), static_cast<std::size_t>(received)),
-                  sentTransmit, arrival, report, apply, platform);
+  AnalyzeNtpReply(std::span<const std::uint8_t>(reply.data(), static_cast<std::size_t>(received)), sent,
+                  arrival, report, apply, platform);
   return {};
 }
 
@@ -146,6 +150,10 @@ void StartNetworking(std::uint8_t low, std::uint8_t high) {
 }
 
 std::int32_t QueryNtpServer(const wchar_t* server, NtpReport& report, bool apply) {
+  return QueryNtpServer(server, report, apply, ReadSystemRandomBits);
+}
+
+std::int32_t QueryNtpServer(const wchar_t* server, NtpReport& report, bool apply, NtpRandomSource random) {
   report.Clear();
   ADDRINFOW hints{};
   hints.ai_flags = 0;
@@ -164,7 +172,7 @@ std::int32_t QueryNtpServer(const wchar_t* server, NtpReport& report, bool apply
       if (s.get() == INVALID_SOCKET)
         outcome = Failed(NtpQuerySocketFailed);
       else
-        outcome = Exchange(s.get(), addresses.first(), report, apply);
+        outcome = Exchange(s.get(), addresses.first(), report, apply, random);
     }
   }  // the socket is closed, then the list freed
   AppendNtpQueryError(report, outcome.result, outcome.lastError);

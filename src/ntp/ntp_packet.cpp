@@ -44,9 +44,11 @@ int Precision(const NtpPacket& packet) {
   return static_cast<std::int8_t>(FirstWord(packet) & 0xFFu);
 }
 
-NtpPacket BuildNtpRequest(const UtcTime& now) {
+NtpPacket BuildNtpRequest(std::uint64_t transmitBits) {
   NtpPacket request;
   request.bytes[0] = NtpRequestFirstByte;
-  PutTimestamp(request, NtpTransmitTimestampAt, NtpTimestampFromUtc(now));
+  const NtpTimestamp transmit{static_cast<std::uint32_t>(transmitBits >> 32),
+                              static_cast<std::uint32_t>(transmitBits)};
+  PutTimestamp(request, NtpTransmitTimestampAt, transmit);
   return request;
 }

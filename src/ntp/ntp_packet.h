@@ -19,7 +19,7 @@
 //  +-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+
 //  |                   Reference Timestamp (64)                    | 16
 //  +-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+
-//  |           Originate Timestamp (64): T1, our transmit          | 24
+//  |      Originate Timestamp (64): the transmit value we sent     | 24
 //  +-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+
 //  |          Receive Timestamp (64): T2, request arrived          | 32
 //  +-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+
@@ -78,10 +78,14 @@ unsigned Mode(const NtpPacket& packet);           // bits 26-24
 unsigned Stratum(const NtpPacket& packet);        // bits 23-16, unsigned
 int Precision(const NtpPacket& packet);           // bits 7-0, signed
 
-// The client request: byte 0 is 0x23, the transmit timestamp holds now, and
-// every other byte is zero. The caller keeps TransmitTimestamp(request) to
-// match the reply's originate timestamp against it.
-NtpPacket BuildNtpRequest(const UtcTime& now);
+// The client request: byte 0 is 0x23, the transmit timestamp holds
+// transmitBits (the high half in the seconds word), and every other byte is
+// zero. The exchange passes 64 random bits, not the time: the request then
+// tells the network nothing of this machine's clock, and a forged reply
+// cannot guess the value it must echo. The caller keeps
+// TransmitTimestamp(request) to match the reply's originate timestamp
+// against it, and the local time of sending apart from it (T1).
+NtpPacket BuildNtpRequest(std::uint64_t transmitBits);
 inline NtpTimestamp TransmitTimestamp(const NtpPacket& packet) {
   return GetTimestamp(packet, NtpTransmitTimestampAt);
 }

@@ -10,6 +10,12 @@ UtcTime ReadPreciseUtcClock() {
   return UtcTimeFromFileTime((static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime);
 }
 
+std::int32_t ReadSystemRandomBits(std::uint64_t& bits) {
+  // Only STATUS_SUCCESS (0) counts: no other status says the buffer was filled.
+  return BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits,
+                         BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+}
+
 UtcTime WindowsNtpPlatform::ReadUtcClock() { return ReadPreciseUtcClock(); }
 
 std::optional<LocalTime> WindowsNtpPlatform::ToLocalCalendar(std::int64_t unixSeconds) {

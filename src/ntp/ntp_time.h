@@ -45,9 +45,10 @@ UnixMicroTime ToUnixMicroTime(const UtcTime& time);
 std::int64_t ToMicroseconds(const UnixMicroTime& time);
 UnixMicroTime FromMicroseconds(std::int64_t microseconds);
 
-// The timestamp that the request carries for a UTC time. The seconds word is
-// the NTP seconds modulo 2^32; the fraction word is
-// nanoseconds x 2^32 / 10^9, truncated (999,999,999 ns gives 4,294,967,291).
+// A UTC time as an NTP timestamp, as a server writes its times (the request
+// carries random bits instead, see BuildNtpRequest). The seconds word is the
+// NTP seconds modulo 2^32; the fraction word is nanoseconds x 2^32 / 10^9,
+// truncated (999,999,999 ns gives 4,294,967,291).
 NtpTimestamp NtpTimestampFromUtc(const UtcTime& time);
 
 // Unix seconds of an NTP seconds word, in the NTP era (span of 2^32 s) that

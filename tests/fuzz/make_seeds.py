@@ -74,28 +74,38 @@ def calendar_raw(year, month, dow, day, hour, minute, second):
     return b"\x02" + struct.pack("<7H", year, month, dow, day, hour, minute, second)
 
 
-def ntp_input(reply, sent, clock, apply=False, set_results=(True, True), arrival=True, prefill=0,
+def ntp_input(reply, transmit, clock, sent_at, apply=False, set_results=(True, True), arrival=True, prefill=0,
               zone=9 * 3600, calendars=(CALENDAR_REAL,) * 5):
-    """arrival: T4 handed to the analysis (the program's way); otherwise the
+    """transmit: the request's transmit value (two words); clock: T4 and the
+    reading for the corrected time; sent_at: T1, the send time kept apart.
+    arrival: T4 handed to the analysis (the program's way); otherwise the
     analysis reads it from the platform's clock."""
     flags = (1 if apply else 0) | (2 if set_results[0] else 0) | (4 if set_results[1] else 0)
     flags |= 8 if arrival else 0
     data = struct.pack("<BH", flags, prefill)
-    data += struct.pack("<II", *sent)
+    data += struct.pack("<II", *transmit)
     data += struct.pack("<QQ", *clock)
+    data += struct.pack("<Q", sent_at)
     data += struct.pack("<i", zone)
     for answer in calendars:
         data += answer
     return data + reply
 
 
+# Random bits as the request's transmit value; read as a time, early 1984.
+RANDOM_TRANSMIT = (0x9E3779B9, 0x7F4A7C15)
+
+
 def exchange(now, offset_seconds=1, **kwargs):
-    sent = ntp_ts(now, 250_000)
-    reply_fields = dict(originate=sent, receive=ntp_ts(now + offset_seconds, 760_000),
+    """The request sent at now + 0.25 s with random transmit bits, which the
+    reply echoes; the server offset_seconds ahead."""
+    transmit = kwargs.pop("transmit", RANDOM_TRANSMIT)
+    reply_fields = dict(originate=transmit, receive=ntp_ts(now + offset_seconds, 760_000),
                         transmit=ntp_ts(now + offset_seconds, 770_000))
     reply_fields.update(kwargs.pop("reply", {}))
     clock = kwargs.pop("clock", (filetime(now, 270_000), filetime(now, 300_000)))
-    return ntp_input(packet(**reply_fields), sent, clock, **kwargs)
+    sent_at = kwargs.pop("sent_at", filetime(now, 250_000))
+    return ntp_input(packet(**reply_fields), transmit, clock, sent_at, **kwargs)
 
 
 write("ntp_reply", "good-reply", exchange(S2025))
@@ -131,15 +141,29 @@ write("ntp_reply", "version-0", exchange(S2025, apply=True, reply=dict(first_byt
 write("ntp_reply", "version-5", exchange(S2025, apply=True, reply=dict(first_byte=0x2C)))
 write("ntp_reply", "stratum-16", exchange(S2025, apply=True, reply=dict(stratum=16)))
 write("ntp_reply", "forged-originate",
-      exchange(S2025, apply=True, reply=dict(originate=ntp_ts(S2025, 250_001))))
+      exchange(S2025, apply=True, reply=dict(originate=(RANDOM_TRANSMIT[0], RANDOM_TRANSMIT[1] + 1))))
+# A reply that echoes the local time of sending, not the random value sent.
+write("ntp_reply", "originate-is-the-local-send-time",
+      exchange(S2025, apply=True, reply=dict(originate=ntp_ts(S2025, 250_000))))
+# The transmit value is whatever the generator gave: zero, every bit set, or
+# bits that read as the time of sending; T1 comes from the kept send time.
+write("ntp_reply", "transmit-value-zero", exchange(S2025, transmit=(0, 0)))
+write("ntp_reply", "transmit-value-every-bit-set", exchange(S2025, apply=True, transmit=(0xFFFFFFFF, 0xFFFFFFFF)))
+write("ntp_reply", "transmit-value-reads-as-the-send-time", exchange(S2025, transmit=ntp_ts(S2025, 250_000)))
+# The clock stepped back between sending and the reply: T1 after T4.
+write("ntp_reply", "send-time-after-arrival", exchange(S2025, sent_at=filetime(S2025 + 30, 0)))
+# T1 at the ends of the platform's clock, far from T4.
+write("ntp_reply", "send-time-at-1601", exchange(S2025, apply=True, sent_at=0))
+write("ntp_reply", "send-time-at-the-last-file-time", exchange(S2025, apply=True, sent_at=2**63 - 1))
 write("ntp_reply", "zero-receive-timestamp", exchange(S2025, apply=True, reply=dict(receive=(0, 0))))
 write("ntp_reply", "zero-transmit-timestamp", exchange(S2025, apply=True, reply=dict(transmit=(0, 0))))
 write("ntp_reply", "short-datagram", exchange(S2025)[:-1])
 write("ntp_reply", "long-datagram", exchange(S2025) + bytes(12))
 write("ntp_reply", "empty-datagram", exchange(S2025)[:-48])
 # The platform's clock at its ends: 1601 and the last file time.
-write("ntp_reply", "clock-at-1601", exchange(S2025, clock=(0, 0)))
-write("ntp_reply", "clock-at-the-last-file-time", exchange(S2025, clock=(2**63 - 1, 2**63 - 1)))
+write("ntp_reply", "clock-at-1601", exchange(S2025, clock=(0, 0), sent_at=0))
+write("ntp_reply", "clock-at-the-last-file-time",
+      exchange(S2025, clock=(2**63 - 1, 2**63 - 1), sent_at=2**63 - 1))
 
 
 # ---- settings_values ------------------------------------------------------------

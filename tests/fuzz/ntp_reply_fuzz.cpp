@@ -5,7 +5,10 @@
 // without the program's helpers: which replies are refused and by which check,
 // the header lines, the offset ((T2 - T1) + (T3 - T4)) / 2 and the corrected
 // time in 128-bit arithmetic, the instants asked of the calendar, the whole
-// report text and the time handed to SetLocalClock.
+// report text and the time handed to SetLocalClock. The request's transmit
+// value (random bits in the program) and its send time T1 are two inputs of
+// their own: the originate check looks only at the first, the offset and the
+// "Local T1 time" line only at the second.
 //
 // Input, front to back (fixed sizes; what runs out reads as zero):
 //   1 byte    bit 0: apply (set the clock); bits 1 and 2: the results of the
@@ -15,10 +18,12 @@
 //   2 bytes   units the report holds before the analysis (modulo its size),
 //             as the connection line and earlier text would
 //   8 bytes   the transmit timestamp of the request that was sent (seconds
-//             word, fraction word)
+//             word, fraction word): the value the reply must echo
 //   16 bytes  two readings of the local clock, as counts of 100 ns since
 //             1601 (the platform's precise clock), any 64-bit value: T4, the
 //             reply's arrival, then the reading the corrected time is built on
+//   8 bytes   the local clock when the request left (T1), a count the same
+//             way, kept apart from the transmit timestamp
 //   4 bytes   the time zone, seconds east of UTC, for calendar answers
 //   5 x 15    how the first five calendar requests are answered: one byte
 //             (0, 3...: the zone's calendar; 1: no answer; 2: the seven
@@ -100,17 +105,17 @@ bool SameLocalTime(const LocalTime& a, const LocalTime& b) {
 
 // ---- The oracle ------------------------------------------------------------------
 // Everything below works on the raw input: the datagram's bytes, the two words
-// of the request's timestamp and the clock's 64-bit counts, in 128-bit
+// of the request's transmit value and the clock's 64-bit counts, in 128-bit
 // integers where the program uses 64 bits, so that an overflow or a lost sign
 // there would show as a difference.
 
 using Wide = __int128;
 
 constexpr Wide MicrosecondsPerSecond = 1'000'000;
-constexpr Wide TicksPerMicrosecond = 10;                      // of 100 ns
+constexpr Wide TicksPerMicrosecond = 10;  // of 100 ns
 constexpr Wide TicksFrom1601To1970 = Wide{11'644'473'600} * 10'000'000;
 constexpr Wide SecondsFrom1900To1970 = 2'208'988'800;
-constexpr Wide NtpEra = Wide{1} << 32;                        // seconds the seconds word spans
+constexpr Wide NtpEra = Wide{1} << 32;  // seconds the seconds word spans
 
 // Division rounding toward minus infinity.
 Wide FloorDivide(Wide value, Wide divisor) {
@@ -127,8 +132,8 @@ Wide MicrosecondsOfClockCount(std::uint64_t count) {
 }
 
 std::uint32_t BigEndianWord(const std::array<std::uint8_t, 48>& bytes, std::size_t at) {
-  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 | std::uint32_t{bytes[at + 2]} << 8 |
-         std::uint32_t{bytes[at + 3]};
+  return std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+         std::uint32_t{bytes[at + 2]} << 8 | std::uint32_t{bytes[at + 3]};
 }
 
 struct RawTimestamp {
@@ -167,8 +172,8 @@ std::u16string Decimal(Wide value, int minimumDigits = 1) {
 
 // "year/month/day hh:mm:ss.mmm".
 std::u16string CalendarLineText(const LocalTime& t) {
-  return Decimal(t.year) + u"/" + Decimal(t.month) + u"/" + Decimal(t.day) + u" " + Decimal(t.hour, 2) + u":" +
-         Decimal(t.minute, 2) + u":" + Decimal(t.second, 2) + u"." + Decimal(t.milliseconds, 3);
+  return Decimal(t.year) + u"/" + Decimal(t.month) + u"/" + Decimal(t.day) + u" " + Decimal(t.hour, 2) +
+         u":" + Decimal(t.minute, 2) + u":" + Decimal(t.second, 2) + u"." + Decimal(t.milliseconds, 3);
 }
 
 // A 16.16 count of seconds: whole seconds, then the fraction cut to six digits.
@@ -179,14 +184,22 @@ std::u16string SixteenSixteen(std::uint32_t word) {
 struct Expected {
   bool refused = false;
   int result = NtpReplyUsed;
-  std::u16string report;                 // what the analysis appends, uncut
+  std::u16string report;  // what the analysis appends, uncut
   std::size_t clockReads = 0;
   std::vector<std::int64_t> calendarRequests;
-  std::optional<LocalTime> setTime;      // handed to both SetLocalClock calls
+  std::optional<LocalTime> setTime;  // handed to both SetLocalClock calls
 };
 
-Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sent, std::uint64_t arrivalCount,
-                std::uint64_t nowCount, bool arrivalGiven, bool apply, const ScriptedPlatform& platform) {
+// The clock counts of one exchange: the request's send time (T1), the reply's
+// arrival (T4) and the reading the corrected time is built on.
+struct ClockCounts {
+  std::uint64_t sent;
+  std::uint64_t arrival;
+  std::uint64_t now;
+};
+
+Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sentTransmit, const ClockCounts& counts,
+                bool arrivalGiven, bool apply, const ScriptedPlatform& platform) {
   Expected out;
   std::array<std::uint8_t, 48> b{};
   for (std::size_t i = 0; i < b.size() && i < received.size(); ++i) b[i] = received[i];
@@ -240,7 +253,7 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sent, std::
     failed = u"NTPパケットがサーバーの応答(Mode 4)ではありません！\r\n";
   } else if (version < 1 || version > 4) {
     failed = u"NTPパケットのバージョンが1から4の範囲にありません！\r\n";
-  } else if (originate.seconds != sent.seconds || originate.fraction != sent.fraction) {
+  } else if (originate.seconds != sentTransmit.seconds || originate.fraction != sentTransmit.fraction) {
     failed = u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n";
   } else if (stratum == 0) {
     std::u16string code;
@@ -262,12 +275,14 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sent, std::
     return out;
   }
 
-  // T4 picks the era of T1 to T3. The clock is read for T4 unless the caller
-  // handed it over, and once more for the corrected time.
+  // T1 is the send time as counted, whatever the originate (equal to the
+  // transmit value) reads as; T4 picks the era of T2 and T3. The clock is
+  // read for T4 unless the caller handed it over, and once more for the
+  // corrected time.
   out.clockReads = arrivalGiven ? 1 : 2;
-  const Wide t4 = MicrosecondsOfClockCount(arrivalCount);
+  const Wide t1 = MicrosecondsOfClockCount(counts.sent);
+  const Wide t4 = MicrosecondsOfClockCount(counts.arrival);
   const Wide t4Second = FloorDivide(t4, MicrosecondsPerSecond);
-  const Wide t1 = MicrosecondsOfTimestamp(originate, t4Second);
   const Wide t2 = MicrosecondsOfTimestamp(receive, t4Second);
   const Wide t3 = MicrosecondsOfTimestamp(transmit, t4Second);
   // theta = ((T2 - T1) + (T3 - T4)) / 2 in whole microseconds, the half cut
@@ -299,10 +314,10 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sent, std::
   timeLine(u"Local T4 time", t4);
 
   // The corrected time: the second reading plus theta.
-  const Wide corrected = MicrosecondsOfClockCount(nowCount) + theta;
+  const Wide corrected = MicrosecondsOfClockCount(counts.now) + theta;
   const std::optional<LocalTime> newLocal = calendar(corrected);
-  r += u"\r\nNew Local time : " + (newLocal ? CalendarLineText(*newLocal) : std::u16string(NtpNoCalendarText)) +
-       u"\r\n";
+  r += u"\r\nNew Local time : " +
+       (newLocal ? CalendarLineText(*newLocal) : std::u16string(NtpNoCalendarText)) + u"\r\n";
   if (!apply) return out;
   if (!newLocal) {
     out.result = NtpClockNotSet;
@@ -325,14 +340,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedPlatform platform;
   platform.setResults = {(flags & 2u) != 0, (flags & 4u) != 0};
   const std::size_t prefill = input.Take<std::uint16_t>() % NtpReportUnits;
-  const RawTimestamp sentWords{input.Take<std::uint32_t>(), input.Take<std::uint32_t>()};
-  NtpTimestamp sent;
-  sent.seconds = sentWords.seconds;
-  sent.fraction = sentWords.fraction;
-  const std::uint64_t arrivalCount = input.Take<std::uint64_t>();
-  const std::uint64_t nowCount = input.Take<std::uint64_t>();
-  const UtcTime arrival = UtcTimeFromFileTime(arrivalCount);
-  const UtcTime now = UtcTimeFromFileTime(nowCount);
+  const RawTimestamp transmitWords{input.Take<std::uint32_t>(), input.Take<std::uint32_t>()};
+  ClockCounts counts{};
+  counts.arrival = input.Take<std::uint64_t>();
+  counts.now = input.Take<std::uint64_t>();
+  counts.sent = input.Take<std::uint64_t>();
+  NtpSentRequest sent;
+  sent.transmit.seconds = transmitWords.seconds;
+  sent.transmit.fraction = transmitWords.fraction;
+  sent.sendTime = UtcTimeFromFileTime(counts.sent);
+  const UtcTime arrival = UtcTimeFromFileTime(counts.arrival);
+  const UtcTime now = UtcTimeFromFileTime(counts.now);
   // Without the arrival handed over, the platform's first reading is T4.
   platform.clock = arrivalGiven ? std::array<UtcTime, 2>{now, now} : std::array<UtcTime, 2>{arrival, now};
   platform.zoneSeconds = input.Take<std::int32_t>();
@@ -349,7 +367,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> received = input.Rest();
 
   // The clock readings are whole: nanoseconds within their second.
-  FUZZ_EXPECT(arrival.nanoseconds < 1'000'000'000u && now.nanoseconds < 1'000'000'000u);
+  FUZZ_EXPECT(arrival.nanoseconds < 1'000'000'000u && now.nanoseconds < 1'000'000'000u &&
+              sent.sendTime.nanoseconds < 1'000'000'000u);
 
   // The dialog's report buffer, already holding prefill units of earlier text.
   std::vector<char16_t> buffer(NtpReportUnits);
@@ -373,8 +392,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (roomy) FUZZ_EXPECT(EndsWith(added, u"\r\n"));
   FUZZ_EXPECT(result == NtpReplyUsed || result == NtpReplyRefused || result == NtpClockNotSet);
 
-  const Expected expected =
-      Oracle(received, sentWords, arrivalCount, nowCount, arrivalGiven, apply, platform);
+  const Expected expected = Oracle(received, transmitWords, counts, arrivalGiven, apply, platform);
   // The whole text as the oracle writes it, cut where the buffer ends (none
   // of these texts holds a surrogate pair, so the cut is a plain one).
   FUZZ_EXPECT(added == std::u16string_view(expected.report).substr(0, NtpReportUnits - 1 - prefill));
@@ -392,8 +410,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Every time line, in order, before the corrected time.
   if (roomy) {
     std::size_t at = 0;
-    for (std::u16string_view label : {u"\r\n\r\nLocal T1 time : ", u"\r\nNTP T2 time : ", u"\r\nNTP T3 time : ",
-                                      u"\r\nLocal T4 time : ", u"\r\n\r\nNew Local time : "}) {
+    for (std::u16string_view label :
+         {u"\r\n\r\nLocal T1 time : ", u"\r\nNTP T2 time : ", u"\r\nNTP T3 time : ", u"\r\nLocal T4 time : ",
+          u"\r\n\r\nNew Local time : "}) {
       at = added.find(label, at);
       FUZZ_EXPECT(at != std::u16string_view::npos);
       at += label.size();

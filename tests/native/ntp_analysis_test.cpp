@@ -24,24 +24,32 @@ constexpr std::int64_t S = 1'757'203'200;          // 2025-09-07 00:00:00 UTC, 0
 constexpr std::int64_t Era1Start = 2'085'978'496;  // 2036-02-07 06:28:16 UTC
 constexpr std::int64_t Last32BitSecond = 2'147'483'647;  // 2038-01-19 03:14:07 UTC
 
-// One exchange against the fake platform: the request sent at `sent`, the
-// reply's times, and the two local clock readings (T4, then the one the
-// corrected time is built on).
+// Random bits as the request's transmit timestamp. Read as a time they lie
+// in early 1984, within half an NTP era of the exchange: taken for T1, they
+// would give an offset of some 41 years.
+constexpr NtpTimestamp RandomTransmit{0x9E3779B9u, 0x7F4A7C15u};
+
+// One exchange against the fake platform: the request's random transmit
+// value and the local time it was sent at (T1), the reply's times (echoing
+// the transmit value), and the two local clock readings (T4, then the one
+// the corrected time is built on).
 struct Exchange {
+  NtpTimestamp transmit = RandomTransmit;
   UtcTime sent = Utc(S, 250'000);
   Reply reply;
   FakePlatform platform;
   ReportBuffer report;
 
   Exchange() {
-    reply.originate = NtpTimestampFromUtc(sent);
+    reply.originate = transmit;
     reply.receive = At(S + 1, 760'000);
     reply.transmit = At(S + 1, 770'000);
     platform.clock = {Utc(S, 270'000), Utc(S, 300'000)};
   }
+  NtpSentRequest Sent() const { return NtpSentRequest{transmit, sent}; }
   int Run(bool apply) { return RunBytes(reply.Bytes(), apply); }
   int RunBytes(const std::vector<std::uint8_t>& bytes, bool apply) {
-    return AnalyzeNtpReply(bytes, NtpTimestampFromUtc(sent), report.report, apply, platform);
+    return AnalyzeNtpReply(bytes, Sent(), report.report, apply, platform);
   }
   std::u16string Text() const { return report.Text(); }
 };
@@ -277,13 +285,13 @@ TEST(AnalyzeNtpReply, ReferenceIdIsThePlatformsAnsiTextOfFourBytes) {
   Wordy wordy;
   wordy.clock = x.platform.clock;
   ReportBuffer wordyReport;
-  AnalyzeNtpReply(x.reply.Bytes(), x.reply.originate, wordyReport.report, false, wordy);
+  AnalyzeNtpReply(x.reply.Bytes(), x.Sent(), wordyReport.report, false, wordy);
   EXPECT_TRUE(Contains(wordyReport.Text(), u"Reference ID : ABCD\r\n"));
 
   Padded padded;
   padded.clock = x.platform.clock;
   ReportBuffer paddedReport;
-  AnalyzeNtpReply(x.reply.Bytes(), x.reply.originate, paddedReport.report, false, padded);
+  AnalyzeNtpReply(x.reply.Bytes(), x.Sent(), paddedReport.report, false, padded);
   EXPECT_TRUE(Contains(paddedReport.Text(), u"Reference ID : AB\r\n"));
 }
 
@@ -356,7 +364,6 @@ TEST(AnalyzeNtpReply, OffsetLineAndCorrectedTime) {
   for (const OffsetCase& c : cases) {
     Exchange x;
     x.sent = Utc(S + c.t1.seconds, static_cast<std::uint32_t>(c.t1.microseconds));
-    x.reply.originate = NtpTimestampFromUtc(x.sent);
     x.reply.receive = x.reply.transmit =
         At(S + c.t23.seconds, static_cast<std::uint32_t>(c.t23.microseconds));
     x.platform.clock = {Utc(S + c.t4.seconds, static_cast<std::uint32_t>(c.t4.microseconds)),
@@ -387,8 +394,8 @@ TEST(AnalyzeNtpReply, AnArrivalGivenByTheCallerIsT4) {
 
   Exchange given;
   given.platform.clock = {Utc(S + 60, 0)};
-  AnalyzeNtpReply(given.reply.Bytes(), NtpTimestampFromUtc(given.sent), Utc(S, 270'000), given.report.report,
-                  false, given.platform);
+  AnalyzeNtpReply(given.reply.Bytes(), given.Sent(), Utc(S, 270'000), given.report.report, false,
+                  given.platform);
   EXPECT_EQ(given.Text(), fromClock.Text());
   EXPECT_TRUE(Contains(given.Text(), u"Local T4 time : 2025/9/7 09:00:00.270\r\n"));
   EXPECT_EQ(given.platform.clockReads, 1u);
@@ -397,11 +404,101 @@ TEST(AnalyzeNtpReply, AnArrivalGivenByTheCallerIsT4) {
 TEST(AnalyzeNtpReply, ARefusedReplyWithAnArrivalReadsNoClock) {
   Exchange x;
   x.reply.mode = 3;
-  EXPECT_EQ(AnalyzeNtpReply(x.reply.Bytes(), NtpTimestampFromUtc(x.sent), Utc(S, 270'000), x.report.report,
-                            true, x.platform),
+  EXPECT_EQ(AnalyzeNtpReply(x.reply.Bytes(), x.Sent(), Utc(S, 270'000), x.report.report, true, x.platform),
             NtpReplyRefused);
   EXPECT_EQ(x.platform.clockReads, 0u);
   EXPECT_TRUE(x.platform.setCalls.empty());
+}
+
+// ---------------------------------------------------------------------------
+// The request's random transmit value and the kept send time.
+
+struct EchoCase {
+  const char* name;
+  std::function<NtpTimestamp(const Exchange&)> originate;  // what the reply echoes
+  int expected;
+};
+
+// The reply is held to the random value that was sent, not to anything that
+// can be worked out from the local clock.
+TEST(AnalyzeNtpReply, OnlyAReplyEchoingTheRandomValueSentIsUsed) {
+  const std::vector<EchoCase> cases = {
+      {"the random value sent", [](const Exchange& x) { return x.transmit; }, NtpReplyUsed},
+      {"the local time of sending instead", [](const Exchange& x) { return NtpTimestampFromUtc(x.sent); },
+       NtpReplyRefused},
+      {"the local time of sending to the microsecond", [](const Exchange&) { return At(S, 250'000); },
+       NtpReplyRefused},
+      {"the random value of another request",
+       [](const Exchange& x) {
+         return NtpTimestamp{x.transmit.seconds, x.transmit.fraction + 1};
+       },
+       NtpReplyRefused},
+  };
+  for (const EchoCase& c : cases) {
+    Exchange x;
+    x.reply.originate = c.originate(x);
+    EXPECT_EQ(x.Run(true), c.expected) << c.name;
+    const std::u16string text = x.Text();
+    if (c.expected == NtpReplyUsed) {
+      EXPECT_TRUE(Contains(text, u"1.505000秒遅れています！")) << c.name;
+      EXPECT_EQ(x.platform.setCalls.size(), 2u) << c.name;
+    } else {
+      EXPECT_TRUE(EndsWith(text,
+                           u"*** NTP Packet ***\r\n\r\n"
+                           u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n"))
+          << c.name;
+      EXPECT_TRUE(x.platform.setCalls.empty()) << c.name;
+    }
+  }
+}
+
+struct TransmitCase {
+  const char* name;
+  NtpTimestamp transmit;
+};
+
+// T1 is the local time kept when the request left; the random transmit
+// value, echoed as the originate, never enters the offset or the times.
+TEST(AnalyzeNtpReply, T1IsTheKeptSendTimeWhateverTheTransmitValue) {
+  const TransmitCase cases[] = {
+      {"bits that read as 1984", RandomTransmit},
+      {"zero", {0, 0}},
+      {"every bit set", {0xFFFFFFFFu, 0xFFFFFFFFu}},
+      {"a seconds word half an era from the exchange",
+       {NtpTimestampFromUtc(Utc(S, 0)).seconds ^ 0x80000000u, 0}},
+      {"a time an hour before sending", At(S - 3600, 250'000)},
+      {"a time a second after sending", At(S + 1, 250'000)},
+  };
+  for (const TransmitCase& c : cases) {
+    Exchange x;
+    x.transmit = c.transmit;
+    x.reply.originate = c.transmit;
+
+    EXPECT_EQ(x.Run(false), NtpReplyUsed) << c.name;
+    // ((1.76 - 0.25) + (1.77 - 0.27)) / 2 with T1 = S + 0.25 s.
+    EXPECT_TRUE(Contains(x.Text(),
+                         u"1.505000秒遅れています！\r\n\r\n"
+                         u"Local T1 time : 2025/9/7 09:00:00.250\r\n"
+                         u"NTP T2 time : 2025/9/7 09:00:01.760\r\n"))
+        << c.name;
+    EXPECT_TRUE(EndsWith(x.Text(), u"\r\nNew Local time : 2025/9/7 09:00:01.805\r\n")) << c.name;
+    ASSERT_FALSE(x.platform.calendarRequests.empty()) << c.name;
+    EXPECT_EQ(x.platform.calendarRequests[0], S) << c.name << ": the calendar was asked for T1";
+  }
+}
+
+// The kept time goes in to the microsecond, cut, not rounded: the send time
+// is read in 100 ns steps.
+TEST(AnalyzeNtpReply, TheKeptSendTimeIsCutToWholeMicroseconds) {
+  Exchange x;
+  x.sent = UtcTime{S, 250'999'900};  // T1 = S + 0.250999 s
+  x.reply.receive = x.reply.transmit = At(S, 260'000);
+  x.platform.clock = {Utc(S, 271'000), Utc(S, 300'000)};
+  EXPECT_EQ(x.Run(false), NtpReplyUsed);
+  // ((0.260000 - 0.250999) + (0.260000 - 0.271000)) / 2 = -0.0009995, cut to
+  // -0.000999; a T1 rounded up to 0.251 would give -0.001000.
+  EXPECT_TRUE(
+      Contains(x.Text(), u"0.000999秒進んでいます！\r\n\r\nLocal T1 time : 2025/9/7 09:00:00.250\r\n"));
 }
 
 // ---------------------------------------------------------------------------
@@ -447,7 +544,6 @@ TEST(AnalyzeNtpReply, ATimeWithoutCalendarDateIsShownAsSuchAndNotSet) {
   // 1970, which the calendar conversion refuses.
   Exchange x;
   x.sent = Utc(5, 0);
-  x.reply.originate = NtpTimestampFromUtc(x.sent);
   x.reply.receive = x.reply.transmit = At(-5, 100'000);
   x.platform.clock = {Utc(5, 200'000), Utc(5, 300'000)};
 
@@ -509,7 +605,6 @@ TEST(AnalyzeNtpReply, EraBoundariesOnBothSides) {
   for (const EraCase& c : cases) {
     Exchange x;
     x.sent = Utc(c.clock, 0);
-    x.reply.originate = NtpTimestampFromUtc(x.sent);
     // Symmetric 0.1 s legs: T2 = T3 = T1 + 0.1 s + offset, T4 = T1 + 0.2 s.
     const std::int64_t server = c.clock + c.serverAhead;
     x.reply.receive = x.reply.transmit = At(server, 100'000);
@@ -524,12 +619,12 @@ TEST(AnalyzeNtpReply, EraBoundariesOnBothSides) {
   }
 }
 
-TEST(AnalyzeNtpReply, ZeroSecondsWordIsThe2036EraStartWhenWeSentThen) {
-  // The request left at 2036-02-07 06:28:16.5 UTC: its seconds word is 0.
+TEST(AnalyzeNtpReply, ASendTimeAtThe2036EraStartIsT1) {
+  // The request left at 2036-02-07 06:28:16.5 UTC, where the seconds word of
+  // the time is 0; T1 is the kept time, whatever the random value read as.
   Exchange x;
   x.sent = Utc(Era1Start, 500'000);
   ASSERT_EQ(NtpTimestampFromUtc(x.sent).seconds, 0u);
-  x.reply.originate = NtpTimestampFromUtc(x.sent);
   x.reply.receive = x.reply.transmit = At(Era1Start, 600'000);
   x.platform.clock = {Utc(Era1Start, 700'000), Utc(Era1Start, 800'000)};
 

@@ -16,7 +16,10 @@ using ntp_test::At;
 using ntp_test::Reply;
 
 constexpr std::int64_t Now = 1'757'203'200;  // 2025-09-07 00:00:00 UTC
-const NtpTimestamp Sent = At(Now, 250'000);
+// The request's transmit timestamp: random bits (read as a time, early 1984).
+constexpr NtpTimestamp Sent{0x9E3779B9u, 0x7F4A7C15u};
+// The local time when it left, which the request no longer carries.
+const UtcTime SentAt{Now, 250'000'000};
 
 // A reply that passes every check.
 Reply GoodReply() {
@@ -88,10 +91,40 @@ TEST(NtpReplyChecks, OriginateMustMatchBothWordsOfWhatWasSent) {
   EXPECT_FALSE(AnswersRequest(reply.Packet(), Sent)) << "fraction word differs";
   reply.originate = NtpTimestamp{};
   EXPECT_FALSE(AnswersRequest(reply.Packet(), Sent)) << "zero originate";
-  // We happened to send at 2036-02-07 06:28:16.5: a zero seconds word is a
-  // real time then.
+  // The random bits happened to give a zero seconds word: a value like any
+  // other.
   reply.originate = NtpTimestamp{0, 0x80000000u};
   EXPECT_TRUE(AnswersRequest(reply.Packet(), NtpTimestamp{0, 0x80000000u}));
+}
+
+struct OriginateCase {
+  const char* name;
+  NtpTimestamp originate;
+  bool answers;
+};
+
+// The reply must echo the random value that was sent, and nothing that a
+// sender could work out from the time: the local time of sending (what the
+// request carried when it held the clock) is refused like any other value.
+TEST(NtpReplyChecks, OnlyTheRandomValueSentAnswersTheRequest) {
+  const OriginateCase cases[] = {
+      {"the random value sent", Sent, true},
+      {"the local time of sending", NtpTimestampFromUtc(SentAt), false},
+      {"the local time of sending, whole seconds", NtpTimestamp{NtpTimestampFromUtc(SentAt).seconds, 0},
+       false},
+      {"the random value's words swapped", NtpTimestamp{Sent.fraction, Sent.seconds}, false},
+      {"the random seconds word with the time's fraction",
+       NtpTimestamp{Sent.seconds, NtpTimestampFromUtc(SentAt).fraction}, false},
+      {"the server's own receive time", At(Now + 1, 760'000), false},
+  };
+  for (const OriginateCase& c : cases) {
+    Reply reply = GoodReply();
+    reply.originate = c.originate;
+    EXPECT_EQ(AnswersRequest(reply.Packet(), Sent), c.answers) << c.name;
+    EXPECT_EQ(CheckNtpReply(reply.Packet(), 48, Sent),
+              c.answers ? std::nullopt : std::optional<NtpCheck>(NtpCheck::Originate))
+        << c.name;
+  }
 }
 
 TEST(NtpReplyChecks, TimestampsAreZeroOnlyWhenBothWordsAre) {

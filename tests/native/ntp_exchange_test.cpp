@@ -32,6 +32,12 @@ TEST(AppendNtpQueryError, OneLinePerFailedStepWithTheSocketError) {
       {NtpQueryTimeoutOptionFailed, 10022,
        u"set socket option error (10022) : タイムアウトの設定に失敗した！\r\n"},
       {NtpQueryReceiveFailed, -1, u"recv error (-1) : NTPパケットの受信に失敗しました！\r\n"},
+      // The generator's NTSTATUS, a negative number for an error:
+      // STATUS_UNSUCCESSFUL (0xC0000001) and STATUS_INVALID_PARAMETER (0xC000000D).
+      {NtpQueryRandomFailed, -1073741823,
+       u"BCryptGenRandom error (-1073741823) : 送信する乱数を取得できない！\r\n"},
+      {NtpQueryRandomFailed, -1073741811,
+       u"BCryptGenRandom error (-1073741811) : 送信する乱数を取得できない！\r\n"},
   };
   for (const ErrorCase& c : cases) {
     ReportBuffer report;

@@ -79,40 +79,40 @@ TEST(NtpPacketFromReceived, PadsAShortDatagramWithZerosAndKeepsTheFirst48Bytes) 
 
 struct RequestCase {
   const char* name;
-  UtcTime now;
-  std::uint32_t secondsWord;
-  std::uint32_t fractionWord;
+  std::uint64_t transmitBits;
+  std::array<std::uint8_t, 8> wire;  // bytes 40 to 47
+  NtpTimestamp transmit;
 };
 
-TEST(NtpRequest, IsByte0x23ThenZerosThenTheTransmitTimestamp) {
+// The request carries the 64 bits it is given, the high half in the seconds
+// word, both words big-endian; nothing else but byte 0.
+TEST(NtpRequest, IsByte0x23ThenZerosThenTheTransmitBits) {
   const RequestCase cases[] = {
-      {"Unix epoch", {0, 0}, 0x83AA7E80u, 0},
-      {"2025-09-07 00:00:00.25 UTC", {1'757'203'200, 250'000'000}, 0xEC674980u, 0x40000000u},
-      {"half a second", {1'757'203'200, 500'000'000}, 0xEC674980u, 0x80000000u},
-      {"one nanosecond", {1'757'203'200, 1}, 0xEC674980u, 4u},
-      {"the largest nanosecond count", {1'757'203'200, 999'999'999}, 0xEC674980u, 4'294'967'291u},
-      {"last second of NTP era 0", {2'085'978'495, 0}, 0xFFFFFFFFu, 0},
-      {"2036 wrap: era 1 starts", {2'085'978'496, 0}, 0u, 0},
-      {"past the 32-bit Unix limit of 2038", {2'147'483'648, 0}, 61'505'152u, 0},
+      {"zero", 0, {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0}},
+      {"every bit set",
+       ~std::uint64_t{0},
+       {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+       {0xFFFFFFFFu, 0xFFFFFFFFu}},
+      {"distinct bytes",
+       0x0123456789ABCDEFu,
+       {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF},
+       {0x01234567u, 0x89ABCDEFu}},
+      {"only the top bit", 0x8000000000000000u, {0x80, 0, 0, 0, 0, 0, 0, 0}, {0x80000000u, 0}},
+      {"only the bottom bit", 1, {0, 0, 0, 0, 0, 0, 0, 0x01}, {0, 1}},
+      {"the top bit of the fraction word",
+       0x0000000080000000u,
+       {0, 0, 0, 0, 0x80, 0, 0, 0},
+       {0, 0x80000000u}},
   };
   for (const RequestCase& c : cases) {
-    const NtpPacket request = BuildNtpRequest(c.now);
+    const NtpPacket request = BuildNtpRequest(c.transmitBits);
     EXPECT_EQ(request.bytes[0], 0x23) << c.name;
     for (std::size_t i = 1; i < NtpTransmitTimestampAt; ++i)
       EXPECT_EQ(request.bytes[i], 0) << c.name << ", byte " << i;
-    EXPECT_EQ(GetBigEndian32(request, 40), c.secondsWord) << c.name;
-    EXPECT_EQ(GetBigEndian32(request, 44), c.fractionWord) << c.name;
-    EXPECT_EQ(TransmitTimestamp(request), (NtpTimestamp{c.secondsWord, c.fractionWord})) << c.name;
+    for (std::size_t i = 0; i < 8; ++i)
+      EXPECT_EQ(request.bytes[NtpTransmitTimestampAt + i], c.wire[i]) << c.name << ", byte " << 40 + i;
+    EXPECT_EQ(TransmitTimestamp(request), c.transmit) << c.name;
   }
-}
-
-TEST(NtpRequest, FractionOf999999999NanosecondsOnTheWire) {
-  const NtpPacket request = BuildNtpRequest(UtcTime{1'757'203'200, 999'999'999});
-  // 4,294,967,291 = 0xFFFFFFFB
-  EXPECT_EQ(request.bytes[44], 0xFF);
-  EXPECT_EQ(request.bytes[45], 0xFF);
-  EXPECT_EQ(request.bytes[46], 0xFF);
-  EXPECT_EQ(request.bytes[47], 0xFB);
 }
 
 }  // namespace

@@ -81,7 +81,8 @@ TEST(NtpReport, AVeryLongHostTextNeverOverrunsTheDialogsBuffer) {
   ntp_test::Reply reply;
   reply.originate = ntp_test::At(1'757'203'200, 250'000);
   reply.receive = reply.transmit = ntp_test::At(1'757'203'201, 0);
-  AnalyzeNtpReply(reply.Bytes(), reply.originate, b.report, true, platform);
+  AnalyzeNtpReply(reply.Bytes(), NtpSentRequest{reply.originate, ntp_test::Utc(1'757'203'200, 250'000)},
+                  b.report, true, platform);
   AppendNtpQueryError(b.report, NtpQueryReceiveFailed, 10060);
 
   EXPECT_EQ(b.report.Length(), NtpReportUnits - 1);
@@ -106,7 +107,8 @@ TEST(NtpReport, ALongestRealisticReportFitsWhole) {
   reply.rootDelay = reply.rootDispersion = 0xFFFFFFFFu;
   reply.originate = ntp_test::At(1'757'203'200, 250'000);
   reply.receive = reply.transmit = ntp_test::At(std::int64_t{1'757'203'200} + 0x7FFFFFFF, 999'999);
-  EXPECT_EQ(AnalyzeNtpReply(reply.Bytes(), reply.originate, b.report, true, platform), NtpClockNotSet);
+  const NtpSentRequest sent{reply.originate, ntp_test::Utc(1'757'203'200, 250'000)};
+  EXPECT_EQ(AnalyzeNtpReply(reply.Bytes(), sent, b.report, true, platform), NtpClockNotSet);
   EXPECT_LT(b.report.Length(), NtpReportUnits / 4);
   EXPECT_TRUE(b.report.View().ends_with(NtpClockNotSetText));
 }

@@ -73,6 +73,27 @@ TEST(NtpTimestampFromUtc, SecondsWordWrapsModulo2To32) {
   EXPECT_EQ(NtpTimestampFromUtc(UtcTime{-NtpUnixEpochOffset - 1, 0}).seconds, 0xFFFFFFFFu);  // 1899
 }
 
+struct TimestampCase {
+  const char* name;
+  UtcTime time;
+  NtpTimestamp expected;
+};
+
+// Both words of times that the tests' replies carry, across the eras.
+TEST(NtpTimestampFromUtc, BothWordsOfTimesAcrossTheEras) {
+  const TimestampCase cases[] = {
+      {"Unix epoch", {0, 0}, {0x83AA7E80u, 0}},
+      {"2025-09-07 00:00:00.25 UTC", {September2025, 250'000'000}, {0xEC674980u, 0x40000000u}},
+      {"half a second", {September2025, 500'000'000}, {0xEC674980u, 0x80000000u}},
+      {"one nanosecond", {September2025, 1}, {0xEC674980u, 4u}},
+      {"the largest nanosecond count", {September2025, 999'999'999}, {0xEC674980u, 4'294'967'291u}},
+      {"last second of NTP era 0", {Era1Start - 1, 0}, {0xFFFFFFFFu, 0}},
+      {"2036 wrap: era 1 starts", {Era1Start, 0}, {0u, 0}},
+      {"past the 32-bit Unix limit of 2038", {Last32BitSecond + 1, 0}, {61'505'152u, 0}},
+  };
+  for (const TimestampCase& c : cases) EXPECT_EQ(NtpTimestampFromUtc(c.time), c.expected) << c.name;
+}
+
 struct EraCase {
   const char* name;
   std::uint32_t ntpSeconds;

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ntp/ntp_exchange_win.h"
 #include "ntp/ntp_report.h"
@@ -157,13 +159,11 @@ TEST_F(NtpExchange, AServerOnIpv6LoopbackAnswersThroughAnIpv6Socket) {
 }
 
 // The request as the server received it: byte 0 is 0x23, the transmit
-// timestamp holds the time of sending, every other byte is zero.
-TEST_F(NtpExchange, TheRequestCarriesOnlyItsFirstByteAndTheTransmitTime) {
+// timestamp holds random bits (see the tests below), every other byte is zero.
+TEST_F(NtpExchange, TheRequestCarriesOnlyItsFirstByteAndItsTransmitTimestamp) {
   const std::wstring server = Responder(NtpReplyKind::Normal);
   ASSERT_ANSWERS(server);
   const std::size_t seenBefore = DatagramsReceivedAt(server).size();
-  FILETIME sent{};
-  GetSystemTimePreciseAsFileTime(&sent);
   const Outcome outcome = Query(server);
   EXPECT_EQ(outcome.result, 0);
   EXPECT_TRUE(ParseUsedReply(outcome.report).failure.empty()) << WideToNarrow(outcome.report);
@@ -175,17 +175,6 @@ TEST_F(NtpExchange, TheRequestCarriesOnlyItsFirstByteAndTheTransmitTime) {
   ASSERT_EQ(request.size(), 48u);
   EXPECT_EQ(request[0], 0x23);
   for (std::size_t i = 1; i < 40; ++i) EXPECT_EQ(request[i], 0) << "byte " << i;
-  // Seconds since 1900 and the fraction, big-endian, against the clock.
-  auto word = [&](std::size_t at) {
-    return (std::uint32_t{request[at]} << 24) | (std::uint32_t{request[at + 1]} << 16) |
-           (std::uint32_t{request[at + 2]} << 8) | std::uint32_t{request[at + 3]};
-  };
-  const std::uint64_t sentUnix100ns =
-      ((static_cast<std::uint64_t>(sent.dwHighDateTime) << 32) | sent.dwLowDateTime) - 116444736000000000u;
-  const double sentSeconds = static_cast<double>(sentUnix100ns) / 1e7;
-  const double carried =
-      static_cast<double>(word(40)) - 2208988800.0 + static_cast<double>(word(44)) / 4294967296.0;
-  EXPECT_NEAR(carried, sentSeconds, 0.5);
 }
 
 TEST_F(NtpExchange, ASecondQueryReplacesTheFirstReportWhole) {
@@ -205,6 +194,105 @@ TEST_F(NtpExchange, ASecondQueryReplacesTheFirstReportWhole) {
   ASSERT_EQ(QueryNtpServer(server.c_str(), report, false), 0);
   EXPECT_TRUE(ParseUsedReply(AsWide(report.Text())).failure.empty());
   EXPECT_EQ(std::wstring(AsWide(report.Text())).find(L"getaddrinfo"), std::wstring::npos);
+}
+
+// ---- The request's transmit timestamp --------------------------------------------
+
+// A big-endian word of a datagram the responder received.
+std::uint32_t WordAt(const std::vector<std::uint8_t>& datagram, std::size_t at) {
+  return (std::uint32_t{datagram.at(at)} << 24) | (std::uint32_t{datagram.at(at + 1)} << 16) |
+         (std::uint32_t{datagram.at(at + 2)} << 8) | std::uint32_t{datagram.at(at + 3)};
+}
+
+std::uint64_t TransmitBitsOf(const std::vector<std::uint8_t>& datagram) {
+  return (std::uint64_t{WordAt(datagram, 40)} << 32) | WordAt(datagram, 44);
+}
+
+// The seconds word of an NTP timestamp of now: seconds since 1900, modulo 2^32.
+std::uint32_t NtpSecondsWordNow() {
+  FILETIME now{};
+  GetSystemTimePreciseAsFileTime(&now);
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  constexpr std::uint64_t SecondsFrom1601To1900 = 9'435'484'800;
+  return static_cast<std::uint32_t>(ticks / 10'000'000 - SecondsFrom1601To1900);
+}
+
+// How far a seconds word lies from another, in whichever NTP era is nearer.
+std::uint32_t SecondsApart(std::uint32_t a, std::uint32_t b) {
+  const std::uint32_t forward = a - b;
+  const std::uint32_t backward = b - a;
+  return forward < backward ? forward : backward;
+}
+
+// Several requests, as the responder received them: no two carry the same
+// transmit timestamp, and none carries a time within a day of now, in any
+// era. (Random bits fall within a day of now with a chance of
+// 2 x 86400 / 2^32, about 4 in 100,000 per request; a request that carries
+// the clock, in any time zone, always does.)
+TEST_F(NtpExchange, EachRequestCarriesItsOwnTransmitTimestampAndNoTimeNearNow) {
+  const std::wstring server = Responder(NtpReplyKind::Normal);
+  SKIP_UNLESS_ANSWERS(server);
+  constexpr std::size_t Requests = 4;
+  const std::size_t seenBefore = DatagramsReceivedAt(server).size();
+  for (std::size_t i = 0; i < Requests; ++i) {
+    const Outcome outcome = Query(server);
+    EXPECT_EQ(outcome.result, 0) << WideToNarrow(outcome.report);
+    EXPECT_TRUE(ParseUsedReply(outcome.report).failure.empty()) << WideToNarrow(outcome.report);
+  }
+  const std::uint32_t nowWord = NtpSecondsWordNow();
+
+  const auto datagrams = DatagramsReceivedAt(server);
+  ASSERT_EQ(datagrams.size(), seenBefore + Requests)
+      << "one datagram per request in the responder's log (QUENMO_NTP_REQUEST_LOG)";
+  std::vector<std::uint64_t> carried;
+  for (std::size_t i = seenBefore; i < datagrams.size(); ++i) {
+    ASSERT_EQ(datagrams[i].size(), 48u);
+    const std::uint64_t bits = TransmitBitsOf(datagrams[i]);
+    EXPECT_GT(SecondsApart(static_cast<std::uint32_t>(bits >> 32), nowWord), 86'400u)
+        << "request " << i - seenBefore << " carries a time near now: " << std::hex << bits;
+    for (const std::uint64_t earlier : carried)
+      EXPECT_NE(bits, earlier) << "two requests carry " << std::hex << bits;
+    carried.push_back(bits);
+  }
+}
+
+// Random sources for QueryNtpServer: one with fixed bits, one that fails as
+// BCryptGenRandom does (STATUS_UNSUCCESSFUL).
+constexpr std::uint64_t FixedTransmitBits = 0x0123456789ABCDEFu;
+std::int32_t FixedRandom(std::uint64_t& bits) {
+  bits = FixedTransmitBits;
+  return 0;
+}
+constexpr std::int32_t StatusUnsuccessful = static_cast<std::int32_t>(0xC0000001u);
+std::int32_t FailingRandom(std::uint64_t&) { return StatusUnsuccessful; }
+
+// The bits that the source gives are what the request carries and what the
+// reply must echo; T1 in the report is the local time of sending. Read as a
+// time, these bits lie in 1900 (or 2036): taken for T1, they would show far
+// from now.
+TEST_F(NtpExchange, TheRequestCarriesTheSourcesBitsAndTheReportTheLocalSendTime) {
+  const std::wstring server = Responder(NtpReplyKind::Normal);
+  SKIP_UNLESS_ANSWERS(server);
+  const std::size_t seenBefore = DatagramsReceivedAt(server).size();
+  char16_t buffer[NtpReportUnits];
+  NtpReport report(buffer, NtpReportUnits);
+  const std::int64_t before = LocalNowMilliseconds();
+  const std::int32_t result = QueryNtpServer(server.c_str(), report, false, FixedRandom);
+  const std::int64_t after = LocalNowMilliseconds();
+  const std::wstring text = AsWide(report.Text());
+
+  EXPECT_EQ(result, 0) << WideToNarrow(text);
+  const UsedReply reply = ParseUsedReply(text);
+  ASSERT_TRUE(reply.failure.empty()) << WideToNarrow(reply.failure) << "\n" << WideToNarrow(text);
+  EXPECT_GE(reply.t1, before - 1000);
+  EXPECT_LE(reply.t1, after + 1000);
+  EXPECT_LE(reply.t1, reply.t4);
+  EXPECT_LT(std::llabs(reply.offsetMicroseconds), 100'000) << "the responder serves this machine's time";
+
+  const auto datagrams = DatagramsReceivedAt(server);
+  ASSERT_EQ(datagrams.size(), seenBefore + 1) << "the responder's log (QUENMO_NTP_REQUEST_LOG)";
+  EXPECT_EQ(TransmitBitsOf(datagrams.back()), FixedTransmitBits)
+      << std::hex << TransmitBitsOf(datagrams.back());
 }
 
 // ---- Replies that are refused ----------------------------------------------------
@@ -308,6 +396,28 @@ TEST_F(NtpExchange, APortThatNobodyListensOnFailsTheReceive) {
     EXPECT_GE(outcome.milliseconds, 2500u);
   else
     EXPECT_LT(outcome.milliseconds, 2500u) << "the refusal comes at once, not after the time-out";
+}
+
+// Without random bits the exchange ends before anything is sent: the report
+// names the generator's failure after the connection line.
+TEST_F(NtpExchange, WithoutRandomBitsNothingIsSentAndTheReportSaysWhy) {
+  const std::wstring server = Responder(NtpReplyKind::Normal);
+  SKIP_UNLESS_ANSWERS(server);
+  const std::size_t seenBefore = DatagramsReceivedAt(server).size();
+  for (const bool apply : {false, true}) {
+    SCOPED_TRACE(apply ? "with the correction" : "report only");
+    char16_t buffer[NtpReportUnits];
+    NtpReport report(buffer, NtpReportUnits);
+    EXPECT_EQ(QueryNtpServer(server.c_str(), report, apply, FailingRandom), 9) << "NtpQueryRandomFailed";
+    EXPECT_EQ(std::wstring(AsWide(report.Text())),
+              ConnectedLines(ReverseNameOf(server)) +
+                  ErrorLine(L"BCryptGenRandom error ", StatusUnsuccessful, L"送信する乱数を取得できない！"));
+  }
+  // A normal query afterwards shows that the log is read and up to date.
+  const Outcome outcome = Query(server);
+  EXPECT_EQ(outcome.result, 0) << WideToNarrow(outcome.report);
+  EXPECT_EQ(DatagramsReceivedAt(server).size(), seenBefore + 1)
+      << "only the normal query's request reached the responder (QUENMO_NTP_REQUEST_LOG)";
 }
 
 // The UI thread waits in the query for the whole time-out; the render

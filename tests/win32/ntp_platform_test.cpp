@@ -70,6 +70,27 @@ TEST(WindowsNtpPlatform, TheCalendarRefusesTimesBeforeTheEpoch) {
   EXPECT_EQ(epoch->year, 1970);
 }
 
+// The request's transmit bits from the system's generator: every call
+// succeeds and gives a value of its own, and over the calls every one of
+// the 64 bit positions is seen both set and clear, so all eight bytes are
+// written. (For true random bits a position keeps one value through 64
+// calls with a chance of 2^-63.)
+TEST(ReadSystemRandomBits, GivesFreshBitsOnEveryCall) {
+  constexpr int Calls = 64;
+  std::vector<std::uint64_t> seen;
+  std::uint64_t everSet = 0, everClear = 0;
+  for (int i = 0; i < Calls; ++i) {
+    std::uint64_t bits = 0;
+    ASSERT_EQ(ReadSystemRandomBits(bits), 0) << "call " << i;
+    for (const std::uint64_t earlier : seen) EXPECT_NE(bits, earlier) << "call " << i << " repeats a value";
+    seen.push_back(bits);
+    everSet |= bits;
+    everClear |= ~bits;
+  }
+  EXPECT_EQ(everSet, ~std::uint64_t{0}) << std::hex << "bits never set: " << ~everSet;
+  EXPECT_EQ(everClear, ~std::uint64_t{0}) << std::hex << "bits never clear: " << ~everClear;
+}
+
 struct AnsiCase {
   const char* name;
   std::vector<std::uint8_t> bytes;
