@@ -231,7 +231,7 @@ std::uint32_t SecondsApart(std::uint32_t a, std::uint32_t b) {
 // the clock, in any time zone, always does.)
 TEST_F(NtpExchange, EachRequestCarriesItsOwnTransmitTimestampAndNoTimeNearNow) {
   const std::wstring server = Responder(NtpReplyKind::Normal);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   constexpr std::size_t Requests = 4;
   const std::size_t seenBefore = DatagramsReceivedAt(server).size();
   for (std::size_t i = 0; i < Requests; ++i) {
@@ -272,7 +272,7 @@ std::int32_t FailingRandom(std::uint64_t&) { return StatusUnsuccessful; }
 // from now.
 TEST_F(NtpExchange, TheRequestCarriesTheSourcesBitsAndTheReportTheLocalSendTime) {
   const std::wstring server = Responder(NtpReplyKind::Normal);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   const std::size_t seenBefore = DatagramsReceivedAt(server).size();
   char16_t buffer[NtpReportUnits];
   NtpReport report(buffer, NtpReportUnits);
@@ -402,7 +402,7 @@ TEST_F(NtpExchange, APortThatNobodyListensOnFailsTheReceive) {
 // names the generator's failure after the connection line.
 TEST_F(NtpExchange, WithoutRandomBitsNothingIsSentAndTheReportSaysWhy) {
   const std::wstring server = Responder(NtpReplyKind::Normal);
-  SKIP_UNLESS_ANSWERS(server);
+  ASSERT_ANSWERS(server);
   const std::size_t seenBefore = DatagramsReceivedAt(server).size();
   for (const bool apply : {false, true}) {
     SCOPED_TRACE(apply ? "with the correction" : "report only");
