@@ -2,6 +2,19 @@
 
 #include "clock_view.h"
 
+namespace {
+
+// What became of a clock window that did not show: for the failure message.
+std::string DescribeClockWindow(HWND clock) {
+  if (clock == nullptr) return "it has no clock window";
+  const RECT rect = WindowRect(clock);
+  return std::string("its clock window is ") + (IsWindowVisible(clock) ? "visible" : "hidden") + " at " +
+         std::to_string(rect.left) + ", " + std::to_string(rect.top) + " sized " +
+         std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top);
+}
+
+}  // namespace
+
 testing::AssertionResult FreshInstall::StartClock(const StartOptions& options, DWORD windowTimeoutMs) {
   clock_ = nullptr;
   app_.reset();
@@ -20,7 +33,8 @@ testing::AssertionResult FreshInstall::StartClock(const StartOptions& options, D
     return testing::AssertionFailure()
            << "the clock (process " << app_->id() << ") showed no clock window with a size within "
            << windowTimeoutMs << " ms; "
-           << (code ? "it ended with exit code " + std::to_string(*code) : std::string("it still runs"));
+           << (code ? "it ended with exit code " + std::to_string(*code) : std::string("it still runs"))
+           << "; " << DescribeClockWindow(app_->ClockWindow());
   }
   return testing::AssertionSuccess();
 }

@@ -176,11 +176,18 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     EXPECT_EQ(renderer.memoryDC, nullptr);
     const GdiObjects after = CountGdiObjects();
     EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
-    // Nothing was drawn and no rate was shown.
+    // Nothing was drawn and no rate was shown. The window's new size reaches
+    // the screen once its own thread has painted it and Wine has flushed
+    // that paint to the display, which a busy machine delays: the screen is
+    // looked at until it shows the window's fill throughout.
     window->WaitForPostedRequests();
-    window->WaitForPostedRequests();
-    const PixelImage shown = CaptureWindowOnScreen(window->handle());
-    EXPECT_EQ(shown.Count(Sentinel), static_cast<std::size_t>(shown.width() * shown.height()));
+    PixelImage shown;
+    const auto allFill = [&] {
+      shown = CaptureWindowOnScreen(window->handle());
+      return shown.Count(Sentinel) == static_cast<std::size_t>(shown.width() * shown.height());
+    };
+    EXPECT_TRUE(WaitFor(3000, allFill)) << shown.Count(Sentinel) << " of " << shown.width() * shown.height()
+                                        << " pixels show the window's fill";
     EXPECT_EQ(TextOf(window->handle()), L"renderer test");
   }
 }
