@@ -75,12 +75,15 @@ class NtpDialog : public FreshInstall {
 
   void Click(int id) const { ClickControl(Control(id)); }
 
-  // Clicks into the field, empties it with the keyboard and types text.
+  // Clicks into the field, empties it and types text. The field is emptied
+  // by its own message, not by Shift+Home and Delete: under load Wine once
+  // took the Home without the Shift, and the Delete then removed a single
+  // character, which left the old server behind the typed text.
   void EnterServer(const std::wstring& text) const {
     ASSERT_TRUE(FocusByClick(ServerEdit())) << "the server field";
-    PressKeys({VK_END});
-    PressKeys({VK_SHIFT, VK_HOME});
-    PressKeys({VK_DELETE});
+    SetControlText(ServerEdit(), L"");
+    ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)).empty(); }, 3000))
+        << "the field was not emptied: it shows " << Narrow(ControlText(Control(ServerFieldId)));
     TypeText(text);
     const std::wstring expected = text.substr(0, 260);
     ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)) == expected; }, 3000))
