@@ -108,6 +108,8 @@ struct Expected {
   // False when a refit may pull the window inside the desktop during the
   // test (a window larger than the desktop).
   bool cornerStays = true;
+  // The text's height minus the margin leaves the window no height.
+  bool windowMayBeEmpty = false;
 };
 
 Expected WithReadablePart() {
@@ -344,6 +346,11 @@ std::vector<DamageCase> Cases() {
     e.faceName = std::wstring(31, L'Ｗ');
     e.fontHeight = INT32_MIN;
     e.cornerStays = false;
+    // Wine makes the tallest font there is as a tiny one: its text is less
+    // than 50 pixels high, so the window's height goes to 0. A driver that
+    // waited for a sized window saw one only when it looked before the
+    // first fit.
+    e.windowMayBeEmpty = true;
     cases.push_back(
         {"ExtremeValues", here,
          file("[CONFIG]\r\n" + ReadablePart() + StructLine("LOGFONT", font) +
@@ -390,7 +397,7 @@ TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCl
   const bool folderInTheWay = IsFolder(ini);
   const std::string before = ReadWholeFile(ini);
 
-  ASSERT_TRUE(StartClock({}, 30000)) << "the clock did not start";
+  ASSERT_TRUE(StartClock({}, 30000, c.expected.windowMayBeEmpty)) << "the clock did not start";
   ExpectPlacement(clock_, c.expected);
 
   const CloseResult closed = CloseAnsweringBoxes(*app_, clock_);
@@ -412,7 +419,8 @@ TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCl
 
   // The next start loads that file: the same settings, and the same again
   // after its own close.
-  ASSERT_TRUE(StartClock({}, 30000)) << "the clock did not start on the file its close wrote";
+  ASSERT_TRUE(StartClock({}, 30000, c.expected.windowMayBeEmpty))
+      << "the clock did not start on the file its close wrote";
   ExpectPlacement(clock_, c.expected);
   const CloseResult second = CloseAnsweringBoxes(*app_, clock_);
   EXPECT_EQ(second.exitCode, std::optional<DWORD>(0));
