@@ -176,18 +176,24 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     EXPECT_EQ(renderer.memoryDC, nullptr);
     const GdiObjects after = CountGdiObjects();
     EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
-    // Nothing was drawn and no rate was shown. The window's new size reaches
-    // the screen once its own thread has painted it and Wine has flushed
-    // that paint to the display, which a busy machine delays: the screen is
-    // looked at until it shows the window's fill throughout.
+    // No frame was drawn and no rate was shown. The window shows its own
+    // fill, or the new back buffer's background where the fit's resize met
+    // the renderer still there and presented the buffer (a race the stop
+    // decides); never the text. The window's new size reaches the screen
+    // once it has been painted and Wine has flushed the paint to the
+    // display, which a busy machine delays: the screen is looked at until
+    // it shows only those two colours.
     window->WaitForPostedRequests();
     PixelImage shown;
-    const auto allFill = [&] {
+    const auto fillOrBackground = [&] {
       shown = CaptureWindowOnScreen(window->handle());
-      return shown.Count(Sentinel) == static_cast<std::size_t>(shown.width() * shown.height());
+      return shown.Count(Sentinel) + shown.Count(settings.BG_COLOR) ==
+             static_cast<std::size_t>(shown.width() * shown.height());
     };
-    EXPECT_TRUE(WaitFor(3000, allFill)) << shown.Count(Sentinel) << " of " << shown.width() * shown.height()
-                                        << " pixels show the window's fill";
+    EXPECT_TRUE(WaitFor(3000, fillOrBackground))
+        << shown.Count(Sentinel) << " pixels of the window's fill and " << shown.Count(settings.BG_COLOR)
+        << " of the background among " << shown.width() * shown.height();
+    EXPECT_EQ(shown.Count(settings.TX_COLOR), 0u) << "text was drawn";
     EXPECT_EQ(TextOf(window->handle()), L"renderer test");
   }
 }
