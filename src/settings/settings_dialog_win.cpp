@@ -269,14 +269,17 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   }
 }
 
-// The swatches are solid patches of their colours; every other static text,
-// check box and the read-only field get the dialog face, with no colours set.
-INT_PTR OnCtlColorStatic(LPARAM control) {
+// The swatches are solid patches of their colours. Every other static text,
+// check box and the read-only field is drawn on the dialog face: the face
+// fills the control, and the text's own background is the face colour too,
+// not the white a device context starts with.
+INT_PTR OnCtlColorStatic(WPARAM dc, LPARAM control) {
   const int id = GetWindowLongW(reinterpret_cast<HWND>(control), GWL_ID);
   const HBRUSH swatch = id == IDC_SETTINGS_BG_SWATCH     ? bgSwatchBrush
                         : id == IDC_SETTINGS_TEXT_SWATCH ? textSwatchBrush
                                                          : nullptr;
   if (swatch != nullptr) return reinterpret_cast<INT_PTR>(swatch);
+  SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));
   return COLOR_BTNFACE + 1;
 }
 
@@ -286,7 +289,7 @@ INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       OnInitDialog(dialog);
       return TRUE;  // the focus goes to the first tab stop, OK
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(lParam);
+      return OnCtlColorStatic(wParam, lParam);
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
     case WM_DESTROY:

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app_driver.h"
 #include "clock_view.h"
@@ -220,6 +221,116 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsOpening,
                          [](const testing::TestParamInfo<FilledCase>& row) {
                            return std::string(row.param.name);
                          });
+
+// ---- Texts on the face ----------------------------------------------------------
+
+// A control of the dialog that shows a text on the dialog's face.
+struct FaceText {
+  HWND control;
+  bool checkBox;
+};
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// Every label (the rate label included), check box and read-only field of
+// the dialog: each static but the two swatches, each check box, each
+// read-only edit field.
+std::vector<FaceText> FaceTexts(HWND dialog) {
+  std::vector<FaceText> found;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring kind = ClassOf(child);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    const int id = GetDlgCtrlID(child);
+    if (lstrcmpiW(kind.c_str(), L"Static") == 0 && id != BgSwatch && id != TextSwatch)
+      found.push_back({child, false});
+    else if (lstrcmpiW(kind.c_str(), L"Button") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX)
+      found.push_back({child, true});
+    else if (lstrcmpiW(kind.c_str(), L"Edit") == 0 && (style & ES_READONLY) != 0)
+      found.push_back({child, false});
+  }
+  return found;
+}
+
+RECT ClientOnScreen(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
+
+bool ColumnIs(const ScreenShot& shot, int x, COLORREF colour) {
+  for (int y = shot.area().top; y < shot.area().bottom; ++y)
+    if (shot.At(x, y) != colour) return false;
+  return true;
+}
+
+// Where the control's text lies: the whole client area, except that a check
+// box's square (white inside by design) is left out: the square is the first
+// run of columns that hold anything but the face, the text comes after it.
+RECT TextPart(const ScreenShot& shot, const FaceText& text, COLORREF face) {
+  RECT part = shot.area();
+  if (!text.checkBox) return part;
+  while (part.left < part.right && ColumnIs(shot, part.left, face)) ++part.left;
+  while (part.left < part.right && !ColumnIs(shot, part.left, face)) ++part.left;
+  return part;
+}
+
+int Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
+
+// The text's ink: whatever in its part is neither the face nor white.
+int InkOf(const ScreenShot& shot, const RECT& part, COLORREF face) {
+  return Area(part) - shot.Count(face, part) - shot.Count(RGB(255, 255, 255), part);
+}
+
+// The labels, the check boxes' texts and the read-only face-name field are
+// drawn on the dialog's face, not on the device context's default white:
+// no pixel of theirs is white while the face is not. The colour swatches
+// are left out; the opening test above shows them solid in their colours.
+TEST_F(SettingsDialog, LabelsAndCheckBoxTextsAreDrawnOnTheFaceNotOnWhite) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(face, RGB(255, 255, 255)) << "the face is white here: a white text background would not show";
+  Launch();
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const std::vector<FaceText> texts = FaceTexts(dialog);
+  // Five labels, the rate label, four check boxes, the face-name field.
+  ASSERT_EQ(texts.size(), 11u);
+  // Painted once every part shows ink on a background of the face or white
+  // (whatever was on the screen before is neither); the rate label has its
+  // text from the first measurement, within a second.
+  const auto painted = [&] {
+    for (const FaceText& text : texts) {
+      const ScreenShot shot(ClientOnScreen(text.control));
+      const RECT part = TextPart(shot, text, face);
+      const int ink = InkOf(shot, part, face);
+      if (ink == 0 || ink == Area(part)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(painted, 3000)) << "not every text was drawn within 3 s";
+  int whiteInAll = 0;
+  for (const FaceText& text : texts) {
+    const ScreenShot shot(ClientOnScreen(text.control));
+    const int white = shot.Count(RGB(255, 255, 255), TextPart(shot, text, face));
+    whiteInAll += white;
+    EXPECT_EQ(white, 0) << "white pixels in the text of "
+                        << testing::PrintToString(ControlText(text.control));
+  }
+  if (whiteInAll != 0) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring kept = std::wstring(temp) + L"quenmo-dialog-face.bmp";
+    if (ScreenShot(WindowRect(dialog)).SaveBmp(kept))
+      ADD_FAILURE() << whiteInAll << " white pixels in all; the dialog is kept in "
+                    << testing::PrintToString(kept);
+  }
+  PressCancel(dialog);
+  EXPECT_TRUE(WaitUntilClosed(dialog));
+}
 
 // ---- OK and Cancel ----------------------------------------------------------------
 
