@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/desktop_fit_win.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
 #include "display/window_placement_win.h"
@@ -146,11 +147,22 @@ struct ConfirmedFields {
   std::uint8_t sound;
 };
 
+// The margins typed, held to what keeps the clock within the desktop with the
+// font in effect (one just chosen here included) and the format confirmed,
+// which OnOk has read before.
+void ReadMargins(HWND dialog, ConfirmedFields& fields) {
+  const ClockMargins typed{MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X)),
+                           MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y))};
+  const LogFontRecord font = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+  const ClockMargins limited = MarginsWithinDesktop(typed, font, AsUtf16(fields.format));
+  fields.offsetX = limited.x;
+  fields.offsetY = limited.y;
+}
+
 void ReadOtherFields(HWND dialog, ConfirmedFields& fields) {
   GetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, fields.soundFile, PathUnits);
   fields.frameRate = FrameRateFromField(FieldText(dialog, IDC_SETTINGS_FRAMERATE));
-  fields.offsetX = MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X));
-  fields.offsetY = MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y));
+  ReadMargins(dialog, fields);
   fields.topmost = CheckedFlag(dialog, IDC_SETTINGS_TOPMOST);
   fields.frame = CheckedFlag(dialog, IDC_SETTINGS_FRAME);
   fields.hold = CheckedFlag(dialog, IDC_SETTINGS_HOLD);

@@ -738,16 +738,19 @@ struct MarginCase {
   std::optional<std::int32_t> storedBefore;  // in the file at the start
   const wchar_t* typed;                      // null: left as shown
   const wchar_t* shown;                      // what the field shows at the start
-  std::int32_t storedAfter;
+  // None: the largest margin that keeps the clock within the desktop.
+  std::optional<std::int32_t> storedAfter;
 };
 void PrintTo(const MarginCase& row, std::ostream* out) { *out << row.name; }
 
 class MarginField : public SettingsDialog, public testing::WithParamInterface<MarginCase> {};
 
-// A margin above the largest signed 32-bit value is stored as that value
-// rather than wrapping to a negative margin; a negative margin from the file
-// is shown with its sign and survives an OK unchanged.
-TEST_P(MarginField, StoresWhatTheFileCanHoldAndKeepsWhatItHeld) {
+// A margin too large for the desktop, even one above the largest signed
+// 32-bit value, is stored as the largest that keeps the clock within the
+// desktop (the desktop's width less the text's), never wrapped to a
+// negative margin; a margin that fits is stored as typed; a negative margin
+// from the file is shown with its sign and survives an OK unchanged.
+TEST_P(MarginField, StoresWhatKeepsTheClockWithinTheDesktopAndKeepsWhatItHeld) {
   const MarginCase& c = GetParam();
   Launch([&](const std::wstring& ini) {
     if (c.storedBefore) WriteIniValue<std::int32_t>(ini, L"N_OFFSET_X", *c.storedBefore);
@@ -758,21 +761,85 @@ TEST_P(MarginField, StoresWhatTheFileCanHoldAndKeepsWhatItHeld) {
   if (c.typed != nullptr) {
     ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, OffsetXField, c.typed));
   }
+  // The text's width changes when a field gains a digit: the limit is the
+  // one before OK or the one after the save.
+  const LONG largestBefore = LargestDefaultMarginsNow().cx;
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
   // SOUND_FILE is not in the file until the save after OK writes it, last.
   ASSERT_TRUE(
       WaitUntil([&] { return ReadIniString(install_.IniPath(), L"SOUND_FILE") != L"<missing>"; }, 2000));
-  EXPECT_EQ(TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X"),
-            std::optional<std::int32_t>(c.storedAfter));
+  const LONG largestAfter = LargestDefaultMarginsNow().cx;
+  const std::optional<std::int32_t> stored = TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X");
+  if (c.storedAfter) {
+    EXPECT_EQ(stored, c.storedAfter);
+  } else {
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(*stored == largestBefore || *stored == largestAfter)
+        << "stored " << *stored << ", the largest margin " << largestBefore << " before OK, " << largestAfter
+        << " after the save";
+  }
   EXPECT_TRUE(app_->Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Margins, MarginField,
-    testing::Values(MarginCase{"TypedAboveInt32Max", std::nullopt, L"3000000000", L"6", 2147483647},
+    testing::Values(MarginCase{"TypedAboveInt32Max", std::nullopt, L"3000000000", L"6", std::nullopt},
+                    MarginCase{"TypedWithinTheDesktop", std::nullopt, L"300", L"6", 300},
                     MarginCase{"StoredNegativeSurvives", -3, nullptr, L"-3", -3}),
     [](const testing::TestParamInfo<MarginCase>& row) { return std::string(row.param.name); });
+
+struct HugeMarginCase {
+  const char* name;
+  int field;
+  const wchar_t* key;
+  bool horizontal;
+};
+void PrintTo(const HugeMarginCase& row, std::ostream* out) { *out << row.name; }
+
+class HugeMargin : public SettingsDialog, public testing::WithParamInterface<HugeMarginCase> {};
+
+// 99999999999 typed into a margin field (the field holds it as 2147483647):
+// after OK the clock is whole on the screen with its text, and it is again
+// after a restart on the file its close wrote, which holds a margin no
+// larger than the desktop.
+TEST_P(HugeMargin, LeavesTheClockWholeOnTheScreenAfterOkAndAfterARestart) {
+  const HugeMarginCase& c = GetParam();
+  Launch();
+  ASSERT_TRUE(ShowsWholeDefaultTextOnScreen(clock_)) << "before the dialog";
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, c.field, L"99999999999"));
+  const RECT before = WindowRect(clock_);
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  // The render thread refits at its next frame: the window leaves its size.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const RECT now = WindowRect(clock_);
+        return now.right - now.left != before.right - before.left ||
+               now.bottom - now.top != before.bottom - before.top;
+      },
+      2000))
+      << "the clock kept its size after OK";
+  EXPECT_TRUE(ShowsWholeDefaultTextOnScreen(clock_)) << "after OK";
+
+  ASSERT_TRUE(CloseClock());
+  const std::optional<std::int32_t> stored = TryReadIniValue<std::int32_t>(install_.IniPath(), c.key);
+  ASSERT_TRUE(stored.has_value());
+  const RECT desktop = DesktopRect();
+  EXPECT_GT(*stored, 0);
+  EXPECT_LE(*stored, c.horizontal ? desktop.right - desktop.left : desktop.bottom - desktop.top);
+  ASSERT_TRUE(StartClock());
+  EXPECT_TRUE(ShowsWholeDefaultTextOnScreen(clock_)) << "after a restart on that file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, HugeMargin,
+                         testing::Values(HugeMarginCase{"OffsetX", OffsetXField, L"N_OFFSET_X", true},
+                                         HugeMarginCase{"OffsetY", OffsetYField, L"N_OFFSET_Y", false}),
+                         [](const testing::TestParamInfo<HugeMarginCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // ---- Rate label and play button ----------------------------------------------------
 
