@@ -48,6 +48,14 @@ struct RenderLoop {
     meter.fpsStart = ReadCounter();
   }
 
+  // Before the first frame: with B_HOLD the first fit is kept inside the
+  // desktop as every later refit is, so a clock that the fit makes larger
+  // than the room right of and below its corner is whole on the screen from
+  // the start, not from the first ten-second mark on.
+  void KeepFirstFitOnScreen() {
+    if (settings.B_HOLD != 0) PostKeepOnScreen(window);
+  }
+
   void RunFrame() {
     sharedSettings.CopyTo(settings);
     UpdateClockText();
@@ -131,6 +139,7 @@ DWORD RunRenderThread(const RenderThreadContext& context) {
   RenderLoop loop(context);
   loop.Start();
   if (!loop.StopRequested()) {
+    loop.KeepFirstFitOnScreen();
     do {
       loop.RunFrame();
     } while (!loop.StopRequested());

@@ -1,7 +1,8 @@
 #pragma once
 
-// The renderer's arithmetic: how large the clock window is for a text, and
-// where the text goes inside it. renderer_win.cpp applies it with GDI.
+// The renderer's arithmetic: how large the clock window is for a text, where
+// the text goes inside it, and how large its margins may be. renderer_win.cpp
+// applies it with GDI.
 
 #include <cstdint>
 
@@ -12,9 +13,27 @@ struct PixelSize {
   std::int32_t height;
 };
 
+// The whole horizontal and vertical margins around the text (N_OFFSET_X and
+// N_OFFSET_Y).
+struct ClockMargins {
+  std::int32_t x;
+  std::int32_t y;
+};
+
+// The largest margin along one axis that keeps the clock within the desktop:
+// the desktop's span minus the text's extent, at least 0 (a text wider than
+// the desktop leaves no room for a margin). Worked out in 64 bits.
+std::int32_t LargestMargin(std::int32_t desktopSpan, std::int32_t textExtent);
+
+// Each margin held to LargestMargin for its axis; a smaller one, negative
+// ones included, stays as it is. A text that fits the desktop then gets a
+// window (FittedWindowSize) that fits it too.
+ClockMargins LimitMargins(ClockMargins margins, PixelSize text, PixelSize desktop);
+
 // The window's size for a text of this extent: the text plus the whole
-// horizontal and vertical margins. The margins come from the settings file
-// unchecked; the sums wrap around in 32 bits rather than overflow.
+// horizontal and vertical margins, added in 64 bits and held within the
+// 32-bit range, so no sum wraps. A negative margin wider than the text gives
+// a negative size, which the platform takes as an empty window.
 PixelSize FittedWindowSize(PixelSize text, std::int32_t marginX, std::int32_t marginY);
 
 // The text's top-left corner inside the window: half of each margin, a signed

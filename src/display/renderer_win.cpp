@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "display/desktop_fit_win.h"
 #include "display/render_requests_win.h"
 #include "display/renderer.h"
 
@@ -56,7 +57,14 @@ bool FitBackBufferToText(HWND window, std::u16string_view text, const Settings& 
     OutputDebugStringW(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n");
     return false;
   }
-  const PixelSize size = FittedWindowSize({extent.cx, extent.cy}, settings.N_OFFSET_X, settings.N_OFFSET_Y);
+  // The margins in effect: the stored ones, held to what keeps this text
+  // within the desktop (the text may have grown, or the font changed, since
+  // the margin was stored). Every frame draws the text at half of them.
+  const PixelSize measured{extent.cx, extent.cy};
+  const ClockMargins margins =
+      LimitMargins({settings.N_OFFSET_X, settings.N_OFFSET_Y}, measured, DesktopSize());
+  renderer.textOrigin = TextOrigin(margins.x, margins.y);
+  const PixelSize size = FittedWindowSize(measured, margins.x, margins.y);
   // Compared with the last fit, not with the window's current size.
   if (size.width == renderer.bufferRect.right && size.height == renderer.bufferRect.bottom) return false;
 
@@ -100,8 +108,7 @@ void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Setti
   }
   const RECT& area = renderer.bufferRect;
   FillRect(renderer.memoryDC, &area, renderer.backgroundBrush.get());
-  const ScreenPoint origin = TextOrigin(settings.N_OFFSET_X, settings.N_OFFSET_Y);
-  TextOutW(renderer.memoryDC, origin.x, origin.y, WideText(text), TextUnits(text));
+  TextOutW(renderer.memoryDC, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
   if (settings.B_FRAME != 0) {
     RECT edgeRect = area;  // DrawEdge takes a writable rectangle
     DrawEdge(renderer.memoryDC, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
@@ -138,6 +145,7 @@ void ReleaseRenderer() {
   // Empty again, as before InitRenderer.
   renderer.memoryDC = nullptr;
   renderer.bufferRect = RECT{};
+  renderer.textOrigin = ScreenPoint{};
 }
 
 void SetBackgroundBrush(COLORREF color) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "display/window_placement.h"
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
 #include "win32.h"
@@ -29,6 +30,7 @@ struct Renderer {
   SelectedObject<HBRUSH> backgroundBrush;  // solid brush of BG_COLOR
   SelectedObject<HFONT> rendererFont;      // made from LOGFONT
   RECT bufferRect{};                       // 0, 0, width, height of the last fit; all 0 before it
+  ScreenPoint textOrigin{};                // where the last fit puts the text: half its margins in effect
   // Held by every change of the objects above and by DrawFrame, which only
   // tries it and skips the frame when it is busy. Not re-entrant.
   std::mutex drawLock;
@@ -44,10 +46,12 @@ enum class FrameEdge { Raised, Sunken };
 // window to text.
 void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF textColor,
                   std::u16string_view text, const Settings& settings);
-// Render thread: measures text and, when the size differs from bufferRect,
-// replaces the back buffer and posts the window's resize.
+// Render thread: measures text, holds the margins to what keeps it within
+// the desktop (desktop_fit_win.h) and, when the size differs from
+// bufferRect, replaces the back buffer and posts the window's resize.
 void FitWindowToText(HWND window, std::u16string_view text, const Settings& settings);
-// Render thread, every frame: fill, text, optional edge, one copy to target.
+// Render thread, every frame: fill, text at the last fit's origin, optional
+// edge, one copy to target.
 void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Settings& settings);
 // UI thread, right after it has resized the window: copies the back buffer
 // into the whole window, so a grown window shows no unpainted strip until the

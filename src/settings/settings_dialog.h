@@ -20,8 +20,9 @@ std::optional<std::int64_t> ReadNumberField(std::u16string_view text);
 std::int32_t FrameRateFromField(std::u16string_view text);
 
 // N_OFFSET_X or N_OFFSET_Y from a margin field: its number, held within the
-// signed 32-bit range the settings file stores (a value above 2147483647 is
-// stored as 2147483647, not wrapped to a negative margin); 0 for an empty or
+// signed 32-bit range the settings file stores (a value above 2147483647
+// gives 2147483647, not a wrapped negative margin; the dialog then holds it
+// to what keeps the clock within the desktop); 0 for an empty or
 // non-numeric field. The dialog shows a stored margin signed, so every margin
 // the file may hold, negative ones included, survives an OK unchanged.
 std::int32_t MarginFromField(std::u16string_view text);

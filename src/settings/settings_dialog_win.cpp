@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/desktop_fit_win.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
 #include "display/window_placement_win.h"
@@ -146,11 +147,22 @@ struct ConfirmedFields {
   std::uint8_t sound;
 };
 
+// The margins typed, held to what keeps the clock within the desktop with the
+// font in effect (one just chosen here included) and the format confirmed,
+// which OnOk has read before.
+void ReadMargins(HWND dialog, ConfirmedFields& fields) {
+  const ClockMargins typed{MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X)),
+                           MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y))};
+  const LogFontRecord font = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+  const ClockMargins limited = MarginsWithinDesktop(typed, font, AsUtf16(fields.format));
+  fields.offsetX = limited.x;
+  fields.offsetY = limited.y;
+}
+
 void ReadOtherFields(HWND dialog, ConfirmedFields& fields) {
   GetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, fields.soundFile, PathUnits);
   fields.frameRate = FrameRateFromField(FieldText(dialog, IDC_SETTINGS_FRAMERATE));
-  fields.offsetX = MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X));
-  fields.offsetY = MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y));
+  ReadMargins(dialog, fields);
   fields.topmost = CheckedFlag(dialog, IDC_SETTINGS_TOPMOST);
   fields.frame = CheckedFlag(dialog, IDC_SETTINGS_FRAME);
   fields.hold = CheckedFlag(dialog, IDC_SETTINGS_HOLD);
@@ -269,14 +281,17 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   }
 }
 
-// The swatches are solid patches of their colours; every other static text,
-// check box and the read-only field get the dialog face, with no colours set.
-INT_PTR OnCtlColorStatic(LPARAM control) {
+// The swatches are solid patches of their colours. Every other static text,
+// check box and the read-only field is drawn on the dialog face: the face
+// fills the control, and the text's own background is the face colour too,
+// not the white a device context starts with.
+INT_PTR OnCtlColorStatic(WPARAM dc, LPARAM control) {
   const int id = GetWindowLongW(reinterpret_cast<HWND>(control), GWL_ID);
   const HBRUSH swatch = id == IDC_SETTINGS_BG_SWATCH     ? bgSwatchBrush
                         : id == IDC_SETTINGS_TEXT_SWATCH ? textSwatchBrush
                                                          : nullptr;
   if (swatch != nullptr) return reinterpret_cast<INT_PTR>(swatch);
+  SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));
   return COLOR_BTNFACE + 1;
 }
 
@@ -286,7 +301,7 @@ INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM l
       OnInitDialog(dialog);
       return TRUE;  // the focus goes to the first tab stop, OK
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(lParam);
+      return OnCtlColorStatic(wParam, lParam);
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
     case WM_DESTROY:

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "display/desktop_fit_win.h"
 #include "display/window_placement_win.h"
 #include "res/app_title.h"
 #include "settings/settings.h"
@@ -80,6 +81,16 @@ RECT ReadStoredWindowRect(const std::optional<std::wstring>& iniPath) {
 // empty.
 int WrappedDifference(LONG high, LONG low) {
   return static_cast<int>(static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low));
+}
+
+// A margin too large for the desktop (a hand-edited file, or one saved before
+// margins were limited) is limited as the settings dialog limits one, with
+// the file's own font and format.
+void LimitMarginsToDesktop(Settings& loaded) {
+  const ClockMargins limited =
+      MarginsWithinDesktop({loaded.N_OFFSET_X, loaded.N_OFFSET_Y}, loaded.LOGFONT, loaded.TIME_FORMAT);
+  loaded.N_OFFSET_X = limited.x;
+  loaded.N_OFFSET_Y = limited.y;
 }
 
 // Places, orders and shows the window (it is created hidden). With no stored
@@ -165,6 +176,7 @@ std::optional<std::wstring> SettingsFilePath() {
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
   Settings loaded = iniPath ? ReadSettingsFile(*iniPath) : Settings{};
   NormalizeLoadedSettings(loaded);
+  LimitMarginsToDesktop(loaded);
   sharedSettings.Replace(loaded);
   PlaceWindow(window, ReadStoredWindowRect(iniPath), loaded.B_TOPMOST != 0);
 }

@@ -13,7 +13,9 @@
 std::optional<std::wstring> SettingsFilePath();
 
 // Reads the file into sharedSettings (each key keeps its default where the
-// file has nothing usable), then places, orders and shows window. Without a
+// file has nothing usable, a margin too large for the desktop is limited to
+// the largest that keeps the clock within it), then places, orders and shows
+// window. Without a
 // path the defaults stand and the window is placed as if no file existed.
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window);
 

@@ -150,13 +150,12 @@ std::optional<DWORD> ClockProcess::WaitForExit(DWORD timeoutMs) {
   return code;
 }
 
-HWND ClockProcess::WaitForClockWindow(DWORD timeoutMs, bool anySize) const {
+HWND ClockProcess::WaitForClockWindow(DWORD timeoutMs) const {
   HWND clock = nullptr;
   const bool shown = WaitUntil(
       [&] {
         clock = ClockWindow();
         if (clock == nullptr || !IsWindowVisible(clock)) return false;
-        if (anySize) return true;
         const RECT rect = WindowRect(clock);
         return rect.right > rect.left && rect.bottom > rect.top;
       },

@@ -67,10 +67,8 @@ class ClockProcess {
   std::optional<DWORD> WaitForExit(DWORD timeoutMs);
 
   // The process's clock window once it is visible and has its size from the
-  // first fit (non-empty), or null when it is not so after timeoutMs. With
-  // anySize, once it is visible, whatever its size: a text that the margins
-  // more than swallow leaves the window empty.
-  HWND WaitForClockWindow(DWORD timeoutMs = 10000, bool anySize = false) const;
+  // first fit (non-empty), or null when it is not so after timeoutMs.
+  HWND WaitForClockWindow(DWORD timeoutMs = 10000) const;
   HWND OwnerWindow() const { return FindTopLevelWindow(OwnerWindowClass, id_); }
   HWND ClockWindow() const { return FindTopLevelWindow(ClockWindowClass, id_); }
 

@@ -1,6 +1,9 @@
 #include "clock_view.h"
 
+#include <algorithm>
+#include <optional>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -52,11 +55,20 @@ std::wstring DefaultFormatText(const SYSTEMTIME& t) {
          Number(t.wSecond) + L"." + ThreeDigits(t.wMilliseconds) + L"秒";
 }
 
-SIZE DefaultFontTextSize(const std::wstring& text) {
+namespace {
+
+LOGFONTW DefaultClockFont() {
   LOGFONTW font{};
   font.lfHeight = -13;
   font.lfCharSet = DEFAULT_CHARSET;
   wcscpy(font.lfFaceName, L"ＭＳ ゴシック");
+  return font;
+}
+
+}  // namespace
+
+SIZE DefaultFontTextSize(const std::wstring& text) {
+  const LOGFONTW font = DefaultClockFont();
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HFONT handle = CreateFontIndirectW(&font);
@@ -145,4 +157,119 @@ InteriorCount CountInterior(const ScreenShot& shot, const RECT& w) {
 bool IsTitleWithRate(const std::wstring& title) {
   static const std::wregex pattern(L"Quenmo - ver 2025\\.09 GDI - \\d\\d\\.\\d\\d fps");
   return std::regex_match(title, pattern);
+}
+
+namespace {
+
+// Green, or a blend of green and black: the default text colour's ink.
+bool IsTextInk(COLORREF pixel) {
+  return GetRValue(pixel) == 0 && GetBValue(pixel) == 0 && GetGValue(pixel) != 0;
+}
+
+std::optional<RECT> TextInkBounds(const PixelImage& image) {
+  std::optional<RECT> bounds;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (!IsTextInk(image.at(x, y))) continue;
+      if (!bounds) bounds = RECT{x, y, x + 1, y + 1};
+      bounds->left = std::min<LONG>(bounds->left, x);
+      bounds->top = std::min<LONG>(bounds->top, y);
+      bounds->right = std::max<LONG>(bounds->right, x + 1);
+      bounds->bottom = std::max<LONG>(bounds->bottom, y + 1);
+    }
+  return bounds;
+}
+
+// The text drawn here as the clock draws it (the default font, green on
+// black) at 0, 0: its extent and its ink.
+struct DrawnText {
+  SIZE extent{};
+  std::optional<RECT> ink;
+};
+
+DrawnText DrawDefaultText(const std::wstring& text) {
+  DrawnText drawn;
+  drawn.extent = DefaultFontTextSize(text);
+  const LOGFONTW logFont = DefaultClockFont();
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, drawn.extent.cx, drawn.extent.cy);
+  HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+  HFONT font = CreateFontIndirectW(&logFont);
+  HGDIOBJ previousFont = SelectObject(dc, font);
+  RECT all{0, 0, drawn.extent.cx, drawn.extent.cy};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, DefaultTextColour);
+  TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+  drawn.ink = TextInkBounds(CaptureDC(dc, 0, 0, drawn.extent.cx, drawn.extent.cy));
+  SelectObject(dc, previousFont);
+  DeleteObject(font);
+  SelectObject(dc, previousBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return drawn;
+}
+
+std::string Describe(const RECT& r) {
+  std::ostringstream text;
+  text << "(" << r.left << ", " << r.top << ")-(" << r.right << ", " << r.bottom << ")";
+  return text.str();
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+}  // namespace
+
+SIZE LargestDefaultMarginsNow() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  const SIZE text = DefaultFontTextSize(DefaultFormatText(now));
+  const RECT desktop = DesktopRect();
+  return {std::max(0L, desktop.right - desktop.left - text.cx),
+          std::max(0L, desktop.bottom - desktop.top - text.cy)};
+}
+
+testing::AssertionResult ShowsWholeDefaultTextOnScreen(HWND clock, DWORD timeoutMs) {
+  std::string seen = "nothing";
+  const bool whole = WaitUntil(
+      [&] {
+        SYSTEMTIME before{}, after{};
+        GetLocalTime(&before);
+        const DrawnText reference = DrawDefaultText(DefaultFormatText(before));
+        const RECT window = WindowRect(clock);
+        const PixelImage shot = CaptureScreen(window);
+        GetLocalTime(&after);
+        // A field gained or lost a digit meanwhile: look again.
+        if (DefaultFontTextSize(DefaultFormatText(after)).cx != reference.extent.cx) return false;
+        const RECT desktop = DesktopRect();
+        if (!Inside(window, desktop)) {
+          seen = "the window at " + Describe(window) + ", the desktop " + Describe(desktop);
+          return false;
+        }
+        if (!reference.ink) {
+          seen = "no ink in the text drawn here";
+          return false;
+        }
+        // The text sits at half of the margins that the window leaves.
+        RECT expected = *reference.ink;
+        OffsetRect(&expected, (window.right - window.left - reference.extent.cx) / 2,
+                   (window.bottom - window.top - reference.extent.cy) / 2);
+        const std::optional<RECT> ink = TextInkBounds(shot);
+        if (!ink || !EqualRect(&*ink, &expected)) {
+          seen = "the window at " + Describe(window) + " with its text's ink at " +
+                 (ink ? Describe(*ink) : std::string("nowhere")) + ", expected at " + Describe(expected) +
+                 " for a text of " + std::to_string(reference.extent.cx) + " x " +
+                 std::to_string(reference.extent.cy);
+          return false;
+        }
+        return true;
+      },
+      timeoutMs);
+  if (whole) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the clock does not show its whole text on the screen: " << seen;
 }

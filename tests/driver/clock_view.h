@@ -4,6 +4,8 @@
 // in green on black inside a frame edge, the size the text asks for, the
 // title that carries the frame rate.
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 
@@ -63,3 +65,15 @@ InteriorCount CountInterior(const ScreenShot& shot, const RECT& window);
 
 // "Quenmo - ver 2025.09 GDI - NN.NN fps".
 bool IsTitleWithRate(const std::wstring& title);
+
+// The largest margins that keep the clock, with the default format and font,
+// within the desktop now: the desktop's width and height less the text's
+// (at least 0). The width changes when a field of the time gains a digit.
+SIZE LargestDefaultMarginsNow();
+
+// Waits (timeoutMs at most) until the clock shows the whole text of the
+// default format wholly on the screen: its window lies inside the desktop,
+// and its text's ink (green and its blends) lies exactly where the ink of
+// the same text drawn here lies once it is placed at half of the margins
+// that the window leaves around the text. The failure says what was seen.
+testing::AssertionResult ShowsWholeDefaultTextOnScreen(HWND clock, DWORD timeoutMs = 3000);

@@ -15,8 +15,7 @@ std::string DescribeClockWindow(HWND clock) {
 
 }  // namespace
 
-testing::AssertionResult FreshInstall::StartClock(const StartOptions& options, DWORD windowTimeoutMs,
-                                                  bool anySize) {
+testing::AssertionResult FreshInstall::StartClock(const StartOptions& options, DWORD windowTimeoutMs) {
   clock_ = nullptr;
   app_.reset();
   if (!install_.CopiedExe())
@@ -28,12 +27,11 @@ testing::AssertionResult FreshInstall::StartClock(const StartOptions& options, D
     return testing::AssertionFailure()
            << "CreateProcessW could not start " << testing::PrintToString(install_.ExePath()) << ": error "
            << GetLastError();
-  clock_ = app_->WaitForClockWindow(windowTimeoutMs, anySize);
+  clock_ = app_->WaitForClockWindow(windowTimeoutMs);
   if (clock_ == nullptr) {
     const std::optional<DWORD> code = app_->WaitForExit(0);
     return testing::AssertionFailure()
-           << "the clock (process " << app_->id() << ") showed no clock window" << (anySize ? "" : " with a size")
-           << " within "
+           << "the clock (process " << app_->id() << ") showed no clock window with a size within "
            << windowTimeoutMs << " ms; "
            << (code ? "it ended with exit code " + std::to_string(*code) : std::string("it still runs"))
            << "; " << DescribeClockWindow(app_->ClockWindow());

@@ -23,9 +23,7 @@ class FreshInstall : public testing::Test {
   // size: ASSERT_TRUE(StartClock()). The failure says what did not happen.
   // Called again it starts the clock anew from the same folder, after the
   // earlier process has been closed (or killed, if it still ran).
-  // With anySize the window need only be visible (see WaitForClockWindow).
-  testing::AssertionResult StartClock(const StartOptions& options = {}, DWORD windowTimeoutMs = 10000,
-                                      bool anySize = false);
+  testing::AssertionResult StartClock(const StartOptions& options = {}, DWORD windowTimeoutMs = 10000);
   // StartClock, then waits until the window has the size of its text in the
   // default format and font (WaitForDefaultSize) and shows a frame with text
   // (ShowsText): the clock as a person first sees it.

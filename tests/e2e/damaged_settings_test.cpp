@@ -108,8 +108,9 @@ struct Expected {
   // False when a refit may pull the window inside the desktop during the
   // test (a window larger than the desktop).
   bool cornerStays = true;
-  // The text's height minus the margin leaves the window no height.
-  bool windowMayBeEmpty = false;
+  // True when N_OFFSET_Y is stored as the largest that keeps the clock
+  // within the desktop: its height less the text's (offsetY is not used).
+  bool offsetYLimited = false;
 };
 
 Expected WithReadablePart() {
@@ -135,6 +136,21 @@ void ExpectCleanFile(const std::wstring& ini) {
   EXPECT_NE(ReadIniString(ini, L"NTP_SERVER"), L"<missing>");
 }
 
+// The height of a line of text in the font: the same for every text.
+LONG LineHeight(const LOGFONTW& logFont) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HFONT font = CreateFontIndirectW(&logFont);
+  HGDIOBJ previous = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32W(dc, L"0", 1, &size);
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return size.cy;
+}
+
 void ExpectStored(const std::wstring& ini, const Expected& e) {
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_HOLD"), e.hold);
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_FRAME"), e.frame);
@@ -142,7 +158,13 @@ void ExpectStored(const std::wstring& ini, const Expected& e) {
   EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_FRAMERATE"), e.frameRate);
   EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_SOUND"), e.sound);
   EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_X"), e.offsetX);
-  EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), e.offsetY);
+  if (e.offsetYLimited) {
+    const RECT desktop = DesktopRect();
+    const LONG room = desktop.bottom - desktop.top - LineHeight(ReadIniValue<LOGFONTW>(ini, L"LOGFONT"));
+    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), room);
+  } else {
+    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), e.offsetY);
+  }
   EXPECT_EQ(ReadIniValue<std::uint32_t>(ini, L"BG_COLOR"), e.background);
   EXPECT_EQ(ReadIniValue<std::uint32_t>(ini, L"TX_COLOR"), e.text);
   wchar_t format[65] = {};
@@ -330,7 +352,10 @@ std::vector<DamageCase> Cases() {
     // form: they are used as they are (the frame rate never sleeps, the font
     // is as tall as a font can be asked to be and the window takes whatever
     // size the platform gives its text) and written back as they were read,
-    // the face name cut to 31 characters.
+    // the face name cut to 31 characters, but for the largest margin, which
+    // the load limits to what keeps the clock within the desktop. The text of
+    // this font is one pixel high, so a negative margin would leave no
+    // window at all; negative margins have cases of their own.
     LOGFONTW font{};
     font.lfHeight = INT32_MIN;
     font.lfWeight = 12345;
@@ -340,22 +365,17 @@ std::vector<DamageCase> Cases() {
     for (int i = 0; i < 32; ++i) format += std::wstring(L"%") + L"YyMmDdHhFfSsNnWw%Q"[i % 18];
     Expected e = WithReadablePart();
     e.frameRate = INT32_MAX;
-    e.offsetY = -50;
+    e.offsetYLimited = true;
     e.background = 0xFFFFFFFF;
     e.timeFormat = format;
     e.faceName = std::wstring(31, L'Ｗ');
     e.fontHeight = INT32_MIN;
     e.cornerStays = false;
-    // Wine makes the tallest font there is as a tiny one: its text is less
-    // than 50 pixels high, so the window's height goes to 0. A driver that
-    // waited for a sized window saw one only when it looked before the
-    // first fit.
-    e.windowMayBeEmpty = true;
     cases.push_back(
         {"ExtremeValues", here,
          file("[CONFIG]\r\n" + ReadablePart() + StructLine("LOGFONT", font) +
               StructLine("TIME_FORMAT", format.data(), 128) + StructLine("N_FRAMERATE", e.frameRate) +
-              StructLine("N_OFFSET_Y", e.offsetY) + StructLine("BG_COLOR", e.background)),
+              StructLine("N_OFFSET_Y", std::int32_t{INT32_MAX}) + StructLine("BG_COLOR", e.background)),
          e});
   }
   return cases;
@@ -397,7 +417,7 @@ TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCl
   const bool folderInTheWay = IsFolder(ini);
   const std::string before = ReadWholeFile(ini);
 
-  ASSERT_TRUE(StartClock({}, 30000, c.expected.windowMayBeEmpty)) << "the clock did not start";
+  ASSERT_TRUE(StartClock({}, 30000)) << "the clock did not start";
   ExpectPlacement(clock_, c.expected);
 
   const CloseResult closed = CloseAnsweringBoxes(*app_, clock_);
@@ -419,8 +439,7 @@ TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCl
 
   // The next start loads that file: the same settings, and the same again
   // after its own close.
-  ASSERT_TRUE(StartClock({}, 30000, c.expected.windowMayBeEmpty))
-      << "the clock did not start on the file its close wrote";
+  ASSERT_TRUE(StartClock({}, 30000)) << "the clock did not start on the file its close wrote";
   ExpectPlacement(clock_, c.expected);
   const CloseResult second = CloseAnsweringBoxes(*app_, clock_);
   EXPECT_EQ(second.exitCode, std::optional<DWORD>(0));

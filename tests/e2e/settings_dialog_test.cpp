@@ -13,6 +13,7 @@
 #include <ostream>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "app_driver.h"
 #include "clock_view.h"
@@ -220,6 +221,116 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingsOpening,
                          [](const testing::TestParamInfo<FilledCase>& row) {
                            return std::string(row.param.name);
                          });
+
+// ---- Texts on the face ----------------------------------------------------------
+
+// A control of the dialog that shows a text on the dialog's face.
+struct FaceText {
+  HWND control;
+  bool checkBox;
+};
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// Every label (the rate label included), check box and read-only field of
+// the dialog: each static but the two swatches, each check box, each
+// read-only edit field.
+std::vector<FaceText> FaceTexts(HWND dialog) {
+  std::vector<FaceText> found;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring kind = ClassOf(child);
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    const int id = GetDlgCtrlID(child);
+    if (lstrcmpiW(kind.c_str(), L"Static") == 0 && id != BgSwatch && id != TextSwatch)
+      found.push_back({child, false});
+    else if (lstrcmpiW(kind.c_str(), L"Button") == 0 && (style & BS_TYPEMASK) == BS_AUTOCHECKBOX)
+      found.push_back({child, true});
+    else if (lstrcmpiW(kind.c_str(), L"Edit") == 0 && (style & ES_READONLY) != 0)
+      found.push_back({child, false});
+  }
+  return found;
+}
+
+RECT ClientOnScreen(HWND control) {
+  RECT client{};
+  GetClientRect(control, &client);
+  MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  return client;
+}
+
+bool ColumnIs(const ScreenShot& shot, int x, COLORREF colour) {
+  for (int y = shot.area().top; y < shot.area().bottom; ++y)
+    if (shot.At(x, y) != colour) return false;
+  return true;
+}
+
+// Where the control's text lies: the whole client area, except that a check
+// box's square (white inside by design) is left out: the square is the first
+// run of columns that hold anything but the face, the text comes after it.
+RECT TextPart(const ScreenShot& shot, const FaceText& text, COLORREF face) {
+  RECT part = shot.area();
+  if (!text.checkBox) return part;
+  while (part.left < part.right && ColumnIs(shot, part.left, face)) ++part.left;
+  while (part.left < part.right && !ColumnIs(shot, part.left, face)) ++part.left;
+  return part;
+}
+
+int Area(const RECT& r) { return (r.right - r.left) * (r.bottom - r.top); }
+
+// The text's ink: whatever in its part is neither the face nor white.
+int InkOf(const ScreenShot& shot, const RECT& part, COLORREF face) {
+  return Area(part) - shot.Count(face, part) - shot.Count(RGB(255, 255, 255), part);
+}
+
+// The labels, the check boxes' texts and the read-only face-name field are
+// drawn on the dialog's face, not on the device context's default white:
+// no pixel of theirs is white while the face is not. The colour swatches
+// are left out; the opening test above shows them solid in their colours.
+TEST_F(SettingsDialog, LabelsAndCheckBoxTextsAreDrawnOnTheFaceNotOnWhite) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  ASSERT_NE(face, RGB(255, 255, 255)) << "the face is white here: a white text background would not show";
+  Launch();
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  const std::vector<FaceText> texts = FaceTexts(dialog);
+  // Five labels, the rate label, four check boxes, the face-name field.
+  ASSERT_EQ(texts.size(), 11u);
+  // Painted once every part shows ink on a background of the face or white
+  // (whatever was on the screen before is neither); the rate label has its
+  // text from the first measurement, within a second.
+  const auto painted = [&] {
+    for (const FaceText& text : texts) {
+      const ScreenShot shot(ClientOnScreen(text.control));
+      const RECT part = TextPart(shot, text, face);
+      const int ink = InkOf(shot, part, face);
+      if (ink == 0 || ink == Area(part)) return false;
+    }
+    return true;
+  };
+  EXPECT_TRUE(WaitUntil(painted, 3000)) << "not every text was drawn within 3 s";
+  int whiteInAll = 0;
+  for (const FaceText& text : texts) {
+    const ScreenShot shot(ClientOnScreen(text.control));
+    const int white = shot.Count(RGB(255, 255, 255), TextPart(shot, text, face));
+    whiteInAll += white;
+    EXPECT_EQ(white, 0) << "white pixels in the text of "
+                        << testing::PrintToString(ControlText(text.control));
+  }
+  if (whiteInAll != 0) {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    const std::wstring kept = std::wstring(temp) + L"quenmo-dialog-face.bmp";
+    if (ScreenShot(WindowRect(dialog)).SaveBmp(kept))
+      ADD_FAILURE() << whiteInAll << " white pixels in all; the dialog is kept in "
+                    << testing::PrintToString(kept);
+  }
+  PressCancel(dialog);
+  EXPECT_TRUE(WaitUntilClosed(dialog));
+}
 
 // ---- OK and Cancel ----------------------------------------------------------------
 
@@ -627,16 +738,19 @@ struct MarginCase {
   std::optional<std::int32_t> storedBefore;  // in the file at the start
   const wchar_t* typed;                      // null: left as shown
   const wchar_t* shown;                      // what the field shows at the start
-  std::int32_t storedAfter;
+  // None: the largest margin that keeps the clock within the desktop.
+  std::optional<std::int32_t> storedAfter;
 };
 void PrintTo(const MarginCase& row, std::ostream* out) { *out << row.name; }
 
 class MarginField : public SettingsDialog, public testing::WithParamInterface<MarginCase> {};
 
-// A margin above the largest signed 32-bit value is stored as that value
-// rather than wrapping to a negative margin; a negative margin from the file
-// is shown with its sign and survives an OK unchanged.
-TEST_P(MarginField, StoresWhatTheFileCanHoldAndKeepsWhatItHeld) {
+// A margin too large for the desktop, even one above the largest signed
+// 32-bit value, is stored as the largest that keeps the clock within the
+// desktop (the desktop's width less the text's), never wrapped to a
+// negative margin; a margin that fits is stored as typed; a negative margin
+// from the file is shown with its sign and survives an OK unchanged.
+TEST_P(MarginField, StoresWhatKeepsTheClockWithinTheDesktopAndKeepsWhatItHeld) {
   const MarginCase& c = GetParam();
   Launch([&](const std::wstring& ini) {
     if (c.storedBefore) WriteIniValue<std::int32_t>(ini, L"N_OFFSET_X", *c.storedBefore);
@@ -647,21 +761,85 @@ TEST_P(MarginField, StoresWhatTheFileCanHoldAndKeepsWhatItHeld) {
   if (c.typed != nullptr) {
     ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, OffsetXField, c.typed));
   }
+  // The text's width changes when a field gains a digit: the limit is the
+  // one before OK or the one after the save.
+  const LONG largestBefore = LargestDefaultMarginsNow().cx;
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
   // SOUND_FILE is not in the file until the save after OK writes it, last.
   ASSERT_TRUE(
       WaitUntil([&] { return ReadIniString(install_.IniPath(), L"SOUND_FILE") != L"<missing>"; }, 2000));
-  EXPECT_EQ(TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X"),
-            std::optional<std::int32_t>(c.storedAfter));
+  const LONG largestAfter = LargestDefaultMarginsNow().cx;
+  const std::optional<std::int32_t> stored = TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X");
+  if (c.storedAfter) {
+    EXPECT_EQ(stored, c.storedAfter);
+  } else {
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(*stored == largestBefore || *stored == largestAfter)
+        << "stored " << *stored << ", the largest margin " << largestBefore << " before OK, " << largestAfter
+        << " after the save";
+  }
   EXPECT_TRUE(app_->Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Margins, MarginField,
-    testing::Values(MarginCase{"TypedAboveInt32Max", std::nullopt, L"3000000000", L"6", 2147483647},
+    testing::Values(MarginCase{"TypedAboveInt32Max", std::nullopt, L"3000000000", L"6", std::nullopt},
+                    MarginCase{"TypedWithinTheDesktop", std::nullopt, L"300", L"6", 300},
                     MarginCase{"StoredNegativeSurvives", -3, nullptr, L"-3", -3}),
     [](const testing::TestParamInfo<MarginCase>& row) { return std::string(row.param.name); });
+
+struct HugeMarginCase {
+  const char* name;
+  int field;
+  const wchar_t* key;
+  bool horizontal;
+};
+void PrintTo(const HugeMarginCase& row, std::ostream* out) { *out << row.name; }
+
+class HugeMargin : public SettingsDialog, public testing::WithParamInterface<HugeMarginCase> {};
+
+// 99999999999 typed into a margin field (the field holds it as 2147483647):
+// after OK the clock is whole on the screen with its text, and it is again
+// after a restart on the file its close wrote, which holds a margin no
+// larger than the desktop.
+TEST_P(HugeMargin, LeavesTheClockWholeOnTheScreenAfterOkAndAfterARestart) {
+  const HugeMarginCase& c = GetParam();
+  Launch();
+  ASSERT_TRUE(ShowsWholeDefaultTextOnScreen(clock_)) << "before the dialog";
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, c.field, L"99999999999"));
+  const RECT before = WindowRect(clock_);
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  // The render thread refits at its next frame: the window leaves its size.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const RECT now = WindowRect(clock_);
+        return now.right - now.left != before.right - before.left ||
+               now.bottom - now.top != before.bottom - before.top;
+      },
+      2000))
+      << "the clock kept its size after OK";
+  EXPECT_TRUE(ShowsWholeDefaultTextOnScreen(clock_)) << "after OK";
+
+  ASSERT_TRUE(CloseClock());
+  const std::optional<std::int32_t> stored = TryReadIniValue<std::int32_t>(install_.IniPath(), c.key);
+  ASSERT_TRUE(stored.has_value());
+  const RECT desktop = DesktopRect();
+  EXPECT_GT(*stored, 0);
+  EXPECT_LE(*stored, c.horizontal ? desktop.right - desktop.left : desktop.bottom - desktop.top);
+  ASSERT_TRUE(StartClock());
+  EXPECT_TRUE(ShowsWholeDefaultTextOnScreen(clock_)) << "after a restart on that file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, HugeMargin,
+                         testing::Values(HugeMarginCase{"OffsetX", OffsetXField, L"N_OFFSET_X", true},
+                                         HugeMarginCase{"OffsetY", OffsetYField, L"N_OFFSET_Y", false}),
+                         [](const testing::TestParamInfo<HugeMarginCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // ---- Rate label and play button ----------------------------------------------------
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <ostream>
 
 #include "app_driver.h"
@@ -94,6 +97,52 @@ TEST_F(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToThe
   const DWORD frame = WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_DLGFRAME | WS_MAXIMIZEBOX;
   EXPECT_EQ(style & (WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | frame), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX);
 }
+
+struct LargestMarginCase {
+  const char* name;
+  bool x;  // N_OFFSET_X is 2147483647 in the file
+  bool y;  // N_OFFSET_Y is
+};
+void PrintTo(const LargestMarginCase& row, std::ostream* out) { *out << row.name; }
+
+class LargestMarginInTheFile : public FreshInstall, public testing::WithParamInterface<LargestMarginCase> {};
+
+// A file holding the largest margin it can hold, and no rectangle: the clock
+// starts whole on the screen with its text (its corner, put at the
+// desktop's centre, pulled in), and its close stores the margin the start
+// limited that one to, the largest that keeps the clock within the desktop.
+TEST_P(LargestMarginInTheFile, StartsWholeOnTheScreenAndTheCloseStoresTheLimit) {
+  const LargestMarginCase& c = GetParam();
+  constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
+  if (c.x) WriteIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X", Largest);
+  if (c.y) WriteIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_Y", Largest);
+  // The text's width changes when a field gains a digit: the limit is the
+  // one before the start or the one after it.
+  const SIZE largestBefore = LargestDefaultMarginsNow();
+  ASSERT_TRUE(StartClock());
+  EXPECT_TRUE(ShowsWholeDefaultTextOnScreen(clock_));
+  const SIZE largestAfter = LargestDefaultMarginsNow();
+
+  PostMessageW(clock_, WM_CLOSE, 0, 0);
+  ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
+  const std::int32_t x = ReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X");
+  const std::int32_t y = ReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_Y");
+  if (c.x) {
+    EXPECT_TRUE(x == largestBefore.cx || x == largestAfter.cx)
+        << "N_OFFSET_X " << x << ", the largest " << largestBefore.cx << " or " << largestAfter.cx;
+  } else {
+    EXPECT_EQ(x, DefaultMarginX);
+  }
+  EXPECT_EQ(y, c.y ? largestBefore.cy : DefaultMarginY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Margins, LargestMarginInTheFile,
+                         testing::Values(LargestMarginCase{"X", true, false},
+                                         LargestMarginCase{"Y", false, true},
+                                         LargestMarginCase{"Both", true, true}),
+                         [](const testing::TestParamInfo<LargestMarginCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 using SecondStart = FreshInstall;
 

@@ -32,6 +32,7 @@
 // model that.)
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -295,9 +296,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chime.chimeDone = false;
   chime.ShouldPlay(s.N_SOUND != 0, now.minute);
 
-  // The window: the text's size plus the margins, the text at half of them,
+  // The loader holds each margin to the desktop's span less the text's
+  // extent, at least 0 (desktop_fit_win.h), as every fit does again: worked
+  // out here in 64 bits, a margin within that room stays and a larger one
+  // becomes it.
+  const PixelSize desktopSize{WrapSub(desktop.right, desktop.left), WrapSub(desktop.bottom, desktop.top)};
+  const ClockMargins limited = LimitMargins({s.N_OFFSET_X, s.N_OFFSET_Y}, extent, desktopSize);
+  const auto held = [](std::int32_t margin, std::int32_t span, std::int32_t text) {
+    return std::min<std::int64_t>(margin, std::max<std::int64_t>(std::int64_t{span} - text, 0));
+  };
+  FUZZ_EXPECT(limited.x == held(s.N_OFFSET_X, desktopSize.width, extent.width));
+  FUZZ_EXPECT(limited.y == held(s.N_OFFSET_Y, desktopSize.height, extent.height));
+  s.N_OFFSET_X = limited.x;
+  s.N_OFFSET_Y = limited.y;
+
+  // The window: the text's size plus the margins, with nothing wrapped; one
+  // that fits the desktop when the text does; the text at half of them,
   // placed at RECT_WIN (kept inside the desktop with B_HOLD) or centred.
   const PixelSize window = FittedWindowSize(extent, s.N_OFFSET_X, s.N_OFFSET_Y);
+  const auto sum = [](std::int32_t text, std::int32_t margin) {
+    return std::clamp<std::int64_t>(std::int64_t{text} + margin, INT32_MIN, INT32_MAX);
+  };
+  FUZZ_EXPECT(window.width == sum(extent.width, s.N_OFFSET_X));
+  FUZZ_EXPECT(window.height == sum(extent.height, s.N_OFFSET_Y));
+  if (extent.width >= 0 && extent.width <= desktopSize.width) FUZZ_EXPECT(window.width <= desktopSize.width);
+  if (extent.height >= 0 && extent.height <= desktopSize.height)
+    FUZZ_EXPECT(window.height <= desktopSize.height);
   const ScreenPoint origin = TextOrigin(s.N_OFFSET_X, s.N_OFFSET_Y);
   FUZZ_EXPECT(origin.x == s.N_OFFSET_X / 2 && origin.y == s.N_OFFSET_Y / 2);
   if (rect.left == NoStoredPosition) {

@@ -424,6 +424,29 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
   EXPECT_EQ(window->ScreenRect().right, desktop.right) << "B_HOLD set: pulled inside at the refit";
 }
 
+// The first fit leaves the window partly off the screen: with B_HOLD it is
+// pulled inside the desktop at once, as every later refit pulls it, not at
+// the first ten-second mark; without B_HOLD it stays where it was put.
+TEST_F(RenderThreadTest, FirstFitIsPulledInsideTheDesktopAtOnceOnlyWithBHold) {
+  const RECT desktop = Desktop();
+  for (const std::uint8_t hold : {std::uint8_t{1}, std::uint8_t{0}}) {
+    SCOPED_TRACE(testing::Message() << "B_HOLD " << int{hold});
+    settings.B_HOLD = hold;
+    MakeWindow(desktop.right - 20, 100);
+    WaitUntilClearOfATenSecondMark();
+    StartThread();
+    const SIZE fitted = FittedSize(settings, u"quenmo");
+    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
+    window->WaitForPostedRequests();
+    if (hold != 0)
+      EXPECT_EQ(window->ScreenRect().right, desktop.right) << "pulled inside";
+    else
+      EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "left where it was";
+    ASSERT_EQ(StopThread(), 0u);
+    run.reset();
+  }
+}
+
 TEST_F(RenderThreadTest, AboutHueStepsAndRepaintsOnlyWhileTheAboutDialogIsOpen) {
   MakeWindow(300, 200);
   TestWindow dialog(300, 260, 60, 20);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -162,6 +164,79 @@ INSTANTIATE_TEST_SUITE_P(Margins, MarginTest,
                                            MarginCase{"none", 0, 0, 0, 0},
                                            MarginCase{"tall_10_9", 10, 9, 5, 4}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+RECT DesktopRect() {
+  RECT desktop{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  return desktop;
+}
+
+// Margins too large for the desktop: the window takes the desktop's size and
+// the text sits at half of the margins that leaves.
+TEST_F(RendererTest, MarginsTooLargeForTheDesktopGiveAWindowOfTheDesktopsSize) {
+  const RECT desktop = DesktopRect();
+  const int desktopWidth = Width(desktop);
+  const int desktopHeight = Height(desktop);
+  const SIZE text = MeasureText(settings.LOGFONT, clockText);
+  const struct {
+    const char* name;
+    std::int32_t x;
+    std::int32_t y;
+  } cases[] = {
+      {"largest", INT32_MAX, INT32_MAX},
+      {"desktop-sized", desktopWidth, desktopHeight},
+      {"one above the room", desktopWidth - text.cx + 1, desktopHeight - text.cy + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.N_OFFSET_X = c.x;
+    settings.N_OFFSET_Y = c.y;
+    Fit();
+    EXPECT_EQ(Width(window->ScreenRect()), desktopWidth);
+    EXPECT_EQ(Height(window->ScreenRect()), desktopHeight);
+    EXPECT_EQ(renderer.bufferRect.right, desktopWidth);
+    EXPECT_EQ(renderer.bufferRect.bottom, desktopHeight);
+  }
+
+  // The whole window on the screen, to read it back.
+  SetWindowPos(window->handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  const PixelImage reference = ReferenceText(settings.LOGFONT, clockText, TestBackground, TestText);
+  const PixelImage expected =
+      ExpectedFrame(desktopWidth, desktopHeight, reference, (desktopWidth - text.cx) / 2,
+                    (desktopHeight - text.cy) / 2, TestBackground);
+  const PixelImage actual = DrawAndCapture();
+  EXPECT_TRUE(actual == expected) << KeepPictures(expected, actual, "desktop-sized");
+}
+
+// A margin stored as the largest for a text, and then a wider text (a field
+// that gained a digit, another font): the window stays as wide as the
+// desktop, the margin in effect shrinks, and the whole text is drawn.
+TEST_F(RendererTest, AWiderTextKeepsAWindowOfTheDesktopsWidth) {
+  const RECT desktop = DesktopRect();
+  const int desktopWidth = Width(desktop);
+  const SIZE narrow = MeasureText(settings.LOGFONT, clockText);
+  settings.N_OFFSET_X = desktopWidth - narrow.cx;
+  Fit();
+  ASSERT_EQ(Width(window->ScreenRect()), desktopWidth);
+
+  clockText = u"12:34:56 wider";
+  const SIZE wide = MeasureText(settings.LOGFONT, clockText);
+  ASSERT_GT(wide.cx, narrow.cx);
+  ASSERT_LT(wide.cx, desktopWidth);
+  Fit();
+  EXPECT_EQ(Width(window->ScreenRect()), desktopWidth);
+  EXPECT_EQ(Height(window->ScreenRect()), wide.cy + settings.N_OFFSET_Y);
+
+  SetWindowPos(window->handle(), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Settle();
+  const PixelImage reference = ReferenceText(settings.LOGFONT, clockText, TestBackground, TestText);
+  const PixelImage expected =
+      ExpectedFrame(desktopWidth, wide.cy + settings.N_OFFSET_Y, reference, (desktopWidth - wide.cx) / 2,
+                    settings.N_OFFSET_Y / 2, TestBackground);
+  const PixelImage actual = DrawAndCapture();
+  EXPECT_TRUE(actual == expected) << KeepPictures(expected, actual, "wider-text");
+}
 
 TEST_F(RendererTest, ShowsTheChosenColoursAndStoresThemInTheSettings) {
   const PixelImage first = DrawAndCapture();

@@ -1,0 +1,41 @@
+#include "display/desktop_fit_win.h"
+
+#include <cstring>
+#include <string>
+
+#include "display/clock_format.h"
+#include "display/time_source_win.h"
+#include "scoped_handles_win.h"
+
+PixelSize DesktopSize() {
+  RECT desktop{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  return {desktop.right - desktop.left, desktop.bottom - desktop.top};
+}
+
+PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text) {
+  LOGFONTW logFont;
+  static_assert(sizeof logFont == sizeof font);
+  std::memcpy(&logFont, &font, sizeof logFont);
+  SIZE extent{};
+  HDC memory = nullptr;
+  {
+    WindowDC screen(nullptr);
+    memory = CreateCompatibleDC(screen.get());
+  }
+  if (memory == nullptr) return {0, 0};
+  {
+    SelectedObject<HFONT> selected;
+    selected.Replace(memory, CreateFontIndirectW(&logFont));
+    if (!GetTextExtentPoint32W(memory, AsWide(text.data()), static_cast<int>(text.size()), &extent))
+      extent = {};
+  }  // the font goes back out of the device context before the context goes
+  DeleteDC(memory);
+  return {extent.cx, extent.cy};
+}
+
+ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format) {
+  std::u16string text;
+  FormatClockText(text, format, ReadLocalTime());
+  return LimitMargins(margins, MeasureTextExtent(font, text), DesktopSize());
+}

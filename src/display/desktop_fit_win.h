@@ -1,0 +1,30 @@
+#pragma once
+
+// What keeps the clock within the desktop, measured on the platform: the
+// desktop's size and the extent of the clock's text, and the margins held to
+// the two (LimitMargins). The rule: along each axis a margin is at most the
+// desktop's span minus the extent of the text the clock shows, measured in
+// the clock's font, and at least 0 when that is negative; at the limit the
+// clock is exactly as wide (or tall) as the desktop. The settings dialog and
+// the loader apply it to the margin they store, with the text as it is at
+// that moment; the text can grow later (a field of the time gains a digit,
+// a larger font is chosen), so the renderer applies it again at every fit to
+// the margin in effect.
+
+#include <string_view>
+
+#include "display/renderer.h"
+#include "settings/settings.h"
+#include "win32.h"
+
+// The desktop window's width and height: the rectangle the clock is kept in.
+PixelSize DesktopSize();
+
+// The extent of text in the font, measured on a memory device context of
+// the screen, as the renderer measures it on its own. 0 x 0 when it cannot
+// be measured: the margins are then held to the desktop's size alone.
+PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text);
+
+// The margins held to the largest that keep a clock with this font and
+// format within the desktop, the format applied to the local time now.
+ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format);
