@@ -33,7 +33,8 @@ constexpr WORD CursorOverOk = 32649;     // IDC_HAND
 constexpr WORD CursorOverIcon = 32631;   // the system's pen cursor
 constexpr WORD CursorElsewhere = 32651;  // IDC_HELP
 
-// The fonts of the open dialog; none while it is closed.
+// The fonts of the open dialog (the clock opens one dialog at a time); none
+// while it is closed.
 OwnedObject<HFONT> aboutTextFont;
 OwnedObject<HFONT> aboutButtonFont;
 

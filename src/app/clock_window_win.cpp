@@ -6,6 +6,7 @@
 
 #include "about/about_dialog_win.h"
 #include "app/app_icon_win.h"
+#include "app/clock_window.h"
 #include "app/shell_state_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_signals_win.h"
@@ -149,12 +150,49 @@ void StopDragging() {
 
 // ---- Commands ---------------------------------------------------------------
 
-INT_PTR RunDialog(HWND window, int dialogId, DLGPROC procedure) {
-  return DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window, procedure, 0);
+// The clock's dialog while one runs; its window once its procedure has had
+// WM_INITDIALOG. The dialogs are modal, so there is at most one: a command
+// that would open another brings this one to the front instead.
+struct RunningDialog {
+  bool running = false;
+  HWND window = nullptr;
+};
+RunningDialog runningDialog;
+
+template <DLGPROC Procedure>
+INT_PTR NoteDialogWindow(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) runningDialog.window = dialog;
+  return Procedure(dialog, message, wParam, lParam);
+}
+
+// Returns when the dialog has ended: by its own buttons, or destroyed with
+// the clock window when the clock exits meanwhile.
+template <DLGPROC Procedure>
+INT_PTR RunDialog(HWND window, int dialogId) {
+  runningDialog = {true, nullptr};
+  const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
+                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, 0);
+  runningDialog = {};
+  return result;
+}
+
+// The dialog rises to the top of its band (topmost while the clock is) and
+// takes the foreground, or gives it to a chooser or message box that it has
+// opened (its last active popup). Under Wine, activation alone
+// leaves a window where it is in the Z order, and HWND_TOP leaves a topmost
+// dialog behind another program's topmost window; HWND_TOPMOST raises it,
+// and is given only to a dialog that is topmost already.
+void BringRunningDialogToFront() {
+  const HWND dialog = runningDialog.window;
+  if (dialog == nullptr) return;  // still being made
+  const bool topmost = (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  SetWindowPos(dialog, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(GetLastActivePopup(dialog));
 }
 
 void OpenAboutDialog(HWND window) {
-  RunDialog(window, IDD_ABOUT, AboutDialogProc);
+  RunDialog<AboutDialogProc>(window, IDD_ABOUT);
   renderSignals.aboutHueText.store(nullptr, std::memory_order_release);
 }
 
@@ -168,37 +206,44 @@ void ApplyConfirmedSettings(HWND window) {
 }
 
 void OpenSettingsDialog(HWND window) {
-  if (RunDialog(window, IDD_SETTINGS, SettingsDialogProc) == IDOK) ApplyConfirmedSettings(window);
+  if (RunDialog<SettingsDialogProc>(window, IDD_SETTINGS) == IDOK) ApplyConfirmedSettings(window);
   renderSignals.rateLabel.store(nullptr, std::memory_order_release);
 }
 
-void OpenNtpDialog(HWND window) { RunDialog(window, IDD_NTP, NtpDialogProc); }
+void OpenNtpDialog(HWND window) { RunDialog<NtpDialogProc>(window, IDD_NTP); }
 
-// True when the command is one of the clock's own.
+// True when the command is one of the clock's own. The same for the menus,
+// the accelerators and a posted WM_COMMAND.
 bool OnCommand(HWND window, WPARAM wParam) {
-  switch (LOWORD(wParam)) {
-    case IDM_ABOUT:
+  switch (DecideCommand(LOWORD(wParam), runningDialog.running)) {
+    case CommandAction::NotOurs:
+      return false;
+    case CommandAction::OpenAbout:
       OpenAboutDialog(window);
       return true;
-    case IDM_EXIT:
-      PostMessageW(window, WM_CLOSE, 0, 0);
-      return true;
-    case IDM_SETTINGS:
+    case CommandAction::OpenSettings:
       OpenSettingsDialog(window);
       return true;
-    case IDM_NTP:
+    case CommandAction::OpenNtp:
       OpenNtpDialog(window);
       return true;
-    default:
-      return false;
+    case CommandAction::ShowOpenDialog:
+      BringRunningDialogToFront();
+      return true;
+    case CommandAction::Exit:
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      return true;
   }
+  return false;
 }
 
 // ---- Shut-down --------------------------------------------------------------
 
 // The save comes first because it stores the rectangle of the window, which
 // must still exist. The render thread sees stopRequested at the end of its
-// frame; wWinMain waits for it to end once the message loop is over.
+// frame; wWinMain waits for it to end once the message loop is over. A
+// dialog still open goes with the window, and its unconfirmed fields with it:
+// the file gets what was confirmed before.
 void ShutDown(HWND window) {
   SaveSettings(window);
   renderSignals.stopRequested.store(true, std::memory_order_release);

@@ -47,7 +47,8 @@ std::array<COLORREF, CustomColorCount> AllWhite() {
 }
 std::array<COLORREF, CustomColorCount> customColors = AllWhite();
 
-// The swatches' brushes exist exactly while the dialog is open.
+// The swatches' brushes exist exactly while the dialog is open (the clock
+// opens one dialog at a time).
 OwnedObject<HBRUSH> bgSwatchBrush;
 OwnedObject<HBRUSH> textSwatchBrush;
 
