@@ -21,12 +21,17 @@ CommandAction OpenerOf(std::uint16_t command) {
 
 }  // namespace
 
-CommandAction DecideCommand(std::uint16_t command, bool dialogOpen) {
+CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialogOpen) {
   const bool ours = command == IDM_EXIT || OpensADialog(command);
   if (!ours) return CommandAction::NotOurs;
+  if (!TakesInput(phase)) return CommandAction::Ignore;
   if (command == IDM_EXIT) return CommandAction::Exit;
   // A second dialog beside the open one would share its objects and
   // overwrite what it saves.
   if (dialogOpen) return CommandAction::ShowOpenDialog;
   return OpenerOf(command);
 }
+
+bool TakesInput(ClockPhase phase) { return phase == ClockPhase::Running; }
+
+bool MaySaveSettings(ClockPhase phase) { return phase != ClockPhase::Starting; }

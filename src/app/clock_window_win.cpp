@@ -25,6 +25,10 @@
 
 namespace {
 
+// UI thread only. Set to Starting when the window is created and to Running
+// by FinishClockStartup; ShutDown sets Closing.
+ClockPhase clockPhase = ClockPhase::Starting;
+
 // ---- Message parameters ----------------------------------------------------
 
 // The low and high 16 bits of a message parameter, unsigned or signed.
@@ -212,12 +216,14 @@ void OpenSettingsDialog(HWND window) {
 
 void OpenNtpDialog(HWND window) { RunDialog<NtpDialogProc>(window, IDD_NTP); }
 
-// True when the command is one of the clock's own. The same for the menus,
-// the accelerators and a posted WM_COMMAND.
+// True when the command is one of the clock's own, whether or not it may run
+// now. The same for the menus, the accelerators and a posted WM_COMMAND.
 bool OnCommand(HWND window, WPARAM wParam) {
-  switch (DecideCommand(LOWORD(wParam), runningDialog.running)) {
+  switch (DecideCommand(LOWORD(wParam), clockPhase, runningDialog.running)) {
     case CommandAction::NotOurs:
       return false;
+    case CommandAction::Ignore:
+      return true;
     case CommandAction::OpenAbout:
       OpenAboutDialog(window);
       return true;
@@ -243,8 +249,10 @@ bool OnCommand(HWND window, WPARAM wParam) {
 // must still exist. The render thread sees stopRequested at the end of its
 // frame; wWinMain waits for it to end once the message loop is over. A
 // dialog still open goes with the window, and its unconfirmed fields with it:
-// the file gets what was confirmed before.
+// the file gets what was confirmed before. Nothing new starts from here on,
+// not even while the save's failure message runs its own message loop.
 void ShutDown(HWND window) {
+  clockPhase = ClockPhase::Closing;
   SaveSettings(window);
   renderSignals.stopRequested.store(true, std::memory_order_release);
   RemoveTrayIcon();
@@ -257,7 +265,7 @@ void ShutDown(HWND window) {
 // changed since the last save (the place it was dragged to, the server that
 // last answered) is written now, the way the orderly close writes it.
 void OnEndSession(HWND window, WPARAM sessionEnds) {
-  if (sessionEnds) SaveSettingsAtSessionEnd(window);
+  if (sessionEnds && MaySaveSettings(clockPhase)) SaveSettingsAtSessionEnd(window);
 }
 
 LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -269,10 +277,10 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATE:
       return OnClockWindowCreate(window);
     case WM_CLOSE:
-      ShutDown(window);
+      if (TakesInput(clockPhase)) ShutDown(window);
       return 0;
     case WM_CONTEXTMENU:
-      ShowPopupMenuBelowWindow(window, lParam);
+      if (TakesInput(clockPhase)) ShowPopupMenuBelowWindow(window, lParam);
       return 1;
     case WM_COMMAND:
       if (OnCommand(window, wParam)) return 0;
@@ -287,7 +295,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       StopDragging();
       return 0;
     case WM_TRAY_CALLBACK:
-      OnTrayCallback(window, lParam);
+      if (TakesInput(clockPhase)) OnTrayCallback(window, lParam);
       return 0;
     case WM_ENDSESSION:
       OnEndSession(window, wParam);
@@ -322,8 +330,11 @@ HWND CreateClockWindow(HWND owner) {
 }
 
 // The handle comes from the argument: clockWindow is stored only when
-// CreateWindowExW has returned.
+// CreateWindowExW has returned. The tray icon is there from here on, but its
+// clicks and the clock's commands wait for FinishClockStartup: the Winsock
+// failure's message box below runs a message loop of its own.
 int OnClockWindowCreate(HWND window) {
+  clockPhase = ClockPhase::Starting;
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
   // Without Winsock the clock still runs: the NTP dialog then reports the
@@ -336,6 +347,8 @@ int OnClockWindowCreate(HWND window) {
   canSetTime = EnablePrivilege(L"SeSystemtimePrivilege", true);
   return 0;
 }
+
+void FinishClockStartup() { clockPhase = ClockPhase::Running; }
 
 namespace {
 
