@@ -84,7 +84,9 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   add_executable(win32_${name} ${src})
   target_link_libraries(win32_${name} PRIVATE quenmo_test_support GTest::gtest_main)
   target_compile_options(win32_${name} PRIVATE ${QUENMO_WARNINGS})
-  if(name MATCHES "dialog")
+  # The tests of the dialogs and of the clock window's start-up load the
+  # dialogs and the menu from their own module.
+  if(name MATCHES "dialog|clock_startup")
     target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
   endif()
   add_test(NAME win32.${name} COMMAND win32_${name})

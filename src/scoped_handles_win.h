@@ -1,7 +1,8 @@
 #pragma once
 
 // Scoped holders for platform handles that must be given back: a window's
-// device context, an object selected into a device context, a loaded menu.
+// device context, a memory device context, a GDI object, an object selected
+// into a device context, a loaded menu.
 
 #include "win32.h"
 
@@ -20,6 +21,67 @@ class WindowDC {
  private:
   HWND window_;
   HDC dc_;
+};
+
+// A memory device context compatible with another device context
+// (CreateCompatibleDC), deleted with DeleteDC. get() is null while none is
+// held: before the first creation, after Reset() or when the platform
+// refused one. Objects selected into it must be selected out before the
+// holder deletes it (SelectedObject holders declared after this one are).
+class MemoryDC {
+ public:
+  MemoryDC() = default;
+  ~MemoryDC() { Reset(); }
+  MemoryDC(const MemoryDC&) = delete;
+  MemoryDC& operator=(const MemoryDC&) = delete;
+
+  // Deletes the device context held (if any) and creates one compatible
+  // with compatibleWith (null: with the screen).
+  void CreateCompatibleWith(HDC compatibleWith) {
+    Reset();
+    dc_ = CreateCompatibleDC(compatibleWith);
+  }
+  // Deletes the device context held; once.
+  void Reset() {
+    if (dc_ == nullptr) return;
+    DeleteDC(dc_);
+    dc_ = nullptr;
+  }
+  HDC get() const { return dc_; }
+
+ private:
+  HDC dc_ = nullptr;
+};
+
+// A GDI object (a brush, a font, a bitmap) that is not selected into any
+// device context while it is held, such as a brush handed out for a
+// control's background or a font given to a control: the holder deletes it
+// when it is replaced, reset or goes away. The one who uses the object must
+// be done with it by then (a control keeps its font only until its dialog
+// is destroyed). An object that could not be made (null) is held as absent.
+template <class Handle>
+class OwnedObject {
+ public:
+  OwnedObject() = default;
+  ~OwnedObject() { Reset(); }
+  OwnedObject(const OwnedObject&) = delete;
+  OwnedObject& operator=(const OwnedObject&) = delete;
+
+  // Deletes the object held (if any) and holds made in its place.
+  void Replace(Handle made) {
+    Reset();
+    object_ = made;
+  }
+  // Deletes the object held; once.
+  void Reset() {
+    if (object_ == nullptr) return;
+    DeleteObject(object_);
+    object_ = nullptr;
+  }
+  Handle get() const { return object_; }
+
+ private:
+  Handle object_ = nullptr;
 };
 
 // A GDI object selected into a device context. It owns the object it was

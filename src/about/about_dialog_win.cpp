@@ -9,6 +9,7 @@
 #include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
 #include "res/app_title.h"
+#include "scoped_handles_win.h"
 #include "settings/settings.h"
 
 namespace {
@@ -32,26 +33,22 @@ constexpr WORD CursorOverOk = 32649;     // IDC_HAND
 constexpr WORD CursorOverIcon = 32631;   // the system's pen cursor
 constexpr WORD CursorElsewhere = 32651;  // IDC_HELP
 
-// The fonts of the open dialog; none while it is closed.
-HFONT aboutTextFont = nullptr;
-HFONT aboutButtonFont = nullptr;
-
-void DeleteFont(HFONT& font) {
-  if (font == nullptr) return;
-  DeleteObject(font);
-  font = nullptr;
-}
+// The fonts of the open dialog (the clock opens one dialog at a time); none
+// while it is closed.
+OwnedObject<HFONT> aboutTextFont;
+OwnedObject<HFONT> aboutButtonFont;
 
 void DeleteAboutFonts() {
-  DeleteFont(aboutTextFont);
-  DeleteFont(aboutButtonFont);
+  aboutTextFont.Reset();
+  aboutButtonFont.Reset();
 }
 
 // Creates the font into held and gives it to the control; a font that cannot
 // be made is not applied and the control keeps the dialog's font.
-void ApplyFont(HWND dialog, int control, const LOGFONTW& font, HFONT& held) {
-  held = CreateFontIndirectW(&font);
-  if (held != nullptr) SendDlgItemMessageW(dialog, control, WM_SETFONT, reinterpret_cast<WPARAM>(held), TRUE);
+void ApplyFont(HWND dialog, int control, const LOGFONTW& font, OwnedObject<HFONT>& held) {
+  held.Replace(CreateFontIndirectW(&font));
+  if (held.get() != nullptr)
+    SendDlgItemMessageW(dialog, control, WM_SETFONT, reinterpret_cast<WPARAM>(held.get()), TRUE);
 }
 
 // The clock's font, copied (the setting itself is not changed).

@@ -6,6 +6,7 @@
 
 #include "about/about_dialog_win.h"
 #include "app/app_icon_win.h"
+#include "app/clock_window.h"
 #include "app/shell_state_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_signals_win.h"
@@ -23,6 +24,10 @@
 #include "window_messages_win.h"
 
 namespace {
+
+// UI thread only. Set to Starting when the window is created and to Running
+// by FinishClockStartup; ShutDown sets Closing.
+ClockPhase clockPhase = ClockPhase::Starting;
 
 // ---- Message parameters ----------------------------------------------------
 
@@ -149,12 +154,49 @@ void StopDragging() {
 
 // ---- Commands ---------------------------------------------------------------
 
-INT_PTR RunDialog(HWND window, int dialogId, DLGPROC procedure) {
-  return DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window, procedure, 0);
+// The clock's dialog while one runs; its window once its procedure has had
+// WM_INITDIALOG. The dialogs are modal, so there is at most one: a command
+// that would open another brings this one to the front instead.
+struct RunningDialog {
+  bool running = false;
+  HWND window = nullptr;
+};
+RunningDialog runningDialog;
+
+template <DLGPROC Procedure>
+INT_PTR NoteDialogWindow(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) runningDialog.window = dialog;
+  return Procedure(dialog, message, wParam, lParam);
+}
+
+// Returns when the dialog has ended: by its own buttons, or destroyed with
+// the clock window when the clock exits meanwhile.
+template <DLGPROC Procedure>
+INT_PTR RunDialog(HWND window, int dialogId) {
+  runningDialog = {true, nullptr};
+  const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
+                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, 0);
+  runningDialog = {};
+  return result;
+}
+
+// The dialog rises to the top of its band (topmost while the clock is) and
+// takes the foreground, or gives it to a chooser or message box that it has
+// opened (its last active popup). Under Wine, activation alone
+// leaves a window where it is in the Z order, and HWND_TOP leaves a topmost
+// dialog behind another program's topmost window; HWND_TOPMOST raises it,
+// and is given only to a dialog that is topmost already.
+void BringRunningDialogToFront() {
+  const HWND dialog = runningDialog.window;
+  if (dialog == nullptr) return;  // still being made
+  const bool topmost = (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  SetWindowPos(dialog, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(GetLastActivePopup(dialog));
 }
 
 void OpenAboutDialog(HWND window) {
-  RunDialog(window, IDD_ABOUT, AboutDialogProc);
+  RunDialog<AboutDialogProc>(window, IDD_ABOUT);
   renderSignals.aboutHueText.store(nullptr, std::memory_order_release);
 }
 
@@ -168,38 +210,49 @@ void ApplyConfirmedSettings(HWND window) {
 }
 
 void OpenSettingsDialog(HWND window) {
-  if (RunDialog(window, IDD_SETTINGS, SettingsDialogProc) == IDOK) ApplyConfirmedSettings(window);
+  if (RunDialog<SettingsDialogProc>(window, IDD_SETTINGS) == IDOK) ApplyConfirmedSettings(window);
   renderSignals.rateLabel.store(nullptr, std::memory_order_release);
 }
 
-void OpenNtpDialog(HWND window) { RunDialog(window, IDD_NTP, NtpDialogProc); }
+void OpenNtpDialog(HWND window) { RunDialog<NtpDialogProc>(window, IDD_NTP); }
 
-// True when the command is one of the clock's own.
+// True when the command is one of the clock's own, whether or not it may run
+// now. The same for the menus, the accelerators and a posted WM_COMMAND.
 bool OnCommand(HWND window, WPARAM wParam) {
-  switch (LOWORD(wParam)) {
-    case IDM_ABOUT:
+  switch (DecideCommand(LOWORD(wParam), clockPhase, runningDialog.running)) {
+    case CommandAction::NotOurs:
+      return false;
+    case CommandAction::Ignore:
+      return true;
+    case CommandAction::OpenAbout:
       OpenAboutDialog(window);
       return true;
-    case IDM_EXIT:
-      PostMessageW(window, WM_CLOSE, 0, 0);
-      return true;
-    case IDM_SETTINGS:
+    case CommandAction::OpenSettings:
       OpenSettingsDialog(window);
       return true;
-    case IDM_NTP:
+    case CommandAction::OpenNtp:
       OpenNtpDialog(window);
       return true;
-    default:
-      return false;
+    case CommandAction::ShowOpenDialog:
+      BringRunningDialogToFront();
+      return true;
+    case CommandAction::Exit:
+      PostMessageW(window, WM_CLOSE, 0, 0);
+      return true;
   }
+  return false;
 }
 
 // ---- Shut-down --------------------------------------------------------------
 
 // The save comes first because it stores the rectangle of the window, which
 // must still exist. The render thread sees stopRequested at the end of its
-// frame; wWinMain waits for it to end once the message loop is over.
+// frame; wWinMain waits for it to end once the message loop is over. A
+// dialog still open goes with the window, and its unconfirmed fields with it:
+// the file gets what was confirmed before. Nothing new starts from here on,
+// not even while the save's failure message runs its own message loop.
 void ShutDown(HWND window) {
+  clockPhase = ClockPhase::Closing;
   SaveSettings(window);
   renderSignals.stopRequested.store(true, std::memory_order_release);
   RemoveTrayIcon();
@@ -212,7 +265,7 @@ void ShutDown(HWND window) {
 // changed since the last save (the place it was dragged to, the server that
 // last answered) is written now, the way the orderly close writes it.
 void OnEndSession(HWND window, WPARAM sessionEnds) {
-  if (sessionEnds) SaveSettingsAtSessionEnd(window);
+  if (sessionEnds && MaySaveSettings(clockPhase)) SaveSettingsAtSessionEnd(window);
 }
 
 LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -224,10 +277,10 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATE:
       return OnClockWindowCreate(window);
     case WM_CLOSE:
-      ShutDown(window);
+      if (TakesInput(clockPhase)) ShutDown(window);
       return 0;
     case WM_CONTEXTMENU:
-      ShowPopupMenuBelowWindow(window, lParam);
+      if (TakesInput(clockPhase)) ShowPopupMenuBelowWindow(window, lParam);
       return 1;
     case WM_COMMAND:
       if (OnCommand(window, wParam)) return 0;
@@ -242,7 +295,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       StopDragging();
       return 0;
     case WM_TRAY_CALLBACK:
-      OnTrayCallback(window, lParam);
+      if (TakesInput(clockPhase)) OnTrayCallback(window, lParam);
       return 0;
     case WM_ENDSESSION:
       OnEndSession(window, wParam);
@@ -277,8 +330,11 @@ HWND CreateClockWindow(HWND owner) {
 }
 
 // The handle comes from the argument: clockWindow is stored only when
-// CreateWindowExW has returned.
+// CreateWindowExW has returned. The tray icon is there from here on, but its
+// clicks and the clock's commands wait for FinishClockStartup: the Winsock
+// failure's message box below runs a message loop of its own.
 int OnClockWindowCreate(HWND window) {
+  clockPhase = ClockPhase::Starting;
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
   // Without Winsock the clock still runs: the NTP dialog then reports the
@@ -291,6 +347,8 @@ int OnClockWindowCreate(HWND window) {
   canSetTime = EnablePrivilege(L"SeSystemtimePrivilege", true);
   return 0;
 }
+
+void FinishClockStartup() { clockPhase = ClockPhase::Running; }
 
 namespace {
 

@@ -12,7 +12,14 @@ bool RegisterClockWindowClass();
 // Creates the hidden clock window owned by owner; null on failure.
 HWND CreateClockWindow(HWND owner);
 
-// The WM_CREATE work: adds the tray icon. Returns 0.
+// The WM_CREATE work: adds the tray icon, starts Winsock. Returns 0.
 int OnClockWindowCreate(HWND window);
+
+// The last step of the start-up, once the settings are loaded and the window
+// shown (LoadSettings) and the render thread runs. Until then the window
+// takes no command, no tray or popup menu click and no close request, so
+// nothing can save the defaults over the settings file or destroy the window
+// while it is still being set up.
+void FinishClockStartup();
 
 LRESULT CALLBACK ClockWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,7 @@
 // Process entry: refuses a second instance, creates the hidden owner window
 // and the clock window, has the settings place and show the clock, starts the
-// render thread and runs the UI thread's message loop.
+// render thread, opens the clock to its commands and runs the UI thread's
+// message loop.
 
 #include "app/app_icon_win.h"
 #include "app/clock_window_win.h"
@@ -117,6 +118,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   LoadSettings(clockWindow);  // places, orders and shows the clock window
   const HANDLE renderThread = StartRenderThread();
   if (renderThread == nullptr) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
+  FinishClockStartup();
 
   const int exitCode = RunMessageLoop(LoadAcceleratorsW(appInstance, MAKEINTRESOURCEW(IDA_QUENMO)));
   return EndAfterRenderThread(renderThread, exitCode);

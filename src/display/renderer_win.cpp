@@ -33,18 +33,18 @@ int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); 
 void CreateMemoryDC(HWND window, COLORREF text) {
   {
     WindowDC windowDC(window);
-    renderer.memoryDC = CreateCompatibleDC(windowDC.get());
+    renderer.memoryDC.CreateCompatibleWith(windowDC.get());
   }
-  SetBkMode(renderer.memoryDC, TRANSPARENT);
-  SetTextColor(renderer.memoryDC, text);
+  SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
+  SetTextColor(renderer.memoryDC.get(), text);
 }
 
 // A bitmap compatible with the window (one compatible with memoryDC would be
 // monochrome) replaces the back buffer. It starts in the background colour:
 // the window may show it before the next frame has drawn into it.
 void ReplaceBackBuffer(HDC windowDC, int width, int height) {
-  renderer.backBuffer.Replace(renderer.memoryDC, CreateCompatibleBitmap(windowDC, width, height));
-  FillRect(renderer.memoryDC, &renderer.bufferRect, renderer.backgroundBrush.get());
+  renderer.backBuffer.Replace(renderer.memoryDC.get(), CreateCompatibleBitmap(windowDC, width, height));
+  FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
 
 // Under drawLock: measures the text and, when the size is new, records it and
@@ -53,7 +53,7 @@ void ReplaceBackBuffer(HDC windowDC, int width, int height) {
 bool FitBackBufferToText(HWND window, std::u16string_view text, const Settings& settings, PixelSize& fitted) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   SIZE extent{};
-  if (!GetTextExtentPoint32W(renderer.memoryDC, WideText(text), TextUnits(text), &extent)) {
+  if (!GetTextExtentPoint32W(renderer.memoryDC.get(), WideText(text), TextUnits(text), &extent)) {
     OutputDebugStringW(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n");
     return false;
   }
@@ -81,11 +81,11 @@ bool FitBackBufferToText(HWND window, std::u16string_view text, const Settings& 
 
 void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF textColor,
                   std::u16string_view text, const Settings& settings) {
-  if (renderer.memoryDC == nullptr) CreateMemoryDC(window, textColor);
+  if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(window, textColor);
   if (renderer.backgroundBrush.get() == nullptr)
-    renderer.backgroundBrush.Replace(renderer.memoryDC, CreateSolidBrush(background));
+    renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
   if (renderer.rendererFont.get() == nullptr)
-    renderer.rendererFont.Replace(renderer.memoryDC, CreateFontFromRecord(font));
+    renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontFromRecord(font));
   FitWindowToText(window, text, settings);
 }
 
@@ -106,24 +106,25 @@ void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Setti
     OutputDebugStringW(L"RENDER ERROR:ロック中\n");
     return;
   }
+  const HDC memory = renderer.memoryDC.get();
   const RECT& area = renderer.bufferRect;
-  FillRect(renderer.memoryDC, &area, renderer.backgroundBrush.get());
-  TextOutW(renderer.memoryDC, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
+  FillRect(memory, &area, renderer.backgroundBrush.get());
+  TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
   if (settings.B_FRAME != 0) {
     RECT edgeRect = area;  // DrawEdge takes a writable rectangle
-    DrawEdge(renderer.memoryDC, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
   }
-  BitBlt(target, 0, 0, area.right, area.bottom, renderer.memoryDC, 0, 0, SRCCOPY);
+  BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
 }
 
 void PresentBackBuffer(HWND window) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  if (renderer.memoryDC == nullptr) return;
+  if (renderer.memoryDC.get() == nullptr) return;
   {
     WindowDC target(window);
     if (target.get() == nullptr) return;
     const RECT& area = renderer.bufferRect;
-    BitBlt(target.get(), 0, 0, area.right, area.bottom, renderer.memoryDC, 0, 0, SRCCOPY);
+    BitBlt(target.get(), 0, 0, area.right, area.bottom, renderer.memoryDC.get(), 0, 0, SRCCOPY);
   }
   // Every pixel now comes from the back buffer: nothing is left for a paint
   // message to do.
@@ -132,7 +133,7 @@ void PresentBackBuffer(HWND window) {
 
 void RecreateFont(const LogFontRecord& font) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  renderer.rendererFont.Replace(renderer.memoryDC, CreateFontFromRecord(font));
+  renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontFromRecord(font));
 }
 
 void ReleaseRenderer() {
@@ -141,9 +142,8 @@ void ReleaseRenderer() {
   renderer.backgroundBrush.Forget();
   renderer.rendererFont.Forget();
   renderer.backBuffer.Forget();
-  if (renderer.memoryDC != nullptr) DeleteDC(renderer.memoryDC);
+  renderer.memoryDC.Reset();
   // Empty again, as before InitRenderer.
-  renderer.memoryDC = nullptr;
   renderer.bufferRect = RECT{};
   renderer.textOrigin = ScreenPoint{};
 }
@@ -153,14 +153,14 @@ void SetBackgroundBrush(COLORREF color) {
   sharedSettings.Update([color](Settings& settings) { settings.BG_COLOR = color; });
   // Before InitRenderer (or after ReleaseRenderer) there is no memoryDC to
   // select into: only the setting changes, and InitRenderer makes the brush.
-  if (renderer.memoryDC == nullptr) return;
-  renderer.backgroundBrush.Replace(renderer.memoryDC, CreateSolidBrush(color));
+  if (renderer.memoryDC.get() == nullptr) return;
+  renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(color));
 }
 
 void SetRendererTextColor(COLORREF color) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   sharedSettings.Update([color](Settings& settings) { settings.TX_COLOR = color; });
-  if (renderer.memoryDC == nullptr) return;
-  SetBkMode(renderer.memoryDC, TRANSPARENT);
-  SetTextColor(renderer.memoryDC, color);
+  if (renderer.memoryDC.get() == nullptr) return;
+  SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
+  SetTextColor(renderer.memoryDC.get(), color);
 }

@@ -23,9 +23,10 @@
 // The clock window's drawing objects. Each object is selected into memoryDC
 // the moment it is made; its holder keeps the object it displaced and selects
 // that back before the object is deleted, so memoryDC never holds a deleted
-// object.
+// object. memoryDC comes first: members go in reverse order, so the objects
+// are selected out before the device context is deleted.
 struct Renderer {
-  HDC memoryDC = nullptr;                  // background mode TRANSPARENT, text colour TX_COLOR
+  MemoryDC memoryDC;                       // background mode TRANSPARENT, text colour TX_COLOR
   SelectedObject<HBITMAP> backBuffer;      // bufferRect.right x bufferRect.bottom, compatible with the window
   SelectedObject<HBRUSH> backgroundBrush;  // solid brush of BG_COLOR
   SelectedObject<HFONT> rendererFont;      // made from LOGFONT

@@ -13,6 +13,7 @@
 #include "guarded_procedures_win.h"
 #include "res/app_title.h"
 #include "res/settings_dialog_ids.h"
+#include "scoped_handles_win.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog.h"
 
@@ -47,24 +48,14 @@ std::array<COLORREF, CustomColorCount> AllWhite() {
 }
 std::array<COLORREF, CustomColorCount> customColors = AllWhite();
 
-// The swatches' brushes exist exactly while the dialog is open.
-HBRUSH bgSwatchBrush = nullptr;
-HBRUSH textSwatchBrush = nullptr;
-
-void DeleteBrush(HBRUSH& brush) {
-  if (brush == nullptr) return;
-  DeleteObject(brush);
-  brush = nullptr;
-}
-
-void ReplaceBrush(HBRUSH& brush, COLORREF color) {
-  DeleteBrush(brush);
-  brush = CreateSolidBrush(color);
-}
+// The swatches' brushes exist exactly while the dialog is open (the clock
+// opens one dialog at a time).
+OwnedObject<HBRUSH> bgSwatchBrush;
+OwnedObject<HBRUSH> textSwatchBrush;
 
 void DeleteSwatchBrushes() {
-  DeleteBrush(bgSwatchBrush);
-  DeleteBrush(textSwatchBrush);
+  bgSwatchBrush.Reset();
+  textSwatchBrush.Reset();
 }
 
 LOGFONTW AsLogFont(const LogFontRecord& record) {
@@ -125,8 +116,8 @@ void OnInitDialog(HWND dialog) {
   FillFields(dialog, settings);
   SendDlgItemMessageW(dialog, IDC_SETTINGS_FORMAT, EM_LIMITTEXT, FormatCharacters, 0);
   SendDlgItemMessageW(dialog, IDC_SETTINGS_SOUND_FILE, EM_LIMITTEXT, SoundFileCharacters, 0);
-  ReplaceBrush(bgSwatchBrush, settings.BG_COLOR);
-  ReplaceBrush(textSwatchBrush, settings.TX_COLOR);
+  bgSwatchBrush.Replace(CreateSolidBrush(settings.BG_COLOR));
+  textSwatchBrush.Replace(CreateSolidBrush(settings.TX_COLOR));
   // From the render thread's next measurement on, the label shows the rate.
   renderSignals.rateLabel.store(GetDlgItem(dialog, IDC_SETTINGS_RATE), std::memory_order_release);
 }
@@ -217,10 +208,10 @@ void ChooseColour(HWND dialog, int button) {
   if (ChooseColorW(&chooser)) {
     // The renderer stores the colour in the settings; the next frame shows it.
     if (background) {
-      ReplaceBrush(bgSwatchBrush, chooser.rgbResult);
+      bgSwatchBrush.Replace(CreateSolidBrush(chooser.rgbResult));
       SetBackgroundBrush(chooser.rgbResult);
     } else {
-      ReplaceBrush(textSwatchBrush, chooser.rgbResult);
+      textSwatchBrush.Replace(CreateSolidBrush(chooser.rgbResult));
       SetRendererTextColor(chooser.rgbResult);
     }
   }
@@ -287,8 +278,8 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
 // not the white a device context starts with.
 INT_PTR OnCtlColorStatic(WPARAM dc, LPARAM control) {
   const int id = GetWindowLongW(reinterpret_cast<HWND>(control), GWL_ID);
-  const HBRUSH swatch = id == IDC_SETTINGS_BG_SWATCH     ? bgSwatchBrush
-                        : id == IDC_SETTINGS_TEXT_SWATCH ? textSwatchBrush
+  const HBRUSH swatch = id == IDC_SETTINGS_BG_SWATCH     ? bgSwatchBrush.get()
+                        : id == IDC_SETTINGS_TEXT_SWATCH ? textSwatchBrush.get()
                                                          : nullptr;
   if (swatch != nullptr) return reinterpret_cast<INT_PTR>(swatch);
   SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));

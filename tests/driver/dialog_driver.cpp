@@ -52,6 +52,21 @@ BOOL CALLBACK CheckCaption(HWND window, LPARAM parameter) {
   return FALSE;
 }
 
+struct ProcessDialogs {
+  DWORD processId;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectProcessDialog(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<ProcessDialogs*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  if (process == search->processId && std::wcscmp(name, L"#32770") == 0) search->found.push_back(window);
+  return TRUE;
+}
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
@@ -83,6 +98,12 @@ HWND WaitForDialog(DWORD processId, const std::wstring& caption, DWORD timeoutMs
       },
       timeoutMs);
   return found ? search.found : nullptr;
+}
+
+std::vector<HWND> DialogsOfProcess(DWORD processId) {
+  ProcessDialogs search{processId, {}};
+  EnumWindows(CollectProcessDialog, reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 bool WaitUntilClosed(HWND window, DWORD timeoutMs) {

@@ -25,6 +25,10 @@ HWND WaitForOwnedDialog(HWND owner, DWORD timeoutMs = 5000);
 // A shown top-level dialog of the process with this caption once one shows,
 // or null after timeoutMs.
 HWND WaitForDialog(DWORD processId, const std::wstring& caption, DWORD timeoutMs = 5000);
+// Every top-level dialog ("#32770") of the process, shown or hidden (one
+// being made may not be shown yet), in Z order: its dialogs, choosers and
+// message boxes.
+std::vector<HWND> DialogsOfProcess(DWORD processId);
 // Waits until the window is no more: destroyed, not just hidden (a modal
 // dialog is hidden first, and its font and the objects of its procedure go
 // only with the window).

@@ -173,7 +173,7 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     EXPECT_EQ(Width(window->ScreenRect()), fitted.cx);
     EXPECT_EQ(Height(window->ScreenRect()), fitted.cy);
     // ...and released again.
-    EXPECT_EQ(renderer.memoryDC, nullptr);
+    EXPECT_EQ(renderer.memoryDC.get(), nullptr);
     const GdiObjects after = CountGdiObjects();
     EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
     // No frame was drawn and no rate was shown. The window shows its own

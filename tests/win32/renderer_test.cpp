@@ -404,7 +404,7 @@ TEST_F(RendererTest, OnePixelWiderTextGrowsWindowAndBufferAndKeepsTheCorner) {
   ASSERT_TRUE(GetObjectW(renderer.backBuffer.get(), sizeof bitmap, &bitmap));
   EXPECT_EQ(bitmap.bmWidth, Width(after));
   EXPECT_EQ(bitmap.bmHeight, Height(after));
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer.get());
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_BITMAP), renderer.backBuffer.get());
 }
 
 TEST_F(RendererTest, GrownTextIsCutAtTheBufferUntilTheNextFit) {
@@ -611,9 +611,9 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   EXPECT_EQ(renderer.backgroundBrush.previous(), firstBrush);
   EXPECT_EQ(renderer.rendererFont.previous(), firstFont);
   EXPECT_EQ(renderer.backBuffer.previous(), firstBitmap);
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BRUSH), renderer.backgroundBrush.get());
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_FONT), renderer.rendererFont.get());
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC, OBJ_BITMAP), renderer.backBuffer.get());
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_BRUSH), renderer.backgroundBrush.get());
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_FONT), renderer.rendererFont.get());
+  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_BITMAP), renderer.backBuffer.get());
   // ...and it sees the renderer's own four: memory DC, brush, font and back buffer.
   const GdiObjects held = CountGdiObjects();
   EXPECT_GE(held.total, before.total + 4) << "before: " << before.Describe() << "; held: " << held.Describe();
@@ -622,7 +622,7 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
 
   const GdiObjects after = CountGdiObjects();
   EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
-  EXPECT_EQ(renderer.memoryDC, nullptr);
+  EXPECT_EQ(renderer.memoryDC.get(), nullptr);
   EXPECT_EQ(renderer.backBuffer.get(), nullptr);
   EXPECT_EQ(renderer.backgroundBrush.get(), nullptr);
   EXPECT_EQ(renderer.rendererFont.get(), nullptr);

@@ -1,0 +1,37 @@
+#include "app/clock_window.h"
+
+#include "res/resource.h"
+
+namespace {
+
+bool OpensADialog(std::uint16_t command) {
+  return command == IDM_ABOUT || command == IDM_SETTINGS || command == IDM_NTP;
+}
+
+CommandAction OpenerOf(std::uint16_t command) {
+  switch (command) {
+    case IDM_ABOUT:
+      return CommandAction::OpenAbout;
+    case IDM_SETTINGS:
+      return CommandAction::OpenSettings;
+    default:
+      return CommandAction::OpenNtp;
+  }
+}
+
+}  // namespace
+
+CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialogOpen) {
+  const bool ours = command == IDM_EXIT || OpensADialog(command);
+  if (!ours) return CommandAction::NotOurs;
+  if (!TakesInput(phase)) return CommandAction::Ignore;
+  if (command == IDM_EXIT) return CommandAction::Exit;
+  // A second dialog beside the open one would share its objects and
+  // overwrite what it saves.
+  if (dialogOpen) return CommandAction::ShowOpenDialog;
+  return OpenerOf(command);
+}
+
+bool TakesInput(ClockPhase phase) { return phase == ClockPhase::Running; }
+
+bool MaySaveSettings(ClockPhase phase) { return phase != ClockPhase::Starting; }

@@ -1,0 +1,39 @@
+#pragma once
+
+// What the clock window does with its commands, its menus and its close
+// request at each point of its life, apart from the platform:
+// clock_window_win.cpp asks and carries out the answer.
+
+#include <cstdint>
+
+// Until start-up has loaded the settings and shown the window, the settings
+// in memory are the defaults: anything that saved them then would write them
+// over the user's file, and a close would destroy the window inside its own
+// creation. Once the close has begun, nothing new may start.
+enum class ClockPhase { Starting, Running, Closing };
+
+enum class CommandAction {
+  // Not one of the clock's commands: the platform's default handling.
+  NotOurs,
+  // One of them, but the clock is not running (still starting, or closing).
+  Ignore,
+  // No dialog of the clock's is open: the one asked for opens.
+  OpenAbout,
+  OpenSettings,
+  OpenNtp,
+  // One is open (they are modal, so it is the only one): it comes to the front.
+  ShowOpenDialog,
+  // The orderly close, also while a dialog is open.
+  Exit,
+};
+
+// The action for a WM_COMMAND id (IDM_ABOUT, IDM_SETTINGS, IDM_NTP, IDM_EXIT
+// or any other) in this phase, with or without one of the clock's dialogs open.
+CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialogOpen);
+
+// The tray icon's and the popup menu's clicks, and a close request, are taken
+// only while the clock runs.
+bool TakesInput(ClockPhase phase);
+// The settings in memory are the user's from the end of start-up on; only
+// then may a save write them (the close's own save, the one at session end).
+bool MaySaveSettings(ClockPhase phase);

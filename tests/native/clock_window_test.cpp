@@ -1,0 +1,102 @@
+#include "app/clock_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+
+namespace {
+
+// The clock's command ids (the popup menu's items and the accelerators' command).
+constexpr std::uint16_t About = 104, Settings = 32777, Ntp = 32778, Exit = 105;
+
+const char* Name(ClockPhase phase) {
+  switch (phase) {
+    case ClockPhase::Starting:
+      return "starting";
+    case ClockPhase::Running:
+      return "running";
+    case ClockPhase::Closing:
+      return "closing";
+  }
+  return "?";
+}
+
+const char* Name(CommandAction action) {
+  switch (action) {
+    case CommandAction::NotOurs:
+      return "NotOurs";
+    case CommandAction::Ignore:
+      return "Ignore";
+    case CommandAction::OpenAbout:
+      return "OpenAbout";
+    case CommandAction::OpenSettings:
+      return "OpenSettings";
+    case CommandAction::OpenNtp:
+      return "OpenNtp";
+    case CommandAction::ShowOpenDialog:
+      return "ShowOpenDialog";
+    case CommandAction::Exit:
+      return "Exit";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void PrintTo(CommandAction action, std::ostream* out) { *out << Name(action); }
+
+namespace {
+
+using A = CommandAction;
+
+// Each command in each phase, with and without one of the clock's dialogs
+// open. Ids next to the clock's (and 0, and the highest) are not its own.
+TEST(DecideCommand, OpensADialogOnlyWhileTheClockRunsWithNoneOpenAndExitsWhileOneIs) {
+  struct Row {
+    ClockPhase phase;
+    bool dialogOpen;
+    A about, settings, ntp, exit;
+  };
+  const Row rows[] = {
+      {ClockPhase::Starting, false, A::Ignore, A::Ignore, A::Ignore, A::Ignore},
+      {ClockPhase::Starting, true, A::Ignore, A::Ignore, A::Ignore, A::Ignore},
+      {ClockPhase::Running, false, A::OpenAbout, A::OpenSettings, A::OpenNtp, A::Exit},
+      {ClockPhase::Running, true, A::ShowOpenDialog, A::ShowOpenDialog, A::ShowOpenDialog, A::Exit},
+      {ClockPhase::Closing, false, A::Ignore, A::Ignore, A::Ignore, A::Ignore},
+      {ClockPhase::Closing, true, A::Ignore, A::Ignore, A::Ignore, A::Ignore},
+  };
+  const std::uint16_t others[] = {0, 1, 2, 103, 106, 32776, 32779, 0xFFFF};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << Name(row.phase)
+                                    << (row.dialogOpen ? ", a dialog open" : ", no dialog"));
+    EXPECT_EQ(DecideCommand(About, row.phase, row.dialogOpen), row.about);
+    EXPECT_EQ(DecideCommand(Settings, row.phase, row.dialogOpen), row.settings);
+    EXPECT_EQ(DecideCommand(Ntp, row.phase, row.dialogOpen), row.ntp);
+    EXPECT_EQ(DecideCommand(Exit, row.phase, row.dialogOpen), row.exit);
+    for (const std::uint16_t other : others)
+      EXPECT_EQ(DecideCommand(other, row.phase, row.dialogOpen), A::NotOurs) << "command " << other;
+  }
+}
+
+// The menus and the close request wait for the end of start-up and stop at
+// the close; a save may write the settings from the end of start-up on, also
+// while the clock closes (the close's own save, the session's end meanwhile).
+TEST(ClockPhase, TakesInputOnlyWhileRunningAndSavesOnlyAfterStartUp) {
+  struct Row {
+    ClockPhase phase;
+    bool takesInput;
+    bool maySave;
+  };
+  const Row rows[] = {
+      {ClockPhase::Starting, false, false},
+      {ClockPhase::Running, true, true},
+      {ClockPhase::Closing, false, true},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(TakesInput(row.phase), row.takesInput) << Name(row.phase);
+    EXPECT_EQ(MaySaveSettings(row.phase), row.maySave) << Name(row.phase);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+// The clock window before and after the end of its start-up: while the
+// start-up is held where the window exists but the settings are not yet
+// loaded (where the Winsock failure's message box runs its own message
+// loop), the clock's commands, its tray icon's clicks, its popup menu, a
+// close request and the end of the session do nothing: no dialog, no menu,
+// no save over the user's settings file, the window still there and hidden.
+// Once the start-up has completed, the same input works.
+//
+// The clock window's class is registered here, in the test's own process;
+// its owner's class, which a quenmo.exe looks for at its start, is not.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app_driver.h"
+#include "clock_window_run.h"
+#include "settings/settings_ini_win.h"
+#include "settings_file.h"
+#include "test_files.h"
+#include "window_messages_win.h"
+
+namespace {
+
+constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
+constexpr WPARAM TrayIconId = 600;
+// The user's settings: one key away from its default (60).
+constexpr std::int32_t UsersFrameRate = 45;
+
+enum class Effect {
+  OpensDialog,     // a dialog with the caption shows; closed again with Esc's command
+  ConfirmsDialog,  // the settings dialog shows, and its OK saves
+  OpensMenu,       // the popup menu shows
+  ShowsWindow,     // the hidden window is shown
+  SavesAndCloses,  // the settings are saved and the window destroyed
+  Saves,           // the settings are saved; the window stays
+};
+
+struct InputCase {
+  const char* name;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  Effect after;                      // once the start-up has completed
+  const wchar_t* caption = nullptr;  // the dialog's, for the dialog effects
+};
+void PrintTo(const InputCase& row, std::ostream* out) { *out << row.name; }
+
+class ClockStartup : public testing::TestWithParam<InputCase> {
+ protected:
+  void SetUp() override {
+    const std::optional<std::wstring> path = SettingsFilePath();
+    ASSERT_TRUE(path.has_value());
+    ini_ = *path;
+    DeleteFileW(ini_.c_str());
+    WriteIniValue<std::int32_t>(ini_, L"N_FRAMERATE", UsersFrameRate);
+    prepared_ = ReadWholeFile(ini_);
+    ASSERT_FALSE(prepared_.empty());
+  }
+  void TearDown() override { DeleteFileW(ini_.c_str()); }
+
+  // The save wrote every key, from the settings loaded out of the user's
+  // file (not from the defaults).
+  void ExpectSavedFromTheUsersFile() const {
+    EXPECT_NE(ReadWholeFile(ini_), prepared_) << "the settings file was not written";
+    EXPECT_EQ(TryReadIniValue<std::int32_t>(ini_, L"N_FRAMERATE"),
+              std::optional<std::int32_t>(UsersFrameRate));
+    EXPECT_TRUE(ReadIniRect(ini_).has_value()) << "no RECT_WIN: not the program's whole save";
+  }
+
+  std::wstring ini_;
+  std::string prepared_;
+};
+
+void Post(HWND clock, const InputCase& row) { PostMessageW(clock, row.message, row.wParam, row.lParam); }
+
+TEST_P(ClockStartup, InputBeforeTheEndOfStartUpDoesNothingAndWorksAfterIt) {
+  const InputCase& row = GetParam();
+  ClockWindowRun run;
+  ASSERT_TRUE(run.created()) << "the clock window could not be made";
+  const HWND clock = run.clock();
+
+  // Held before the settings are loaded. Twice: what the input posts in
+  // turn (the exit command's close request) is taken too.
+  Post(clock, row);
+  ASSERT_TRUE(run.WaitForPostedMessages());
+  ASSERT_TRUE(run.WaitForPostedMessages());
+  EXPECT_TRUE(run.Dialogs().empty()) << "a dialog opened before the start-up ended";
+  EXPECT_TRUE(run.ShownMenus().empty()) << "a menu opened before the start-up ended";
+  EXPECT_FALSE(run.Ended(0)) << "the clock window's message loop ended";
+  ASSERT_TRUE(IsWindow(clock)) << "the window was destroyed before the start-up ended";
+  EXPECT_FALSE(IsWindowVisible(clock)) << "the window was shown before the settings placed it";
+  EXPECT_EQ(ReadWholeFile(ini_), prepared_)
+      << "the settings file was written before the settings were loaded";
+
+  ASSERT_TRUE(run.CompleteStartup());
+  ASSERT_TRUE(IsWindowVisible(clock)) << "the start-up did not show the window";
+  if (row.after == Effect::ShowsWindow) {
+    ASSERT_TRUE(run.RunOnWindowThread([clock] { ShowWindow(clock, SW_HIDE); }));
+  }
+
+  Post(clock, row);
+  switch (row.after) {
+    case Effect::OpensDialog:
+    case Effect::ConfirmsDialog: {
+      HWND dialog = nullptr;
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            const std::vector<HWND> dialogs = run.Dialogs();
+            dialog = dialogs.size() == 1 ? dialogs.front() : nullptr;
+            return dialog != nullptr && IsWindowVisible(dialog);
+          },
+          5000))
+          << "no dialog shown";
+      EXPECT_EQ(WindowTitle(dialog), row.caption);
+      const bool confirm = row.after == Effect::ConfirmsDialog;
+      PostMessageW(dialog, WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
+      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000)) << "the dialog did not close";
+      ASSERT_TRUE(run.WaitForPostedMessages());
+      if (confirm) ExpectSavedFromTheUsersFile();
+      EXPECT_TRUE(IsWindow(clock));
+      break;
+    }
+    case Effect::OpensMenu: {
+      ASSERT_TRUE(WaitUntil([&] { return !run.ShownMenus().empty(); }, 5000)) << "no menu opened";
+      PostMessageW(run.ShownMenus().front(), WM_KEYDOWN, VK_ESCAPE, 0);
+      EXPECT_TRUE(WaitUntil([&] { return run.ShownMenus().empty(); }, 5000)) << "the menu did not close";
+      break;
+    }
+    case Effect::ShowsWindow:
+      ASSERT_TRUE(run.WaitForPostedMessages());
+      EXPECT_TRUE(IsWindowVisible(clock)) << "the window was not shown";
+      break;
+    case Effect::SavesAndCloses:
+      ASSERT_TRUE(run.Ended(5000)) << "the clock window's message loop did not end";
+      ExpectSavedFromTheUsersFile();
+      break;
+    case Effect::Saves:
+      ASSERT_TRUE(run.WaitForPostedMessages());
+      ExpectSavedFromTheUsersFile();
+      EXPECT_TRUE(IsWindow(clock));
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ClockStartup,
+    testing::Values(
+        InputCase{"About", WM_COMMAND, AboutCommand, 0, Effect::OpensDialog, L"バージョン情報"},
+        InputCase{"Settings", WM_COMMAND, SettingsCommand, 0, Effect::ConfirmsDialog, L"設定ダイアログ"},
+        InputCase{"Ntp", WM_COMMAND, NtpCommand, 0, Effect::OpensDialog, L"NTPサーバーへ接続するダイアログ"},
+        InputCase{"Exit", WM_COMMAND, ExitCommand, 0, Effect::SavesAndCloses},
+        InputCase{"CloseRequest", WM_CLOSE, 0, 0, Effect::SavesAndCloses},
+        InputCase{"TrayRightClick", WM_TRAY_CALLBACK, TrayIconId, WM_RBUTTONUP, Effect::OpensMenu},
+        InputCase{"TrayLeftClick", WM_TRAY_CALLBACK, TrayIconId, WM_LBUTTONUP, Effect::ShowsWindow},
+        // wParam would name the window clicked; the clock reads only the position.
+        InputCase{"ContextMenu", WM_CONTEXTMENU, 0, MAKELPARAM(200, 200), Effect::OpensMenu},
+        InputCase{"SessionEnd", WM_ENDSESSION, TRUE, 0, Effect::Saves}),
+    [](const testing::TestParamInfo<InputCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
