@@ -154,6 +154,28 @@ InteriorCount CountInterior(const ScreenShot& shot, const RECT& w) {
   return count;
 }
 
+PixelImage DrawLikeTheClock(const LOGFONTW& logFont, const std::wstring& text, SIZE size) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+  HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+  HFONT font = CreateFontIndirectW(&logFont);
+  HGDIOBJ previousFont = SelectObject(dc, font);
+  RECT all{0, 0, size.cx, size.cy};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, DefaultTextColour);
+  TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
+  PixelImage image = CaptureDC(dc, 0, 0, size.cx, size.cy);
+  SelectObject(dc, previousFont);
+  DeleteObject(font);
+  SelectObject(dc, previousBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return image;
+}
+
 bool IsTitleWithRate(const std::wstring& title) {
   static const std::wregex pattern(L"Quenmo - ver 2025\\.09 GDI - \\d\\d\\.\\d\\d fps");
   return std::regex_match(title, pattern);
@@ -190,25 +212,7 @@ struct DrawnText {
 DrawnText DrawDefaultText(const std::wstring& text) {
   DrawnText drawn;
   drawn.extent = DefaultFontTextSize(text);
-  const LOGFONTW logFont = DefaultClockFont();
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, drawn.extent.cx, drawn.extent.cy);
-  HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
-  HFONT font = CreateFontIndirectW(&logFont);
-  HGDIOBJ previousFont = SelectObject(dc, font);
-  RECT all{0, 0, drawn.extent.cx, drawn.extent.cy};
-  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, DefaultTextColour);
-  TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
-  drawn.ink = TextInkBounds(CaptureDC(dc, 0, 0, drawn.extent.cx, drawn.extent.cy));
-  SelectObject(dc, previousFont);
-  DeleteObject(font);
-  SelectObject(dc, previousBitmap);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
+  drawn.ink = TextInkBounds(DrawLikeTheClock(DefaultClockFont(), text, drawn.extent));
   return drawn;
 }
 

@@ -24,6 +24,9 @@ std::wstring DefaultFormatText(const SYSTEMTIME& time);
 // The size of a text in the default clock font (10-point "ＭＳ ゴシック",
 // -13 pixels high, DEFAULT_CHARSET), measured on the screen.
 SIZE DefaultFontTextSize(const std::wstring& text);
+// The text drawn here the way the clock draws it with its default colours
+// (green on black, at 0, 0) in the font, on a bitmap of the size.
+PixelImage DrawLikeTheClock(const LOGFONTW& font, const std::wstring& text, SIZE size);
 
 // The window size the clock should have now: the text of the current local
 // time plus the margins. Nothing when the text's size changed while this

@@ -648,27 +648,7 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
     const std::optional<RECT> ink = image.BoundsOfAllBut(RGB(0, 0, 0));
     return ink ? ink->bottom - ink->top : 0;
   };
-  PixelImage reference;
-  {
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, large.cx, large.cy);
-    HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
-    HFONT font = CreateFontIndirectW(&*stored);
-    HGDIOBJ previousFont = SelectObject(dc, font);
-    RECT all{0, 0, large.cx, large.cy};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(0, 255, 0));
-    TextOutW(dc, 0, 0, text.c_str(), static_cast<int>(text.size()));
-    reference = CaptureDC(dc, 0, 0, large.cx, large.cy);
-    SelectObject(dc, previousFont);
-    DeleteObject(font);
-    SelectObject(dc, previousBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
-  }
+  const PixelImage reference = DrawLikeTheClock(*stored, text, large);
   const int expectedInk = inkHeight(reference);
   EXPECT_GT(expectedInk, 60) << "capitals of a 96-pixel font";
   EXPECT_TRUE(WaitUntil([&] { return inkHeight(CaptureWindowOnScreen(clock_)) == expectedInk; }, 2000))

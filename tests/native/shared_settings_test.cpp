@@ -118,6 +118,30 @@ GenerationsSeen WatchGenerations(TakeSnapshot takeSnapshot) {
   return seen;
 }
 
+// A thread that rewrites the record generation after generation through
+// write(shared, next, n) until it goes out of scope. Its stop flag is
+// relaxed and orders nothing, so only the record's own lock orders the
+// writes and the reads.
+class GenerationWriter {
+ public:
+  template <class Write>
+  GenerationWriter(SharedSettings& shared, Write write)
+      : thread_([this, &shared, write] {
+          for (unsigned n = 0; !stop_.load(std::memory_order_relaxed); ++n)
+            write(shared, Generation(static_cast<std::uint8_t>(1 + n % 250)), n);
+        }) {}
+  ~GenerationWriter() {
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();
+  }
+  GenerationWriter(const GenerationWriter&) = delete;
+  GenerationWriter& operator=(const GenerationWriter&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 // Every snapshot was one whole generation, and the two threads overlapped.
 void ExpectOneGenerationEach(const GenerationsSeen& seen) {
   constexpr int ChangesNeeded = 100;
@@ -156,16 +180,14 @@ TEST(SharedSettings, AMixOfTwoGenerationsIsToldApart) {
 TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
   SharedSettings shared;
   shared.Replace(Generation(1));
-
-  std::atomic<bool> stop{false};
-  std::thread writer([&] {
-    for (unsigned n = 0; !stop.load(std::memory_order_relaxed); ++n) {
-      const Settings next = Generation(static_cast<std::uint8_t>(1 + n % 250));
+  GenerationsSeen seen;
+  {
+    const GenerationWriter writer(shared, [](SharedSettings& target, const Settings& next, unsigned n) {
       if (n % 2 == 0) {
-        shared.Replace(next);
-        continue;
+        target.Replace(next);
+        return;
       }
-      shared.Update([&](Settings& s) {
+      target.Update([&](Settings& s) {
         s.B_HOLD = next.B_HOLD;
         s.B_FRAME = next.B_FRAME;
         s.B_TOPMOST = next.B_TOPMOST;
@@ -180,16 +202,13 @@ TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
         s.TX_COLOR = next.TX_COLOR;
         s.LOGFONT = next.LOGFONT;
       });
-    }
-  });
-
-  const GenerationsSeen seen = WatchGenerations([&] {
-    Settings snapshot;
-    shared.CopyTo(snapshot);
-    return snapshot;
-  });
-  stop.store(true, std::memory_order_relaxed);
-  writer.join();
+    });
+    seen = WatchGenerations([&] {
+      Settings snapshot;
+      shared.CopyTo(snapshot);
+      return snapshot;
+    });
+  }
   ExpectOneGenerationEach(seen);
 }
 
@@ -220,20 +239,15 @@ TEST(SharedSettings, AReadAfterAReplaceSeesTheNewRecord) {
 TEST(SharedSettings, ReadsWhileAnotherThreadUpdatesSeeOneGenerationEach) {
   SharedSettings shared;
   shared.Replace(Generation(1));
-
-  std::atomic<bool> stop{false};
-  std::thread writer([&] {
-    for (unsigned n = 0; !stop.load(std::memory_order_relaxed); ++n) {
-      const Settings next = Generation(static_cast<std::uint8_t>(1 + n % 250));
-      shared.Update([&](Settings& s) { s = next; });
-    }
-  });
-
-  // The record is judged outside the lock: a reader that held it for the
-  // whole comparison would keep the writer out most of the time.
-  const GenerationsSeen seen = WatchGenerations([&] { return shared.Read([](const Settings& s) { return s; }); });
-  stop.store(true, std::memory_order_relaxed);
-  writer.join();
+  GenerationsSeen seen;
+  {
+    const GenerationWriter writer(shared, [](SharedSettings& target, const Settings& next, unsigned) {
+      target.Update([&](Settings& s) { s = next; });
+    });
+    // The record is judged outside the lock: a reader that held it for the
+    // whole comparison would keep the writer out most of the time.
+    seen = WatchGenerations([&] { return shared.Read([](const Settings& s) { return s; }); });
+  }
   ExpectOneGenerationEach(seen);
 }
 
