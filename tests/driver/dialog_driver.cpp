@@ -67,13 +67,13 @@ BOOL CALLBACK CollectProcessDialog(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
+}  // namespace
+
 std::wstring ClassOf(HWND window) {
   wchar_t name[64] = {};
   GetClassNameW(window, name, 64);
   return name;
 }
-
-}  // namespace
 
 // ---- Finding dialogs ------------------------------------------------------------
 

@@ -40,6 +40,8 @@ HWND OpenFromClockMenu(HWND clock, WORD mnemonicKey, DWORD timeoutMs = 5000);
 
 // ---- Controls ---------------------------------------------------------------------
 
+// A window's class name ("Edit", "#32770", ...).
+std::wstring ClassOf(HWND window);
 // The text of a control (WM_GETTEXT, up to 65535 characters); empty when the
 // control does not answer.
 std::wstring ControlText(HWND control);

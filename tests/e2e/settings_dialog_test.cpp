@@ -230,12 +230,6 @@ struct FaceText {
   bool checkBox;
 };
 
-std::wstring ClassOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
 // Every label (the rate label included), check box and read-only field of
 // the dialog: each static but the two swatches, each check box, each
 // read-only edit field.
