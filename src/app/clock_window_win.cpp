@@ -21,6 +21,7 @@
 #include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
 #include "settings/settings_ini_win.h"
+#include "settings/shared_settings_win.h"
 #include "window_messages_win.h"
 
 namespace {

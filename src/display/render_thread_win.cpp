@@ -13,6 +13,7 @@
 #include "display/time_source_win.h"
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
+#include "settings/shared_settings_win.h"
 
 namespace {
 

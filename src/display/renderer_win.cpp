@@ -6,6 +6,7 @@
 #include "display/desktop_fit_win.h"
 #include "display/render_requests_win.h"
 #include "display/renderer.h"
+#include "settings/shared_settings_win.h"
 
 Renderer renderer;
 

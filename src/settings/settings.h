@@ -129,6 +129,3 @@ class SharedSettings {
   mutable std::mutex lock_;
   Settings value_;
 };
-
-// Written by the UI thread (load, settings dialog, NTP dialog); read by both.
-extern SharedSettings sharedSettings;

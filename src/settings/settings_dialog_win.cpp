@@ -16,6 +16,7 @@
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog.h"
+#include "settings/shared_settings_win.h"
 
 SettingsDialogCalls settingsDialogCalls{ChooseFontW, PlaySoundW};
 

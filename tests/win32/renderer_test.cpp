@@ -19,6 +19,7 @@
 #include "render_test_support.h"
 #include "scoped_handles_win.h"
 #include "screen_pixels.h"
+#include "settings/shared_settings_win.h"
 #include "test_window.h"
 
 namespace {
