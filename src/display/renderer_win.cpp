@@ -6,7 +6,6 @@
 #include "display/desktop_fit_win.h"
 #include "display/render_requests_win.h"
 #include "display/renderer.h"
-#include "settings/shared_settings_win.h"
 
 Renderer renderer;
 
@@ -151,16 +150,14 @@ void ReleaseRenderer() {
 
 void SetBackgroundBrush(COLORREF color) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  sharedSettings.Update([color](Settings& settings) { settings.BG_COLOR = color; });
   // Before InitRenderer (or after ReleaseRenderer) there is no memoryDC to
-  // select into: only the setting changes, and InitRenderer makes the brush.
+  // select into: InitRenderer makes the brush from the stored setting.
   if (renderer.memoryDC.get() == nullptr) return;
   renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(color));
 }
 
 void SetRendererTextColor(COLORREF color) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  sharedSettings.Update([color](Settings& settings) { settings.TX_COLOR = color; });
   if (renderer.memoryDC.get() == nullptr) return;
   SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
   SetTextColor(renderer.memoryDC.get(), color);

@@ -62,7 +62,9 @@ void PresentBackBuffer(HWND window);
 void RecreateFont(const LogFontRecord& font);
 // Render thread, at its end: deletes every object and empties the renderer.
 void ReleaseRenderer();
-// UI thread: stores BG_COLOR and replaces the brush; the next frame shows it.
+// UI thread: replaces the brush; the next frame shows it. GDI only: the
+// caller stores BG_COLOR first, so a renderer made later starts with it.
 void SetBackgroundBrush(COLORREF color);
-// UI thread: stores TX_COLOR and sets it as the text colour of memoryDC.
+// UI thread: sets the text colour of memoryDC. GDI only: the caller stores
+// TX_COLOR first.
 void SetRendererTextColor(COLORREF color);

@@ -207,14 +207,8 @@ void ChooseColour(HWND dialog, int button) {
   chooser.lpCustColors = customColors.data();
   chooser.Flags = CC_RGBINIT | CC_FULLOPEN;
   if (ChooseColorW(&chooser)) {
-    // The renderer stores the colour in the settings; the next frame shows it.
-    if (background) {
-      bgSwatchBrush.Replace(CreateSolidBrush(chooser.rgbResult));
-      SetBackgroundBrush(chooser.rgbResult);
-    } else {
-      textSwatchBrush.Replace(CreateSolidBrush(chooser.rgbResult));
-      SetRendererTextColor(chooser.rgbResult);
-    }
+    (background ? bgSwatchBrush : textSwatchBrush).Replace(CreateSolidBrush(chooser.rgbResult));
+    TakeChosenColour(background ? ChosenColour::Background : ChosenColour::Text, chooser.rgbResult);
   }
   // The swatches repaint either way.
   InvalidateRect(dialog, nullptr, FALSE);
@@ -306,6 +300,17 @@ INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }
 
 }  // namespace
+
+void TakeChosenColour(ChosenColour which, COLORREF colour) {
+  // The setting first: a renderer made later starts from it, and what OK or
+  // the close writes to the file is the colour shown.
+  const bool background = which == ChosenColour::Background;
+  sharedSettings.Update([background, colour](Settings& s) { (background ? s.BG_COLOR : s.TX_COLOR) = colour; });
+  if (background)
+    SetBackgroundBrush(colour);
+  else
+    SetRendererTextColor(colour);
+}
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return GuardedDialogProc<HandleSettingsMessage>(dialog, message, wParam, lParam);

@@ -16,3 +16,8 @@ struct SettingsDialogCalls {
   BOOL(WINAPI* playSound)(LPCWSTR, HMODULE, DWORD);
 };
 extern SettingsDialogCalls settingsDialogCalls;
+
+// What the dialog does with a colour from the chooser: stores it in
+// sharedSettings first, then has the renderer show it from the next frame.
+enum class ChosenColour { Background, Text };
+void TakeChosenColour(ChosenColour which, COLORREF colour);

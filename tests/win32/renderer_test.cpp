@@ -19,6 +19,7 @@
 #include "render_test_support.h"
 #include "scoped_handles_win.h"
 #include "screen_pixels.h"
+#include "settings/settings_dialog_win.h"
 #include "settings/shared_settings_win.h"
 #include "test_window.h"
 
@@ -247,10 +248,11 @@ TEST_F(RendererTest, ShowsTheChosenColoursAndStoresThemInTheSettings) {
 
   const COLORREF background = 0x00563412;  // red 0x12, green 0x34, blue 0x56
   const COLORREF text = 0x0010A0F0;        // red 0xF0, green 0xA0, blue 0x10
-  // The settings dialog changes them on the UI thread.
+  // The settings dialog changes them on the UI thread, as it does with the
+  // chooser's answer.
   std::thread ui([&] {
-    SetBackgroundBrush(background);
-    SetRendererTextColor(text);
+    TakeChosenColour(ChosenColour::Background, background);
+    TakeChosenColour(ChosenColour::Text, text);
   });
   ui.join();
 
