@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/clock_renderer_win.h"
 #include "display/desktop_fit_win.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
@@ -208,7 +209,8 @@ void ChooseColour(HWND dialog, int button) {
   chooser.Flags = CC_RGBINIT | CC_FULLOPEN;
   if (ChooseColorW(&chooser)) {
     (background ? bgSwatchBrush : textSwatchBrush).Replace(CreateSolidBrush(chooser.rgbResult));
-    TakeChosenColour(background ? ChosenColour::Background : ChosenColour::Text, chooser.rgbResult);
+    TakeChosenColour(clockRenderer, sharedSettings,
+                     background ? ChosenColour::Background : ChosenColour::Text, chooser.rgbResult);
   }
   // The swatches repaint either way.
   InvalidateRect(dialog, nullptr, FALSE);
@@ -301,15 +303,15 @@ INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 
 }  // namespace
 
-void TakeChosenColour(ChosenColour which, COLORREF colour) {
+void TakeChosenColour(Renderer& renderer, SharedSettings& settings, ChosenColour which, COLORREF colour) {
   // The setting first: a renderer made later starts from it, and what OK or
   // the close writes to the file is the colour shown.
   const bool background = which == ChosenColour::Background;
-  sharedSettings.Update([background, colour](Settings& s) { (background ? s.BG_COLOR : s.TX_COLOR) = colour; });
+  settings.Update([background, colour](Settings& s) { (background ? s.BG_COLOR : s.TX_COLOR) = colour; });
   if (background)
-    SetBackgroundBrush(colour);
+    SetBackgroundBrush(renderer, colour);
   else
-    SetRendererTextColor(colour);
+    SetRendererTextColor(renderer, colour);
 }
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -17,7 +17,11 @@ struct SettingsDialogCalls {
 };
 extern SettingsDialogCalls settingsDialogCalls;
 
-// What the dialog does with a colour from the chooser: stores it in
-// sharedSettings first, then has the renderer show it from the next frame.
+struct Renderer;
+class SharedSettings;
+
+// What the dialog does with a colour from the chooser: stores it in settings
+// first, then has renderer show it from the next frame. The dialog passes the
+// clock's renderer and sharedSettings.
 enum class ChosenColour { Background, Text };
-void TakeChosenColour(ChosenColour which, COLORREF colour);
+void TakeChosenColour(Renderer& renderer, SharedSettings& settings, ChosenColour which, COLORREF colour);
