@@ -38,13 +38,16 @@ void RecordFrameEnd(std::int64_t frameEnd) {
   frameCount.store(index + 1, std::memory_order_release);
 }
 
+// The bench window's renderer, presented on its resize requests.
+Renderer benchRenderer;
+
 // The last rate the render thread measured, as posted to the window.
 std::atomic<float> lastMeasuredFps{0.0f};
 
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_RENDER_SHOW_RATE)
     lastMeasuredFps.store(std::bit_cast<float>(static_cast<std::uint32_t>(wParam)));
-  if (HandleRenderRequest(window, message, wParam, lParam)) return 0;
+  if (HandleRenderRequest(benchRenderer, window, message, wParam, lParam)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -140,7 +143,7 @@ void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
   SharedSettings shared;
   shared.Replace(settings);
   RenderSignals signals;
-  RenderThreadContext context{window, &signals, &shared, &RecordFrameEnd};
+  RenderThreadContext context{window, &benchRenderer, &signals, &shared, &RecordFrameEnd};
   frameCount.store(0);
   lastMeasuredFps.store(0.0f);
 

@@ -11,6 +11,7 @@
 #include "res/app_title.h"
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
+#include "settings/shared_settings_win.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "app/app_icon_win.h"
 #include "app/clock_window.h"
 #include "app/shell_state_win.h"
+#include "display/clock_renderer_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_signals_win.h"
 #include "display/window_placement_win.h"
@@ -21,6 +22,7 @@
 #include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
 #include "settings/settings_ini_win.h"
+#include "settings/shared_settings_win.h"
 #include "window_messages_win.h"
 
 namespace {
@@ -354,7 +356,7 @@ namespace {
 
 // Requests posted by the render thread come first.
 LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(window, message, wParam, lParam)) return 0;
+  if (HandleRenderRequest(clockRenderer, window, message, wParam, lParam)) return 0;
   return HandleClockMessage(window, message, wParam, lParam);
 }
 

@@ -6,12 +6,14 @@
 #include "app/app_icon_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
+#include "display/clock_renderer_win.h"
 #include "display/render_signals_win.h"
 #include "display/render_thread_win.h"
 #include "guarded_procedures_win.h"
 #include "res/app_title.h"
 #include "res/resource.h"
 #include "settings/settings_ini_win.h"
+#include "settings/shared_settings_win.h"
 
 namespace {
 
@@ -62,8 +64,15 @@ HWND CreateOwnerWindow() {
                          appInstance, nullptr);
 }
 
+// The clock's render thread works with the process's own instances. Static:
+// the thread reads it until it ends.
+RenderThreadContext clockRenderContext{};
+
 // The thread runs at once; null when it could not be created.
-HANDLE StartRenderThread() { return CreateThread(nullptr, 0, RenderThreadProc, clockWindow, 0, nullptr); }
+HANDLE StartRenderThread() {
+  clockRenderContext = {clockWindow, &clockRenderer, &renderSignals, &sharedSettings};
+  return CreateThread(nullptr, 0, RenderThreadWithContext, &clockRenderContext, 0, nullptr);
+}
 
 // Longer than the longest frame (one second at 1 frame a second, plus the
 // drawing), short enough that a stuck thread cannot keep the process alive.

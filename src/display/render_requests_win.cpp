@@ -38,7 +38,7 @@ void PostRateTexts(HWND window, float measuredFps, HWND label) {
                reinterpret_cast<LPARAM>(label));
 }
 
-bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_RENDER_RESIZE:
       // HWND_TOP without SWP_NOZORDER: the window also goes to the top of its band.
@@ -46,7 +46,7 @@ bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam
                    SWP_NOMOVE | SWP_NOACTIVATE);
       // The frame that asked for the resize drew into the window at its old
       // size; the part just added shows the back buffer at once.
-      PresentBackBuffer(window);
+      PresentBackBuffer(renderer, window);
       return true;
     case WM_RENDER_KEEP_ON_SCREEN:
       KeepWindowOnScreen(window);

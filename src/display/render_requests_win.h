@@ -14,6 +14,9 @@ void PostKeepOnScreen(HWND window);
 // the settings dialog's rate label.
 void PostRateTexts(HWND window, float measuredFps, HWND label);
 
+struct Renderer;
+
 // Carries out one posted request; a window procedure that hosts the renderer
-// calls this first. True when the message was one of the requests above.
-bool HandleRenderRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// calls this first, with that renderer (a resize shows its back buffer). True
+// when the message was one of the requests above.
+bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -19,6 +19,7 @@ namespace {
 // Everything the loop keeps from one frame to the next.
 struct RenderLoop {
   HWND window;
+  Renderer& renderer;
   RenderSignals& signals;
   const SharedSettings& sharedSettings;
   FrameEndObserver frameEndObserver;
@@ -33,6 +34,7 @@ struct RenderLoop {
 
   explicit RenderLoop(const RenderThreadContext& context)
       : window(context.window),
+        renderer(*context.renderer),
         signals(*context.signals),
         sharedSettings(*context.settings),
         frameEndObserver(context.frameEndObserver) {}
@@ -42,7 +44,8 @@ struct RenderLoop {
   void Start() {
     sharedSettings.CopyTo(settings);
     UpdateClockText();
-    InitRenderer(window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText, settings);
+    InitRenderer(renderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
+                 settings);
     counterFrequency = ReadCounterFrequency();
     pacer.frameStart = ReadCounter();
     meter.fpsStart = ReadCounter();
@@ -90,7 +93,7 @@ struct RenderLoop {
 
   void RefitEveryTenSeconds() {
     if (!refit.ShouldRefit(nowLocal.second)) return;
-    FitWindowToText(window, clockText, settings);
+    FitWindowToText(renderer, window, clockText, settings);
     if (settings.B_HOLD != 0) PostKeepOnScreen(window);
   }
 
@@ -104,8 +107,8 @@ struct RenderLoop {
     // settings again so the refit (and the font) are those the flag announced.
     sharedSettings.CopyTo(settings);
     FormatClockText(clockText, settings.TIME_FORMAT, nowLocal);
-    if (fontWasChanged) RecreateFont(settings.LOGFONT);
-    FitWindowToText(window, clockText, settings);
+    if (fontWasChanged) RecreateFont(renderer, settings.LOGFONT);
+    FitWindowToText(renderer, window, clockText, settings);
     // Whether B_HOLD is set or not: a confirmed dialog pulls the window in once.
     PostKeepOnScreen(window);
   }
@@ -113,7 +116,7 @@ struct RenderLoop {
   void Draw() {
     WindowDC target(window);
     const bool pressed = signals.dragging.load(std::memory_order_acquire);
-    DrawFrame(target.get(), clockText, pressed ? FrameEdge::Sunken : FrameEdge::Raised, settings);
+    DrawFrame(renderer, target.get(), clockText, pressed ? FrameEdge::Sunken : FrameEdge::Raised, settings);
   }
 
   void MeasureRate() {
@@ -144,14 +147,10 @@ DWORD RunRenderThread(const RenderThreadContext& context) {
       loop.RunFrame();
     } while (!loop.StopRequested());
   }
-  ReleaseRenderer();
+  ReleaseRenderer(*context.renderer);
   return 0;
 }
 
 DWORD WINAPI RenderThreadWithContext(LPVOID context) {
   return RunRenderThread(*static_cast<const RenderThreadContext*>(context));
-}
-
-DWORD WINAPI RenderThreadProc(LPVOID window) {
-  return RunRenderThread({static_cast<HWND>(window), &renderSignals, &sharedSettings});
 }

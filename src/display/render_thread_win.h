@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "display/render_signals_win.h"
+#include "display/renderer_win.h"
 #include "settings/settings.h"
 #include "win32.h"
 
@@ -13,12 +14,13 @@
 // the counter value that ended the frame. For measurements.
 using FrameEndObserver = void (*)(std::int64_t frameEnd);
 
-// What one render thread works with: the window it draws, the signals it
-// reads and answers, the settings it copies every frame, and an optional
-// observer of its frame ends. The program passes its own globals; tests and
-// benchmarks pass their own instances.
+// What one render thread works with: the window it draws, the renderer it
+// draws with, the signals it reads and answers, the settings it copies every
+// frame, and an optional observer of its frame ends. The program passes its
+// own globals; tests and benchmarks pass their own instances.
 struct RenderThreadContext {
   HWND window;
+  Renderer* renderer;  // the one the window's requests present (HandleRenderRequest)
   RenderSignals* signals;
   const SharedSettings* settings;
   FrameEndObserver frameEndObserver = nullptr;
@@ -30,7 +32,3 @@ DWORD RunRenderThread(const RenderThreadContext& context);
 // Thread routine for CreateThread with a RenderThreadContext* parameter that
 // outlives the thread.
 DWORD WINAPI RenderThreadWithContext(LPVOID context);
-
-// The program's thread routine; parameter is the clock window. Runs with
-// renderSignals and sharedSettings.
-DWORD WINAPI RenderThreadProc(LPVOID window);

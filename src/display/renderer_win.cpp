@@ -7,8 +7,6 @@
 #include "display/render_requests_win.h"
 #include "display/renderer.h"
 
-Renderer renderer;
-
 namespace {
 
 // LogFontRecord is the platform's LOGFONTW byte for byte; the font functions
@@ -30,7 +28,7 @@ HFONT CreateFontFromRecord(const LogFontRecord& record) {
 const wchar_t* WideText(std::u16string_view text) { return AsWide(text.data()); }
 int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); }
 
-void CreateMemoryDC(HWND window, COLORREF text) {
+void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
   {
     WindowDC windowDC(window);
     renderer.memoryDC.CreateCompatibleWith(windowDC.get());
@@ -42,7 +40,7 @@ void CreateMemoryDC(HWND window, COLORREF text) {
 // A bitmap compatible with the window (one compatible with memoryDC would be
 // monochrome) replaces the back buffer. It starts in the background colour:
 // the window may show it before the next frame has drawn into it.
-void ReplaceBackBuffer(HDC windowDC, int width, int height) {
+void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) {
   renderer.backBuffer.Replace(renderer.memoryDC.get(), CreateCompatibleBitmap(windowDC, width, height));
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
@@ -50,7 +48,8 @@ void ReplaceBackBuffer(HDC windowDC, int width, int height) {
 // Under drawLock: measures the text and, when the size is new, records it and
 // replaces the back buffer. True, with the size the window must take, when the
 // size is new; false when the window stays as it is.
-bool FitBackBufferToText(HWND window, std::u16string_view text, const Settings& settings, PixelSize& fitted) {
+bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings,
+                         PixelSize& fitted) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   SIZE extent{};
   if (!GetTextExtentPoint32W(renderer.memoryDC.get(), WideText(text), TextUnits(text), &extent)) {
@@ -72,32 +71,33 @@ bool FitBackBufferToText(HWND window, std::u16string_view text, const Settings& 
   WindowDC windowDC(window);
   // Without the window's device context the back buffer keeps its old size
   // until a later fit finds yet another size.
-  if (windowDC.get() != nullptr) ReplaceBackBuffer(windowDC.get(), size.width, size.height);
+  if (windowDC.get() != nullptr) ReplaceBackBuffer(renderer, windowDC.get(), size.width, size.height);
   fitted = size;
   return true;
 }
 
 }  // namespace
 
-void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF textColor,
-                  std::u16string_view text, const Settings& settings) {
-  if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(window, textColor);
+void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
+                  COLORREF textColor, std::u16string_view text, const Settings& settings) {
+  if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
   if (renderer.backgroundBrush.get() == nullptr)
     renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
   if (renderer.rendererFont.get() == nullptr)
     renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontFromRecord(font));
-  FitWindowToText(window, text, settings);
+  FitWindowToText(renderer, window, text, settings);
 }
 
-void FitWindowToText(HWND window, std::u16string_view text, const Settings& settings) {
+void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings) {
   PixelSize fitted{};
-  if (!FitBackBufferToText(window, text, settings, fitted)) return;
+  if (!FitBackBufferToText(renderer, window, text, settings, fitted)) return;
   // After drawLock is released: the UI thread resizes its own window. The
   // top-left corner stays, the window goes to the top of its z-order band.
   PostResize(window, fitted.width, fitted.height);
 }
 
-void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Settings& settings) {
+void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,
+               const Settings& settings) {
   std::unique_lock<std::mutex> guard(renderer.drawLock, std::try_to_lock);
   if (!guard.owns_lock()) {
     // A colour or font change is under way: this frame is skipped and the
@@ -117,7 +117,7 @@ void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Setti
   BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
 }
 
-void PresentBackBuffer(HWND window) {
+void PresentBackBuffer(Renderer& renderer, HWND window) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   if (renderer.memoryDC.get() == nullptr) return;
   {
@@ -131,12 +131,12 @@ void PresentBackBuffer(HWND window) {
   ValidateRect(window, nullptr);
 }
 
-void RecreateFont(const LogFontRecord& font) {
+void RecreateFont(Renderer& renderer, const LogFontRecord& font) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontFromRecord(font));
 }
 
-void ReleaseRenderer() {
+void ReleaseRenderer(Renderer& renderer) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   // Each object goes back out of memoryDC before it is deleted; then the DC.
   renderer.backgroundBrush.Forget();
@@ -148,18 +148,16 @@ void ReleaseRenderer() {
   renderer.textOrigin = ScreenPoint{};
 }
 
-void SetBackgroundBrush(COLORREF color) {
+void SetBackgroundBrush(Renderer& renderer, COLORREF color) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  sharedSettings.Update([color](Settings& settings) { settings.BG_COLOR = color; });
   // Before InitRenderer (or after ReleaseRenderer) there is no memoryDC to
-  // select into: only the setting changes, and InitRenderer makes the brush.
+  // select into: InitRenderer makes the brush from the stored setting.
   if (renderer.memoryDC.get() == nullptr) return;
   renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(color));
 }
 
-void SetRendererTextColor(COLORREF color) {
+void SetRendererTextColor(Renderer& renderer, COLORREF color) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  sharedSettings.Update([color](Settings& settings) { settings.TX_COLOR = color; });
   if (renderer.memoryDC.get() == nullptr) return;
   SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
   SetTextColor(renderer.memoryDC.get(), color);

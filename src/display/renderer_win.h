@@ -37,7 +37,8 @@ struct Renderer {
   std::mutex drawLock;
 };
 
-extern Renderer renderer;  // the clock window's renderer
+// Every operation below works on the renderer it is given: the program passes
+// its one (clock_renderer_win.h), tests their own.
 
 // Which frame edge a frame shows when B_FRAME is set: sunken while the clock
 // is being dragged, raised otherwise.
@@ -45,24 +46,27 @@ enum class FrameEdge { Raised, Sunken };
 
 // Render thread, once at start: creates the missing objects and fits the
 // window to text.
-void InitRenderer(HWND window, const LogFontRecord& font, COLORREF background, COLORREF textColor,
-                  std::u16string_view text, const Settings& settings);
+void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
+                  COLORREF textColor, std::u16string_view text, const Settings& settings);
 // Render thread: measures text, holds the margins to what keeps it within
 // the desktop (desktop_fit_win.h) and, when the size differs from
 // bufferRect, replaces the back buffer and posts the window's resize.
-void FitWindowToText(HWND window, std::u16string_view text, const Settings& settings);
+void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings);
 // Render thread, every frame: fill, text at the last fit's origin, optional
 // edge, one copy to target.
-void DrawFrame(HDC target, std::u16string_view text, FrameEdge edge, const Settings& settings);
+void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,
+               const Settings& settings);
 // UI thread, right after it has resized the window: copies the back buffer
 // into the whole window, so a grown window shows no unpainted strip until the
 // next frame. Waits for drawLock; a frame due meanwhile is skipped.
-void PresentBackBuffer(HWND window);
+void PresentBackBuffer(Renderer& renderer, HWND window);
 // Render thread: replaces the font (the caller refits afterwards).
-void RecreateFont(const LogFontRecord& font);
+void RecreateFont(Renderer& renderer, const LogFontRecord& font);
 // Render thread, at its end: deletes every object and empties the renderer.
-void ReleaseRenderer();
-// UI thread: stores BG_COLOR and replaces the brush; the next frame shows it.
-void SetBackgroundBrush(COLORREF color);
-// UI thread: stores TX_COLOR and sets it as the text colour of memoryDC.
-void SetRendererTextColor(COLORREF color);
+void ReleaseRenderer(Renderer& renderer);
+// UI thread: replaces the brush; the next frame shows it. GDI only: the
+// caller stores BG_COLOR first, so a renderer made later starts with it.
+void SetBackgroundBrush(Renderer& renderer, COLORREF color);
+// UI thread: sets the text colour of memoryDC. GDI only: the caller stores
+// TX_COLOR first.
+void SetRendererTextColor(Renderer& renderer, COLORREF color);

@@ -2,18 +2,7 @@
 
 #include <cstdint>
 
-// Screen rectangle in pixels, the platform's RECT layout.
-struct ScreenRect {
-  std::int32_t left;
-  std::int32_t top;
-  std::int32_t right;
-  std::int32_t bottom;
-};
-
-struct ScreenPoint {
-  std::int32_t x;
-  std::int32_t y;
-};
+#include "screen_rect.h"
 
 // Sizes and positions come from the settings file unchecked, so their sums
 // may leave the 32-bit range. The geometry adds and subtracts with defined

@@ -12,6 +12,7 @@
 #include "ntp/ntp_servers.h"
 #include "res/ntp_dialog_ids.h"
 #include "settings/settings.h"
+#include "settings/shared_settings_win.h"
 
 bool canSetTime = false;
 

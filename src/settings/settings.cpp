@@ -77,5 +77,3 @@ void SharedSettings::Replace(const Settings& value) {
   std::lock_guard<std::mutex> guard(lock_);
   value_ = value;
 }
-
-SharedSettings sharedSettings;

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "display/window_placement.h"
+#include "screen_rect.h"
 
 // The platform's LOGFONTW, byte for byte (92 bytes), so that it is stored and
 // handed to the font functions whole.
@@ -129,6 +129,3 @@ class SharedSettings {
   mutable std::mutex lock_;
   Settings value_;
 };
-
-// Written by the UI thread (load, settings dialog, NTP dialog); read by both.
-extern SharedSettings sharedSettings;

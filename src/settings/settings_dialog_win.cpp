@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/clock_renderer_win.h"
 #include "display/desktop_fit_win.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
@@ -16,6 +17,7 @@
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog.h"
+#include "settings/shared_settings_win.h"
 
 SettingsDialogCalls settingsDialogCalls{ChooseFontW, PlaySoundW};
 
@@ -206,14 +208,9 @@ void ChooseColour(HWND dialog, int button) {
   chooser.lpCustColors = customColors.data();
   chooser.Flags = CC_RGBINIT | CC_FULLOPEN;
   if (ChooseColorW(&chooser)) {
-    // The renderer stores the colour in the settings; the next frame shows it.
-    if (background) {
-      bgSwatchBrush.Replace(CreateSolidBrush(chooser.rgbResult));
-      SetBackgroundBrush(chooser.rgbResult);
-    } else {
-      textSwatchBrush.Replace(CreateSolidBrush(chooser.rgbResult));
-      SetRendererTextColor(chooser.rgbResult);
-    }
+    (background ? bgSwatchBrush : textSwatchBrush).Replace(CreateSolidBrush(chooser.rgbResult));
+    TakeChosenColour(clockRenderer, sharedSettings,
+                     background ? ChosenColour::Background : ChosenColour::Text, chooser.rgbResult);
   }
   // The swatches repaint either way.
   InvalidateRect(dialog, nullptr, FALSE);
@@ -305,6 +302,17 @@ INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM l
 }
 
 }  // namespace
+
+void TakeChosenColour(Renderer& renderer, SharedSettings& settings, ChosenColour which, COLORREF colour) {
+  // The setting first: a renderer made later starts from it, and what OK or
+  // the close writes to the file is the colour shown.
+  const bool background = which == ChosenColour::Background;
+  settings.Update([background, colour](Settings& s) { (background ? s.BG_COLOR : s.TX_COLOR) = colour; });
+  if (background)
+    SetBackgroundBrush(renderer, colour);
+  else
+    SetRendererTextColor(renderer, colour);
+}
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   return GuardedDialogProc<HandleSettingsMessage>(dialog, message, wParam, lParam);

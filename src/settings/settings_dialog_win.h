@@ -16,3 +16,12 @@ struct SettingsDialogCalls {
   BOOL(WINAPI* playSound)(LPCWSTR, HMODULE, DWORD);
 };
 extern SettingsDialogCalls settingsDialogCalls;
+
+struct Renderer;
+class SharedSettings;
+
+// What the dialog does with a colour from the chooser: stores it in settings
+// first, then has renderer show it from the next frame. The dialog passes the
+// clock's renderer and sharedSettings.
+enum class ChosenColour { Background, Text };
+void TakeChosenColour(Renderer& renderer, SharedSettings& settings, ChosenColour which, COLORREF colour);

@@ -9,6 +9,7 @@
 #include "display/window_placement_win.h"
 #include "res/app_title.h"
 #include "settings/settings.h"
+#include "settings/shared_settings_win.h"
 #include "settings/struct_form.h"
 
 namespace {

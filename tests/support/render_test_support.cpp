@@ -79,8 +79,9 @@ void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relax
 
 }  // namespace
 
-RenderThreadRun::RenderThreadRun(HWND window, const Settings& initial, FrameEndObserver observer)
-    : context_{window, &signals, &settings, observer != nullptr ? observer : &CountFrame} {
+RenderThreadRun::RenderThreadRun(HWND window, Renderer& renderer, const Settings& initial,
+                                 FrameEndObserver observer)
+    : context_{window, &renderer, &signals, &settings, observer != nullptr ? observer : &CountFrame} {
   settings.Replace(initial);
 }
 

@@ -34,13 +34,15 @@ SIZE MeasureText(const LogFontRecord& font, const std::u16string& text);
 PixelImage ReferenceText(const LogFontRecord& font, const std::u16string& text, COLORREF background,
                          COLORREF color);
 
-// A render thread on a window of the test's, with its own signals and
+// A render thread on a window of the test's, drawing with the test's renderer
+// (a TestWindow's own, so its resizes present it), with its own signals and
 // settings (the test changes them as the UI thread would) and a count of the
 // frames it has ended, or an observer of the test's own in place of that
 // count. Stopped, if still running, when it goes away.
 class RenderThreadRun {
  public:
-  RenderThreadRun(HWND window, const Settings& settings, FrameEndObserver observer = nullptr);
+  RenderThreadRun(HWND window, Renderer& renderer, const Settings& settings,
+                  FrameEndObserver observer = nullptr);
   ~RenderThreadRun();
   RenderThreadRun(const RenderThreadRun&) = delete;
   RenderThreadRun& operator=(const RenderThreadRun&) = delete;

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "display/renderer_win.h"
 #include "win32.h"
 
 class TestWindow {
@@ -20,6 +21,10 @@ class TestWindow {
   TestWindow& operator=(const TestWindow&) = delete;
 
   HWND handle() const { return window_; }
+  // The renderer that draws into this window: the one its resize requests
+  // present. A test makes, uses and releases it on the window as the clock's
+  // render thread does with the clock's.
+  Renderer& renderer() { return renderer_; }
 
   // Waits until the window's thread has handled everything posted to it so
   // far (it answers a posted marker, so queue order makes this a fence).
@@ -52,6 +57,7 @@ class TestWindow {
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
   void Run(int x, int y, int width, int height);
 
+  Renderer renderer_;
   COLORREF fill_;
   HBRUSH fillBrush_ = nullptr;
   HWND window_ = nullptr;

@@ -17,6 +17,7 @@
 #include "ntp/ntp_dialog_win.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
+#include "settings/shared_settings_win.h"
 
 namespace {
 

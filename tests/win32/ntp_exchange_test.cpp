@@ -435,7 +435,8 @@ TEST_F(NtpExchange, ASilentServerTimesOutAfterThreeSecondsWhileTheClockGoesOnDra
   settings.N_FRAMERATE = 30;
   const std::u16string format = u"%s.%N";  // changes every frame
   std::copy(format.begin(), format.end(), settings.TIME_FORMAT);
-  RenderThreadRun run(window.handle(), settings);
+  Renderer renderer;  // the stand-in presents nothing: the thread's own
+  RenderThreadRun run(window.handle(), renderer, settings);
   ASSERT_TRUE(run.Start());
   Sleep(300);
 

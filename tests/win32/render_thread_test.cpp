@@ -125,7 +125,7 @@ class RenderThreadTest : public ::testing::Test {
   // by CountFrame.
   void StartThread() {
     framesEnded.store(0);
-    run = std::make_unique<RenderThreadRun>(window->handle(), settings, &CountFrame);
+    run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame);
     ASSERT_TRUE(run->Start());
   }
 
@@ -153,7 +153,7 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     UpdateWindow(window->handle());
     const GdiObjects before = CountGdiObjects();
     framesEnded.store(0);
-    RenderThreadRun stopped(window->handle(), settings, &CountFrame);
+    RenderThreadRun stopped(window->handle(), window->renderer(), settings, &CountFrame);
     stopped.signals.stopRequested.store(true);  // set before the thread starts
     ASSERT_TRUE(stopped.Start());
     const DWORD code = stopped.Stop();
@@ -173,7 +173,7 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     EXPECT_EQ(Width(window->ScreenRect()), fitted.cx);
     EXPECT_EQ(Height(window->ScreenRect()), fitted.cy);
     // ...and released again.
-    EXPECT_EQ(renderer.memoryDC.get(), nullptr);
+    EXPECT_EQ(window->renderer().memoryDC.get(), nullptr);
     const GdiObjects after = CountGdiObjects();
     EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
     // No frame was drawn and no rate was shown. The window shows its own

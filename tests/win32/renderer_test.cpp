@@ -19,6 +19,8 @@
 #include "render_test_support.h"
 #include "scoped_handles_win.h"
 #include "screen_pixels.h"
+#include "settings/settings_dialog_win.h"
+#include "settings/shared_settings_win.h"
 #include "test_window.h"
 
 namespace {
@@ -60,19 +62,21 @@ class RendererTest : public ::testing::Test {
     sharedSettings.Replace(settings);
     clockText = u"12:34:56";
     window = std::make_unique<TestWindow>(200, 150, 30, 12, Sentinel);
-    InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
-                 settings);
+    InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
+                 clockText, settings);
     Settle();
   }
+  // The window's renderer: each test makes and releases its own.
+  Renderer& renderer() { return window->renderer(); }
   void TearDown() override {
-    ReleaseRenderer();
+    ReleaseRenderer(renderer());
     window.reset();
   }
 
   // Fits as the render thread does and waits until the window has carried
   // out what the fit posted.
   void Fit() {
-    FitWindowToText(window->handle(), clockText, settings);
+    FitWindowToText(renderer(), window->handle(), clockText, settings);
     Settle();
   }
   // A resize uncovers new window area, which the window's thread paints
@@ -87,7 +91,7 @@ class RendererTest : public ::testing::Test {
   PixelImage DrawAndCapture() {
     {
       WindowDC target(window->handle());
-      DrawFrame(target.get(), clockText, edge, settings);
+      DrawFrame(renderer(), target.get(), clockText, edge, settings);
     }
     return SettledScreen();
   }
@@ -138,8 +142,8 @@ TEST_P(MarginTest, TextLandsAtHalfTheMarginsInAWindowOfTextPlusMargins) {
   const RECT placed = window->ScreenRect();
   EXPECT_EQ(Width(placed), text.cx + c.offsetX);
   EXPECT_EQ(Height(placed), text.cy + c.offsetY);
-  EXPECT_EQ(renderer.bufferRect.right, text.cx + c.offsetX);
-  EXPECT_EQ(renderer.bufferRect.bottom, text.cy + c.offsetY);
+  EXPECT_EQ(renderer().bufferRect.right, text.cx + c.offsetX);
+  EXPECT_EQ(renderer().bufferRect.bottom, text.cy + c.offsetY);
 
   const PixelImage reference = ReferenceText(settings.LOGFONT, clockText, TestBackground, TestText);
   const std::optional<RECT> ink = reference.BoundsOfAllBut(TestBackground);
@@ -194,8 +198,8 @@ TEST_F(RendererTest, MarginsTooLargeForTheDesktopGiveAWindowOfTheDesktopsSize) {
     Fit();
     EXPECT_EQ(Width(window->ScreenRect()), desktopWidth);
     EXPECT_EQ(Height(window->ScreenRect()), desktopHeight);
-    EXPECT_EQ(renderer.bufferRect.right, desktopWidth);
-    EXPECT_EQ(renderer.bufferRect.bottom, desktopHeight);
+    EXPECT_EQ(renderer().bufferRect.right, desktopWidth);
+    EXPECT_EQ(renderer().bufferRect.bottom, desktopHeight);
   }
 
   // The whole window on the screen, to read it back.
@@ -246,10 +250,11 @@ TEST_F(RendererTest, ShowsTheChosenColoursAndStoresThemInTheSettings) {
 
   const COLORREF background = 0x00563412;  // red 0x12, green 0x34, blue 0x56
   const COLORREF text = 0x0010A0F0;        // red 0xF0, green 0xA0, blue 0x10
-  // The settings dialog changes them on the UI thread.
+  // The settings dialog changes them on the UI thread, as it does with the
+  // chooser's answer.
   std::thread ui([&] {
-    SetBackgroundBrush(background);
-    SetRendererTextColor(text);
+    TakeChosenColour(renderer(), sharedSettings, ChosenColour::Background, background);
+    TakeChosenColour(renderer(), sharedSettings, ChosenColour::Text, text);
   });
   ui.join();
 
@@ -356,7 +361,7 @@ std::optional<OnePixelApart> FindTextsOnePixelApart() {
 }
 
 TEST_F(RendererTest, SameSizeTextTouchesNeitherWindowNorBackBuffer) {
-  const HBITMAP buffer = renderer.backBuffer.get();
+  const HBITMAP buffer = renderer().backBuffer.get();
   const RECT before = window->ScreenRect();
   const int requests = window->resizeRequests();
   const int changes = window->sizeChanges();
@@ -372,7 +377,7 @@ TEST_F(RendererTest, SameSizeTextTouchesNeitherWindowNorBackBuffer) {
 
   EXPECT_EQ(window->resizeRequests(), requests);
   EXPECT_EQ(window->sizeChanges(), changes + 1);  // only the test's own resize
-  EXPECT_EQ(renderer.backBuffer.get(), buffer);
+  EXPECT_EQ(renderer().backBuffer.get(), buffer);
   EXPECT_EQ(Width(window->ScreenRect()), Width(before) + 5);
 }
 
@@ -380,11 +385,11 @@ TEST_F(RendererTest, OnePixelWiderTextGrowsWindowAndBufferAndKeepsTheCorner) {
   const std::optional<OnePixelApart> texts = FindTextsOnePixelApart();
   ASSERT_TRUE(texts) << "no two texts one pixel apart in any face tried";
   settings.LOGFONT = texts->font;
-  RecreateFont(settings.LOGFONT);
+  RecreateFont(renderer(), settings.LOGFONT);
   clockText = texts->narrow;
   Fit();
   const RECT before = window->ScreenRect();
-  const HBITMAP buffer = renderer.backBuffer.get();
+  const HBITMAP buffer = renderer().backBuffer.get();
   const int requests = window->resizeRequests();
   const int changes = window->sizeChanges();
 
@@ -398,13 +403,13 @@ TEST_F(RendererTest, OnePixelWiderTextGrowsWindowAndBufferAndKeepsTheCorner) {
   EXPECT_EQ(after.top, before.top);
   EXPECT_EQ(Width(after), Width(before) + 1);
   EXPECT_EQ(Height(after), Height(before));
-  EXPECT_NE(renderer.backBuffer.get(), buffer);
+  EXPECT_NE(renderer().backBuffer.get(), buffer);
   EXPECT_EQ(GetObjectType(buffer), 0u) << "the old back buffer is deleted";
   BITMAP bitmap{};
-  ASSERT_TRUE(GetObjectW(renderer.backBuffer.get(), sizeof bitmap, &bitmap));
+  ASSERT_TRUE(GetObjectW(renderer().backBuffer.get(), sizeof bitmap, &bitmap));
   EXPECT_EQ(bitmap.bmWidth, Width(after));
   EXPECT_EQ(bitmap.bmHeight, Height(after));
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_BITMAP), renderer.backBuffer.get());
+  EXPECT_EQ(GetCurrentObject(renderer().memoryDC.get(), OBJ_BITMAP), renderer().backBuffer.get());
 }
 
 TEST_F(RendererTest, GrownTextIsCutAtTheBufferUntilTheNextFit) {
@@ -424,7 +429,7 @@ TEST_F(RendererTest, BusyRendererSkipsTheFrameWithItsDebuggerLine) {
   DebugOutputCapture output;
   std::atomic<bool> held{false}, release{false};
   std::thread holder([&] {
-    std::lock_guard<std::mutex> guard(renderer.drawLock);
+    std::lock_guard<std::mutex> guard(renderer().drawLock);
     held.store(true);
     while (!release.load()) Sleep(1);
   });
@@ -432,7 +437,7 @@ TEST_F(RendererTest, BusyRendererSkipsTheFrameWithItsDebuggerLine) {
   const DWORD start = GetTickCount();
   {
     WindowDC target(window->handle());
-    DrawFrame(target.get(), clockText, edge, settings);
+    DrawFrame(renderer(), target.get(), clockText, edge, settings);
   }
   const DWORD took = GetTickCount() - start;
   release.store(true);
@@ -446,16 +451,16 @@ TEST_F(RendererTest, BusyRendererSkipsTheFrameWithItsDebuggerLine) {
 
 TEST_F(RendererTest, FailedMeasurementChangesNothing) {
   const RECT before = window->ScreenRect();
-  const RECT buffer = renderer.bufferRect;
+  const RECT buffer = renderer().bufferRect;
   const int requests = window->resizeRequests();
-  ReleaseRenderer();  // no memory DC: the measurement cannot succeed
-  renderer.bufferRect = buffer;
+  ReleaseRenderer(renderer());  // no memory DC: the measurement cannot succeed
+  renderer().bufferRect = buffer;
   DebugOutputCapture output;
   clockText = u"a much longer text than before";
   Fit();
   EXPECT_EQ(output.Count(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n"), 1);
   EXPECT_EQ(window->resizeRequests(), requests);
-  EXPECT_EQ(renderer.bufferRect.right, buffer.right);
+  EXPECT_EQ(renderer().bufferRect.right, buffer.right);
   EXPECT_EQ(Width(window->ScreenRect()), Width(before));
 }
 
@@ -490,7 +495,7 @@ FrameSeen Inspect(int index, const PixelImage& image) {
 }
 
 TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
-  const RECT area = renderer.bufferRect;
+  const RECT area = renderer().bufferRect;
   std::atomic<int> started{0}, finished{0};
   std::atomic<bool> stop{false};
   std::vector<FrameSeen> frames;
@@ -504,7 +509,7 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
     while (!stop.load()) {
       FillRect(target.get(), &area, sentinel);
       const int index = started.fetch_add(1);
-      DrawFrame(target.get(), clockText, edge, settings);
+      DrawFrame(renderer(), target.get(), clockText, edge, settings);
       frames.push_back(Inspect(index, CaptureDC(target.get(), 0, 0, area.right, area.bottom)));
       finished.fetch_add(1);
     }
@@ -527,8 +532,8 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
     const int wanted = changes.empty() ? 2 : changes.back().firstFrameAfter + 2;
     while (started.load() < wanted) Sleep(0);
     Change change{backgrounds[i % 2], texts[i % 2], finished.load(), 0};
-    SetBackgroundBrush(change.background);
-    SetRendererTextColor(change.text);
+    SetBackgroundBrush(renderer(), change.background);
+    SetRendererTextColor(renderer(), change.text);
     change.firstFrameAfter = started.load();
     changes.push_back(change);
   }
@@ -576,18 +581,18 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
               GdiCountIsHandleScan() ? "scanning the handle table (GetGuiResources answers 0 here), "
                                        "without the window manager's window DCs and regions"
                                      : "GetGuiResources(GR_GDIOBJECTS)");
-  const HBRUSH firstBrush = renderer.backgroundBrush.previous();
-  const HFONT firstFont = renderer.rendererFont.previous();
-  const HBITMAP firstBitmap = renderer.backBuffer.previous();
+  const HBRUSH firstBrush = renderer().backgroundBrush.previous();
+  const HFONT firstFont = renderer().rendererFont.previous();
+  const HBITMAP firstBitmap = renderer().backBuffer.previous();
   const std::u16string digits = u"1234567890123456789";
   const auto change = [&](int i) {
     clockText = digits.substr(0, static_cast<std::size_t>(1 + i % 18));  // a new size every time
-    RecreateFont(TestFont(i % 2 ? -13 : -20));
-    FitWindowToText(window->handle(), clockText, settings);
-    SetBackgroundBrush(i % 2 ? TestBackground : RGB(1, 2, 3));
-    SetRendererTextColor(i % 2 ? TestText : RGB(4, 5, 6));
+    RecreateFont(renderer(), TestFont(i % 2 ? -13 : -20));
+    FitWindowToText(renderer(), window->handle(), clockText, settings);
+    SetBackgroundBrush(renderer(), i % 2 ? TestBackground : RGB(1, 2, 3));
+    SetRendererTextColor(renderer(), i % 2 ? TestText : RGB(4, 5, 6));
     WindowDC target(window->handle());
-    DrawFrame(target.get(), clockText, edge, settings);
+    DrawFrame(renderer(), target.get(), clockText, edge, settings);
   };
   const auto settle = [&] {
     window->WaitForPostedRequests();
@@ -597,36 +602,37 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   // device contexts and their regions): a warm-up round makes them before
   // the count.
   for (int i = 0; i < 20; ++i) change(i);
-  ReleaseRenderer();
+  ReleaseRenderer(renderer());
   settle();
   const GdiObjects before = CountGdiObjects();
   // The count sees objects at all (else before and after would agree at 0).
   EXPECT_GT(before.total, 0u) << before.Describe();
 
-  InitRenderer(window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText, settings);
+  InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
+               clockText, settings);
   for (int i = 0; i < 1000; ++i) change(i);
   // The displaced objects kept are still a memory DC's own first ones (the
   // system's stock objects, the same for every new memory DC), never one of
   // the renderer's deleted objects.
-  EXPECT_EQ(renderer.backgroundBrush.previous(), firstBrush);
-  EXPECT_EQ(renderer.rendererFont.previous(), firstFont);
-  EXPECT_EQ(renderer.backBuffer.previous(), firstBitmap);
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_BRUSH), renderer.backgroundBrush.get());
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_FONT), renderer.rendererFont.get());
-  EXPECT_EQ(GetCurrentObject(renderer.memoryDC.get(), OBJ_BITMAP), renderer.backBuffer.get());
+  EXPECT_EQ(renderer().backgroundBrush.previous(), firstBrush);
+  EXPECT_EQ(renderer().rendererFont.previous(), firstFont);
+  EXPECT_EQ(renderer().backBuffer.previous(), firstBitmap);
+  EXPECT_EQ(GetCurrentObject(renderer().memoryDC.get(), OBJ_BRUSH), renderer().backgroundBrush.get());
+  EXPECT_EQ(GetCurrentObject(renderer().memoryDC.get(), OBJ_FONT), renderer().rendererFont.get());
+  EXPECT_EQ(GetCurrentObject(renderer().memoryDC.get(), OBJ_BITMAP), renderer().backBuffer.get());
   // ...and it sees the renderer's own four: memory DC, brush, font and back buffer.
   const GdiObjects held = CountGdiObjects();
   EXPECT_GE(held.total, before.total + 4) << "before: " << before.Describe() << "; held: " << held.Describe();
-  ReleaseRenderer();
+  ReleaseRenderer(renderer());
   settle();
 
   const GdiObjects after = CountGdiObjects();
   EXPECT_TRUE(after == before) << "before: " << before.Describe() << "; after: " << after.Describe();
-  EXPECT_EQ(renderer.memoryDC.get(), nullptr);
-  EXPECT_EQ(renderer.backBuffer.get(), nullptr);
-  EXPECT_EQ(renderer.backgroundBrush.get(), nullptr);
-  EXPECT_EQ(renderer.rendererFont.get(), nullptr);
-  EXPECT_EQ(renderer.bufferRect.right, 0);
+  EXPECT_EQ(renderer().memoryDC.get(), nullptr);
+  EXPECT_EQ(renderer().backBuffer.get(), nullptr);
+  EXPECT_EQ(renderer().backgroundBrush.get(), nullptr);
+  EXPECT_EQ(renderer().rendererFont.get(), nullptr);
+  EXPECT_EQ(renderer().bufferRect.right, 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "modal_dialog.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
+#include "settings/shared_settings_win.h"
 #include "settings_records.h"
 
 namespace {

@@ -14,6 +14,7 @@
 
 #include "display/renderer.h"
 #include "settings/settings_ini_win.h"
+#include "settings/shared_settings_win.h"
 #include "settings_file.h"
 #include "settings_records.h"
 #include "stand_in_window.h"

@@ -10,6 +10,7 @@
 #include "message_boxes.h"
 #include "res/app_title.h"
 #include "settings/settings_ini_win.h"
+#include "settings/shared_settings_win.h"
 #include "settings_records.h"
 #include "stand_in_window.h"
 #include "test_files.h"

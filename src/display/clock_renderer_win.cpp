@@ -1,0 +1,3 @@
+#include "display/clock_renderer_win.h"
+
+Renderer clockRenderer;

@@ -1,0 +1,3 @@
+#include "settings/shared_settings_win.h"
+
+SharedSettings sharedSettings;
