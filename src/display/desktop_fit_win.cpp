@@ -17,20 +17,19 @@ PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text)
   LOGFONTW logFont;
   static_assert(sizeof logFont == sizeof font);
   std::memcpy(&logFont, &font, sizeof logFont);
-  SIZE extent{};
-  HDC memory = nullptr;
+  MemoryDC memory;
   {
     WindowDC screen(nullptr);
-    memory = CreateCompatibleDC(screen.get());
+    memory.CreateCompatibleWith(screen.get());
   }
-  if (memory == nullptr) return {0, 0};
-  {
-    SelectedObject<HFONT> selected;
-    selected.Replace(memory, CreateFontIndirectW(&logFont));
-    if (!GetTextExtentPoint32W(memory, AsWide(text.data()), static_cast<int>(text.size()), &extent))
-      extent = {};
-  }  // the font goes back out of the device context before the context goes
-  DeleteDC(memory);
+  if (memory.get() == nullptr) return {0, 0};
+  // Declared after the device context, so the font goes back out of it
+  // before the context goes.
+  SelectedObject<HFONT> selected;
+  selected.Replace(memory.get(), CreateFontIndirectW(&logFont));
+  SIZE extent{};
+  if (!GetTextExtentPoint32W(memory.get(), AsWide(text.data()), static_cast<int>(text.size()), &extent))
+    extent = {};
   return {extent.cx, extent.cy};
 }
 
