@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "about/hsv_color.h"
+#include "display/display_scale.h"
 #include "display/render_signals_win.h"
+#include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
@@ -24,7 +26,8 @@ static_assert(std::size(AppTitle) - 1 + 1 + std::size(Notice) - 1 < AboutTextUni
 static_assert(std::size(Notice) - 1 <= 102);
 
 // The text's font is the clock's at a cell height of 20; the OK button's is
-// 14 high, bold, italic and underlined.
+// 14 high, bold, italic and underlined. Both in 96-DPI pixels: they are made
+// at the dialog's DPI.
 constexpr LONG TextFontHeight = 20;
 constexpr LONG ButtonFontHeight = 14;
 
@@ -44,21 +47,54 @@ void DeleteAboutFonts() {
   aboutButtonFont.Reset();
 }
 
-// Creates the font into held and gives it to the control; a font that cannot
-// be made is not applied and the control keeps the dialog's font.
+// Creates the font, gives it to the control and holds it in held; a font
+// that cannot be made is not applied and the control keeps the font it has.
 void ApplyFont(HWND dialog, int control, const LOGFONTW& font, OwnedObject<HFONT>& held) {
-  held.Replace(CreateFontIndirectW(&font));
-  if (held.get() != nullptr)
-    SendDlgItemMessageW(dialog, control, WM_SETFONT, reinterpret_cast<WPARAM>(held.get()), TRUE);
+  const HFONT made = CreateFontIndirectW(&font);
+  if (made == nullptr) return;
+  SendDlgItemMessageW(dialog, control, WM_SETFONT, reinterpret_cast<WPARAM>(made), TRUE);
+  // Only now is the font held before (from an earlier DPI) out of use.
+  held.Replace(made);
 }
 
-// The clock's font, copied (the setting itself is not changed).
-LOGFONTW ClockFont() {
-  const LogFontRecord record = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+// The clock's font at dpi, with the text's height, copied (the setting
+// itself is not changed).
+LOGFONTW ClockFontAtDpi(int dpi) {
+  LogFontRecord record = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+  record.lfHeight = TextFontHeight;
+  record = FontAtDpi(record, dpi);
   LOGFONTW font;
   static_assert(sizeof font == sizeof record);
   std::memcpy(&font, &record, sizeof font);
   return font;
+}
+
+// Both fonts made anew at dpi; the ones they replace go once the controls
+// hold the new ones.
+void ApplyAboutFonts(HWND dialog, int dpi) {
+  LOGFONTW font = ClockFontAtDpi(dpi);
+  ApplyFont(dialog, IDC_ABOUT_TEXT, font, aboutTextFont);
+  font.lfHeight = ScaleToDpi(ButtonFontHeight, dpi);
+  font.lfWeight = FW_BOLD;
+  font.lfItalic = 1;
+  font.lfUnderline = 1;
+  ApplyFont(dialog, IDOK, font, aboutButtonFont);
+}
+
+// Where the dialog manager rescales a dialog that moves to another DPI
+// (Windows 10 1703 and later), it would also hand every control the
+// dialog's own font again. The two controls with fonts of their own are
+// kept out of that: WM_DPICHANGED makes theirs at the new DPI instead.
+void KeepOwnFontsOnDpiChange(HWND dialog) {
+  using ControlBehaviorFunction = BOOL(WINAPI*)(HWND, int, int);
+  constexpr int DisableFontUpdate = 1;  // DCDC_DISABLE_FONT_UPDATE
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return;
+  const auto setBehavior = reinterpret_cast<ControlBehaviorFunction>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "SetDialogControlDpiChangeBehavior")));
+  if (setBehavior == nullptr) return;  // no automatic rescaling either
+  for (const int control : {IDC_ABOUT_TEXT, IDOK})
+    setBehavior(GetDlgItem(dialog, control), DisableFontUpdate, DisableFontUpdate);
 }
 
 void OnInitDialog(HWND dialog) {
@@ -67,14 +103,8 @@ void OnInitDialog(HWND dialog) {
   SetDlgItemTextW(dialog, IDC_ABOUT_TEXT, text);
 
   DeleteAboutFonts();  // none are left from an earlier opening; this keeps it so
-  LOGFONTW font = ClockFont();
-  font.lfHeight = TextFontHeight;
-  ApplyFont(dialog, IDC_ABOUT_TEXT, font, aboutTextFont);
-  font.lfHeight = ButtonFontHeight;
-  font.lfWeight = FW_BOLD;
-  font.lfItalic = 1;
-  font.lfUnderline = 1;
-  ApplyFont(dialog, IDOK, font, aboutButtonFont);
+  ApplyAboutFonts(dialog, WindowDpi(dialog));
+  KeepOwnFontsOnDpiChange(dialog);
 
   CenterWindowOver(dialog, GetDesktopWindow());
   SetFocus(GetDlgItem(dialog, IDOK));
@@ -133,6 +163,11 @@ INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       return OnCtlColorStatic(wParam, lParam);
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
+    case WM_DPICHANGED:
+      // The fonts follow the new DPI; FALSE leaves the dialog's own resizing
+      // to the dialog manager.
+      ApplyAboutFonts(dialog, HIWORD(wParam));
+      return FALSE;
     case WM_DESTROY:
       // A dialog ended some other way (its owner destroyed) frees its fonts too.
       DeleteAboutFonts();

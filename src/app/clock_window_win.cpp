@@ -154,6 +154,20 @@ void StopDragging() {
   ReleaseCapture();
 }
 
+// ---- Display scale ----------------------------------------------------------
+
+// The window has moved to a monitor of another scale, or that monitor's
+// scale has changed. The render thread makes the font anew at the new DPI
+// and refits the window; here the window takes the position the system
+// suggests for it. The size comes from that refit, exact for the text, not
+// from the suggestion, which only scales the old size.
+void OnDpiChanged(HWND window, WPARAM dpis, LPARAM suggested) {
+  renderSignals.windowDpi.store(HIWORD(dpis), std::memory_order_release);
+  const RECT* rect = reinterpret_cast<const RECT*>(suggested);
+  if (rect != nullptr)
+    SetWindowPos(window, nullptr, rect->left, rect->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // ---- Commands ---------------------------------------------------------------
 
 // The clock's dialog while one runs; its window once its procedure has had
@@ -301,6 +315,9 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case WM_ENDSESSION:
       OnEndSession(window, wParam);
+      return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(window, wParam, lParam);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);

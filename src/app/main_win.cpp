@@ -9,6 +9,7 @@
 #include "display/clock_renderer_win.h"
 #include "display/render_signals_win.h"
 #include "display/render_thread_win.h"
+#include "display/window_dpi_win.h"
 #include "guarded_procedures_win.h"
 #include "res/app_title.h"
 #include "res/resource.h"
@@ -125,6 +126,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (clockWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
 
   LoadSettings(clockWindow);  // places, orders and shows the clock window
+  // The render thread makes the font and scales the margins at the DPI of
+  // the monitor the window has been placed on.
+  renderSignals.windowDpi.store(WindowDpi(clockWindow), std::memory_order_release);
   const HANDLE renderThread = StartRenderThread();
   if (renderThread == nullptr) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
   FinishClockStartup();

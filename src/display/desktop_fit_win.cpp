@@ -4,6 +4,7 @@
 #include <string>
 
 #include "display/clock_format.h"
+#include "display/display_scale.h"
 #include "display/time_source_win.h"
 #include "scoped_handles_win.h"
 
@@ -33,8 +34,9 @@ PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text)
   return {extent.cx, extent.cy};
 }
 
-ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format) {
+ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format,
+                                  int dpi) {
   std::u16string text;
   FormatClockText(text, format, ReadLocalTime());
-  return LimitMargins(margins, MeasureTextExtent(font, text), DesktopSize());
+  return LimitStoredMargins(margins, MeasureTextExtent(FontAtDpi(font, dpi), text), DesktopSize(), dpi);
 }

@@ -20,11 +20,13 @@
 // The desktop window's width and height: the rectangle the clock is kept in.
 PixelSize DesktopSize();
 
-// The extent of text in the font, measured on a memory device context of
+// The extent of text in the font (in the pixels it is made at), measured on a memory device context of
 // the screen, as the renderer measures it on its own. 0 x 0 when it cannot
 // be measured: the margins are then held to the desktop's size alone.
 PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text);
 
-// The margins held to the largest that keep a clock with this font and
-// format within the desktop, the format applied to the local time now.
-ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format);
+// The stored margins (96-DPI units) held to the largest that keep a clock
+// with this stored font and format within the desktop, for a clock window at
+// dpi, the format applied to the local time now (LimitStoredMargins).
+ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format,
+                                  int dpi);

@@ -45,7 +45,7 @@ struct RenderLoop {
     sharedSettings.CopyTo(settings);
     UpdateClockText();
     InitRenderer(renderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
-                 settings);
+                 settings, signals.windowDpi.load(std::memory_order_acquire));
     counterFrequency = ReadCounterFrequency();
     pacer.frameStart = ReadCounter();
     meter.fpsStart = ReadCounter();
@@ -66,6 +66,7 @@ struct RenderLoop {
     PlayHourlyChime();
     RefitEveryTenSeconds();
     RefitAfterSettingsChange();
+    FollowDpiChange();
     Draw();
     MeasureRate();
     Pace();
@@ -107,10 +108,21 @@ struct RenderLoop {
     // settings again so the refit (and the font) are those the flag announced.
     sharedSettings.CopyTo(settings);
     FormatClockText(clockText, settings.TIME_FORMAT, nowLocal);
-    if (fontWasChanged) RecreateFont(renderer, settings.LOGFONT);
+    if (fontWasChanged) RecreateFont(renderer, settings.LOGFONT, renderer.dpi);
     FitWindowToText(renderer, window, clockText, settings);
     // Whether B_HOLD is set or not: a confirmed dialog pulls the window in once.
     PostKeepOnScreen(window);
+  }
+
+  // The window has moved to a monitor of another scale: the font is made
+  // anew at the new DPI, the margins follow it, and the window refits. The
+  // clock window has taken the position the system suggested already.
+  void FollowDpiChange() {
+    const int dpi = UsableDpi(signals.windowDpi.load(std::memory_order_acquire));
+    if (dpi == renderer.dpi) return;
+    RecreateFont(renderer, settings.LOGFONT, dpi);
+    FitWindowToText(renderer, window, clockText, settings);
+    if (settings.B_HOLD != 0) PostKeepOnScreen(window);
   }
 
   void Draw() {

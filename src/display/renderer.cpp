@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "display/display_scale.h"
+
 namespace {
 
 std::int32_t HeldToInt32(std::int64_t value) {
@@ -27,6 +29,17 @@ std::int32_t LargestMargin(std::int32_t desktopSpan, std::int32_t textExtent) {
 ClockMargins LimitMargins(ClockMargins margins, PixelSize text, PixelSize desktop) {
   return {LimitMargin(margins.x, desktop.width, text.width),
           LimitMargin(margins.y, desktop.height, text.height)};
+}
+
+ClockMargins MarginsAtDpi(ClockMargins standard, int dpi) {
+  return {ScaleToDpi(standard.x, dpi), ScaleToDpi(standard.y, dpi)};
+}
+
+ClockMargins LimitStoredMargins(ClockMargins standard, PixelSize text, PixelSize desktop, int dpi) {
+  const ClockMargins shown = MarginsAtDpi(standard, dpi);
+  const ClockMargins limited = LimitMargins(shown, text, desktop);
+  return {limited.x == shown.x ? standard.x : LargestStandardWithin(limited.x, dpi),
+          limited.y == shown.y ? standard.y : LargestStandardWithin(limited.y, dpi)};
 }
 
 PixelSize FittedWindowSize(PixelSize text, std::int32_t marginX, std::int32_t marginY) {

@@ -30,6 +30,15 @@ std::int32_t LargestMargin(std::int32_t desktopSpan, std::int32_t textExtent);
 // window (FittedWindowSize) that fits it too.
 ClockMargins LimitMargins(ClockMargins margins, PixelSize text, PixelSize desktop);
 
+// Stored margins (96-DPI units) in the pixels of a window at dpi.
+ClockMargins MarginsAtDpi(ClockMargins standard, int dpi);
+
+// Stored margins (96-DPI units) held to the desktop for a clock at dpi, whose
+// text and desktop are measured in pixels: a margin whose pixels LimitMargins
+// holds becomes the largest stored value that shows within that limit; every
+// other margin stays as stored. At 96 DPI the same as LimitMargins.
+ClockMargins LimitStoredMargins(ClockMargins standard, PixelSize text, PixelSize desktop, int dpi);
+
 // The window's size for a text of this extent: the text plus the whole
 // horizontal and vertical margins, added in 64 bits and held within the
 // 32-bit range, so no sum wraps. A negative margin wider than the text gives

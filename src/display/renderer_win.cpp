@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "display/desktop_fit_win.h"
+#include "display/display_scale.h"
 #include "display/render_requests_win.h"
 #include "display/renderer.h"
 
@@ -19,9 +20,11 @@ static_assert(offsetof(LogFontRecord, lfCharSet) == offsetof(LOGFONTW, lfCharSet
 static_assert(offsetof(LogFontRecord, lfPitchAndFamily) == offsetof(LOGFONTW, lfPitchAndFamily));
 static_assert(offsetof(LogFontRecord, lfFaceName) == offsetof(LOGFONTW, lfFaceName));
 
-HFONT CreateFontFromRecord(const LogFontRecord& record) {
+// The stored font (96-DPI units) made at dpi.
+HFONT CreateFontAtDpi(const LogFontRecord& record, int dpi) {
+  const LogFontRecord scaled = FontAtDpi(record, dpi);
   LOGFONTW font;
-  std::memcpy(&font, &record, sizeof font);
+  std::memcpy(&font, &scaled, sizeof font);
   return CreateFontIndirectW(&font);
 }
 
@@ -56,12 +59,13 @@ bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view te
     OutputDebugStringW(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n");
     return false;
   }
-  // The margins in effect: the stored ones, held to what keeps this text
-  // within the desktop (the text may have grown, or the font changed, since
-  // the margin was stored). Every frame draws the text at half of them.
+  // The margins in effect: the stored ones at the window's scale, held to
+  // what keeps this text within the desktop (the text may have grown, or the
+  // font changed, since the margin was stored). Every frame draws the text
+  // at half of them.
   const PixelSize measured{extent.cx, extent.cy};
-  const ClockMargins margins =
-      LimitMargins({settings.N_OFFSET_X, settings.N_OFFSET_Y}, measured, DesktopSize());
+  const ClockMargins shown = MarginsAtDpi({settings.N_OFFSET_X, settings.N_OFFSET_Y}, renderer.dpi);
+  const ClockMargins margins = LimitMargins(shown, measured, DesktopSize());
   renderer.textOrigin = TextOrigin(margins.x, margins.y);
   const PixelSize size = FittedWindowSize(measured, margins.x, margins.y);
   // Compared with the last fit, not with the window's current size.
@@ -79,12 +83,14 @@ bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view te
 }  // namespace
 
 void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
-                  COLORREF textColor, std::u16string_view text, const Settings& settings) {
+                  COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi) {
   if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
   if (renderer.backgroundBrush.get() == nullptr)
     renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
-  if (renderer.rendererFont.get() == nullptr)
-    renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontFromRecord(font));
+  if (renderer.rendererFont.get() == nullptr) {
+    renderer.dpi = UsableDpi(dpi);
+    renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
+  }
   FitWindowToText(renderer, window, text, settings);
 }
 
@@ -131,9 +137,10 @@ void PresentBackBuffer(Renderer& renderer, HWND window) {
   ValidateRect(window, nullptr);
 }
 
-void RecreateFont(Renderer& renderer, const LogFontRecord& font) {
+void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontFromRecord(font));
+  renderer.dpi = UsableDpi(dpi);
+  renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
 }
 
 void ReleaseRenderer(Renderer& renderer) {
@@ -146,6 +153,7 @@ void ReleaseRenderer(Renderer& renderer) {
   // Empty again, as before InitRenderer.
   renderer.bufferRect = RECT{};
   renderer.textOrigin = ScreenPoint{};
+  renderer.dpi = StandardDpi;
 }
 
 void SetBackgroundBrush(Renderer& renderer, COLORREF color) {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string_view>
 
+#include "display/display_scale.h"
 #include "display/window_placement.h"
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
@@ -29,7 +30,8 @@ struct Renderer {
   MemoryDC memoryDC;                       // background mode TRANSPARENT, text colour TX_COLOR
   SelectedObject<HBITMAP> backBuffer;      // bufferRect.right x bufferRect.bottom, compatible with the window
   SelectedObject<HBRUSH> backgroundBrush;  // solid brush of BG_COLOR
-  SelectedObject<HFONT> rendererFont;      // made from LOGFONT
+  SelectedObject<HFONT> rendererFont;      // made from LOGFONT scaled to dpi
+  int dpi = StandardDpi;                    // the window's DPI that the font and the margins are scaled to
   RECT bufferRect{};                       // 0, 0, width, height of the last fit; all 0 before it
   ScreenPoint textOrigin{};                // where the last fit puts the text: half its margins in effect
   // Held by every change of the objects above and by DrawFrame, which only
@@ -44,13 +46,15 @@ struct Renderer {
 // is being dragged, raised otherwise.
 enum class FrameEdge { Raised, Sunken };
 
-// Render thread, once at start: creates the missing objects and fits the
-// window to text.
+// Render thread, once at start: creates the missing objects, the font at
+// dpi (the window's DPI; font and margins are stored in 96-DPI units), and
+// fits the window to text.
 void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
-                  COLORREF textColor, std::u16string_view text, const Settings& settings);
-// Render thread: measures text, holds the margins to what keeps it within
-// the desktop (desktop_fit_win.h) and, when the size differs from
-// bufferRect, replaces the back buffer and posts the window's resize.
+                  COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi);
+// Render thread: measures text, scales the stored margins to the renderer's
+// dpi, holds them to what keeps it within the desktop (desktop_fit_win.h)
+// and, when the size differs from bufferRect, replaces the back buffer and
+// posts the window's resize.
 void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings);
 // Render thread, every frame: fill, text at the last fit's origin, optional
 // edge, one copy to target.
@@ -60,8 +64,9 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
 // into the whole window, so a grown window shows no unpainted strip until the
 // next frame. Waits for drawLock; a frame due meanwhile is skipped.
 void PresentBackBuffer(Renderer& renderer, HWND window);
-// Render thread: replaces the font (the caller refits afterwards).
-void RecreateFont(Renderer& renderer, const LogFontRecord& font);
+// Render thread: replaces the font with one made at dpi, which the margins
+// then follow too (the caller refits afterwards).
+void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi);
 // Render thread, at its end: deletes every object and empties the renderer.
 void ReleaseRenderer(Renderer& renderer);
 // UI thread: replaces the brush; the next frame shows it. GDI only: the

@@ -27,7 +27,8 @@ std::int32_t FrameRateFromField(std::u16string_view text);
 // the file may hold, negative ones included, survives an OK unchanged.
 std::int32_t MarginFromField(std::u16string_view text);
 
-// The tallest character a font choice may store: 96 pixels, lfHeight -96.
+// The tallest character a font choice may store: 96 pixels, lfHeight -96, in
+// the 96-DPI units the setting keeps (144 pixels on a 144-DPI display).
 inline constexpr std::int32_t TallestFontHeight = -96;
 // lfHeight after a font choice: a character height above 96 pixels (lfHeight
 // below -96) becomes -96; a cell height (positive lfHeight) stays.

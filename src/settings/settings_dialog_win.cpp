@@ -8,8 +8,10 @@
 
 #include "display/clock_renderer_win.h"
 #include "display/desktop_fit_win.h"
+#include "display/display_scale.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
+#include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "res/app_title.h"
@@ -147,7 +149,8 @@ void ReadMargins(HWND dialog, ConfirmedFields& fields) {
   const ClockMargins typed{MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X)),
                            MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y))};
   const LogFontRecord font = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
-  const ClockMargins limited = MarginsWithinDesktop(typed, font, AsUtf16(fields.format));
+  const int clockDpi = renderSignals.windowDpi.load(std::memory_order_acquire);
+  const ClockMargins limited = MarginsWithinDesktop(typed, font, AsUtf16(fields.format), clockDpi);
   fields.offsetX = limited.x;
   fields.offsetY = limited.y;
 }
@@ -217,9 +220,12 @@ void ChooseColour(HWND dialog, int button) {
 }
 
 // The chooser works on a copy of LOGFONT: the render thread may be reading
-// the setting meanwhile, and a cancelled choice leaves it untouched.
+// the setting meanwhile, and a cancelled choice leaves it untouched. It takes
+// and answers sizes in the screen's pixels; the setting keeps 96-DPI units.
 void ChooseClockFont(HWND dialog) {
-  LOGFONTW font = AsLogFont(sharedSettings.Read([](const Settings& s) { return s.LOGFONT; }));
+  const int chooserDpi = ScreenDpi();
+  LOGFONTW font =
+      AsLogFont(FontAtDpi(sharedSettings.Read([](const Settings& s) { return s.LOGFONT; }), chooserDpi));
   CHOOSEFONTW chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
@@ -228,8 +234,9 @@ void ChooseClockFont(HWND dialog) {
   if (!settingsDialogCalls.chooseFont(&chooser)) return;
   font.lfFaceName[LF_FACESIZE - 1] = L'\0';
   SetDlgItemTextW(dialog, IDC_SETTINGS_FONT_FACE, font.lfFaceName);
-  font.lfHeight = LimitFontHeight(font.lfHeight);
-  sharedSettings.Update([&font](Settings& s) { s.LOGFONT = AsRecord(font); });
+  LogFontRecord chosen = FontAtStandardDpi(AsRecord(font), chooserDpi);
+  chosen.lfHeight = LimitFontHeight(chosen.lfHeight);
+  sharedSettings.Update([&chosen](Settings& s) { s.LOGFONT = chosen; });
   // After the font is stored: the render thread makes the font anew and
   // refits at its next frame.
   renderSignals.fontChanged.store(true, std::memory_order_release);

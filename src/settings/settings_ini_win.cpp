@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "display/desktop_fit_win.h"
+#include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "res/app_title.h"
 #include "settings/settings.h"
@@ -86,10 +87,10 @@ int WrappedDifference(LONG high, LONG low) {
 
 // A margin too large for the desktop (a hand-edited file, or one saved before
 // margins were limited) is limited as the settings dialog limits one, with
-// the file's own font and format.
-void LimitMarginsToDesktop(Settings& loaded) {
+// the file's own font and format, at the clock window's scale.
+void LimitMarginsToDesktop(Settings& loaded, int dpi) {
   const ClockMargins limited =
-      MarginsWithinDesktop({loaded.N_OFFSET_X, loaded.N_OFFSET_Y}, loaded.LOGFONT, loaded.TIME_FORMAT);
+      MarginsWithinDesktop({loaded.N_OFFSET_X, loaded.N_OFFSET_Y}, loaded.LOGFONT, loaded.TIME_FORMAT, dpi);
   loaded.N_OFFSET_X = limited.x;
   loaded.N_OFFSET_Y = limited.y;
 }
@@ -177,9 +178,11 @@ std::optional<std::wstring> SettingsFilePath() {
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
   Settings loaded = iniPath ? ReadSettingsFile(*iniPath) : Settings{};
   NormalizeLoadedSettings(loaded);
-  LimitMarginsToDesktop(loaded);
-  sharedSettings.Replace(loaded);
+  // Placed first: the margins are limited at the scale of the monitor the
+  // window is then on.
   PlaceWindow(window, ReadStoredWindowRect(iniPath), loaded.B_TOPMOST != 0);
+  LimitMarginsToDesktop(loaded, WindowDpi(window));
+  sharedSettings.Replace(loaded);
 }
 
 void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window, SaveFailure onFailure) {

@@ -358,6 +358,43 @@ TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn
   EXPECT_FALSE(run->signals.fontChanged.load());
 }
 
+// The UI thread sets windowDpi before the thread starts and again on a DPI
+// change; the thread starts at it, follows each change with the font and the
+// margins made anew and the window refitted, and leaves the stored values
+// alone.
+TEST_F(RenderThreadTest, StartsAtTheWindowsDpiAndFollowsEachChange) {
+  settings.B_HOLD = 0;
+  MakeWindow(300, 200);
+  framesEnded.store(0);
+  run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame);
+  run->signals.windowDpi.store(144);
+  ASSERT_TRUE(run->Start());
+
+  struct Step {
+    int dpi;
+    std::int32_t fontHeight;  // TestFont's -20 at the DPI
+    int marginX, marginY;     // the stored 6 and 4 at the DPI
+  };
+  for (const Step& step : {Step{144, -30, 9, 6}, Step{192, -40, 12, 8}, Step{96, -20, 6, 4}}) {
+    run->signals.windowDpi.store(step.dpi, std::memory_order_release);
+    LogFontRecord scaled = settings.LOGFONT;
+    scaled.lfHeight = step.fontHeight;
+    const SIZE text = MeasureText(scaled, u"quenmo");
+    const SIZE wanted{text.cx + step.marginX, text.cy + step.marginY};
+    EXPECT_TRUE(WaitFor(2000,
+                        [&] {
+                          const RECT now = window->ScreenRect();
+                          return Width(now) == wanted.cx && Height(now) == wanted.cy;
+                        }))
+        << "at " << step.dpi << " DPI the window is " << Width(window->ScreenRect()) << " x "
+        << Height(window->ScreenRect()) << ", wanted " << wanted.cx << " x " << wanted.cy;
+  }
+  const Settings stored = run->settings.Copy();
+  EXPECT_EQ(stored.LOGFONT.lfHeight, -20);
+  EXPECT_EQ(stored.N_OFFSET_X, 6);
+  EXPECT_EQ(stored.N_OFFSET_Y, 4);
+}
+
 // Waits until the local clock has passed the start of a second divisible by
 // ten, plus a little for the frame that notices it.
 void WaitPastATenSecondMark() {

@@ -63,7 +63,7 @@ class RendererTest : public ::testing::Test {
     clockText = u"12:34:56";
     window = std::make_unique<TestWindow>(200, 150, 30, 12, Sentinel);
     InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
-                 clockText, settings);
+                 clockText, settings, StandardDpi);
     Settle();
   }
   // The window's renderer: each test makes and releases its own.
@@ -167,6 +167,67 @@ INSTANTIATE_TEST_SUITE_P(Margins, MarginTest,
                                            MarginCase{"negative_minus3", -3, 4, -1, 2},
                                            MarginCase{"none", 0, 0, 0, 0},
                                            MarginCase{"tall_10_9", 10, 9, 5, 4}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// The stored font and margins are in 96-DPI units: a renderer made for a
+// window at another DPI makes the font and the margins at that scale, and
+// draws exactly what the platform draws with the scaled font.
+struct DpiCase {
+  const char* name;
+  int dpi;
+  std::int32_t fontHeight;  // TestFont's -20 at the DPI
+  int marginX, marginY;     // the stored 6 and 4 at the DPI
+};
+
+class RendererDpiTest : public RendererTest, public ::testing::WithParamInterface<DpiCase> {};
+
+TEST_P(RendererDpiTest, MakesTheFontAndMarginsAtTheWindowsDpi) {
+  const DpiCase& c = GetParam();
+  ReleaseRenderer(renderer());
+  InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
+               settings, c.dpi);
+  Settle();
+  EXPECT_EQ(renderer().dpi, c.dpi);
+
+  LogFontRecord scaled = settings.LOGFONT;
+  scaled.lfHeight = c.fontHeight;
+  const SIZE text = MeasureText(scaled, clockText);
+  const RECT placed = window->ScreenRect();
+  EXPECT_EQ(Width(placed), text.cx + c.marginX) << "text " << text.cx << " wide";
+  EXPECT_EQ(Height(placed), text.cy + c.marginY) << "text " << text.cy << " high";
+
+  const PixelImage reference = ReferenceText(scaled, clockText, TestBackground, TestText);
+  const PixelImage actual = DrawAndCapture();
+  const PixelImage expected =
+      ExpectedFrame(Width(placed), Height(placed), reference, c.marginX / 2, c.marginY / 2, TestBackground);
+  EXPECT_TRUE(actual == expected) << KeepPictures(expected, actual, c.name);
+  // The stored values stay in 96-DPI units.
+  EXPECT_EQ(settings.LOGFONT.lfHeight, -20);
+  EXPECT_EQ(settings.N_OFFSET_X, 6);
+}
+
+TEST_F(RendererTest, RecreatingTheFontAtAnotherDpiRescalesTheFontAndTheMargins) {
+  const RECT at96 = window->ScreenRect();
+  RecreateFont(renderer(), settings.LOGFONT, 192);
+  Fit();
+  LogFontRecord doubled = settings.LOGFONT;
+  doubled.lfHeight = -40;
+  const SIZE text = MeasureText(doubled, clockText);
+  EXPECT_EQ(Width(window->ScreenRect()), text.cx + 12);
+  EXPECT_EQ(Height(window->ScreenRect()), text.cy + 8);
+  EXPECT_EQ(renderer().textOrigin.x, 6);
+  EXPECT_EQ(renderer().textOrigin.y, 4);
+
+  RecreateFont(renderer(), settings.LOGFONT, StandardDpi);
+  Fit();
+  EXPECT_EQ(Width(window->ScreenRect()), Width(at96));
+  EXPECT_EQ(Height(window->ScreenRect()), Height(at96));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, RendererDpiTest,
+                         ::testing::Values(DpiCase{"dpi96", 96, -20, 6, 4}, DpiCase{"dpi120", 120, -25, 8, 5},
+                                           DpiCase{"dpi144", 144, -30, 9, 6},
+                                           DpiCase{"dpi192", 192, -40, 12, 8}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 RECT DesktopRect() {
@@ -385,7 +446,7 @@ TEST_F(RendererTest, OnePixelWiderTextGrowsWindowAndBufferAndKeepsTheCorner) {
   const std::optional<OnePixelApart> texts = FindTextsOnePixelApart();
   ASSERT_TRUE(texts) << "no two texts one pixel apart in any face tried";
   settings.LOGFONT = texts->font;
-  RecreateFont(renderer(), settings.LOGFONT);
+  RecreateFont(renderer(), settings.LOGFONT, StandardDpi);
   clockText = texts->narrow;
   Fit();
   const RECT before = window->ScreenRect();
@@ -587,7 +648,7 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   const std::u16string digits = u"1234567890123456789";
   const auto change = [&](int i) {
     clockText = digits.substr(0, static_cast<std::size_t>(1 + i % 18));  // a new size every time
-    RecreateFont(renderer(), TestFont(i % 2 ? -13 : -20));
+    RecreateFont(renderer(), TestFont(i % 2 ? -13 : -20), StandardDpi);
     FitWindowToText(renderer(), window->handle(), clockText, settings);
     SetBackgroundBrush(renderer(), i % 2 ? TestBackground : RGB(1, 2, 3));
     SetRendererTextColor(renderer(), i % 2 ? TestText : RGB(4, 5, 6));
@@ -609,7 +670,7 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   EXPECT_GT(before.total, 0u) << before.Describe();
 
   InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
-               clockText, settings);
+               clockText, settings, StandardDpi);
   for (int i = 0; i < 1000; ++i) change(i);
   // The displaced objects kept are still a memory DC's own first ones (the
   // system's stock objects, the same for every new memory DC), never one of

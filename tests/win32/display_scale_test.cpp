@@ -1,0 +1,197 @@
+// The program's own windows at the display scale of the prefix the test runs
+// in (QUENMO_TEST_DPI names it; 96 when unset) and when the system reports a
+// change of scale: the About fonts made at the dialog's DPI, the font
+// chooser's sizes taken and given back in the screen's pixels while the
+// setting keeps 96-DPI units, and the clock window's answer to WM_DPICHANGED.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "about/about_dialog_win.h"
+#include "app_driver.h"
+#include "clock_window_run.h"
+#include "display/render_signals_win.h"
+#include "modal_dialog.h"
+#include "res/about_dialog_ids.h"
+#include "settings/settings.h"
+#include "settings/settings_dialog_win.h"
+#include "settings/shared_settings_win.h"
+#include "settings_records.h"
+
+namespace {
+
+constexpr int AboutDialog = 103, SettingsDialog = 132, FontButton = 1007;
+
+// The DPI this run's prefix is set to.
+int PrefixDpi() {
+  const char* named = std::getenv("QUENMO_TEST_DPI");
+  return named != nullptr ? std::atoi(named) : 96;
+}
+
+int ScreenLogPixels() {
+  const HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// What each scale makes of the program's 96-DPI values.
+struct ScaleRow {
+  int dpi;
+  LONG aboutText;    // the About text's 20
+  LONG aboutButton;  // the About button's 14
+  LONG clockFont;    // the stored -13
+};
+constexpr ScaleRow ScaleRows[] = {
+    {96, 20, 14, -13}, {120, 25, 18, -16}, {144, 30, 21, -20}, {192, 40, 28, -26}};
+
+std::optional<ScaleRow> RowFor(int dpi) {
+  for (const ScaleRow& row : ScaleRows)
+    if (row.dpi == dpi) return row;
+  return std::nullopt;
+}
+
+std::optional<LOGFONTW> ControlFont(HWND control) {
+  const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW described{};
+  if (font == nullptr || GetObjectW(font, sizeof described, &described) != sizeof described)
+    return std::nullopt;
+  return described;
+}
+
+class DisplayScale : public testing::Test {
+ protected:
+  void SetUp() override {
+    row_ = RowFor(PrefixDpi());
+    ASSERT_TRUE(row_.has_value()) << "no row for " << PrefixDpi() << " DPI";
+    // A prefix that lost its setting would test 96 DPI under another name.
+    ASSERT_EQ(ScreenLogPixels(), PrefixDpi()) << "the prefix's LogPixels";
+    Settings settings;
+    SetText(settings.LOGFONT.lfFaceName, u"ＭＳ ゴシック");
+    settings.LOGFONT.lfHeight = -13;
+    sharedSettings.Replace(settings);
+  }
+  std::optional<ScaleRow> row_;
+};
+
+TEST_F(DisplayScale, AboutFontsAreMadeAtTheDialogsDpiAndFollowADpiChange) {
+  ModalDialogRun run(AboutDialog, AboutDialogProc);
+  ASSERT_NE(run.dialog(), nullptr);
+  const std::optional<LOGFONTW> text = ControlFont(run.Control(IDC_ABOUT_TEXT));
+  const std::optional<LOGFONTW> button = ControlFont(run.Control(IDOK));
+  ASSERT_TRUE(text && button);
+  EXPECT_EQ(text->lfHeight, row_->aboutText);
+  EXPECT_EQ(button->lfHeight, row_->aboutButton);
+  EXPECT_STREQ(text->lfFaceName, L"ＭＳ ゴシック");
+  EXPECT_EQ(button->lfWeight, FW_BOLD);
+
+  // The dialog moves to a monitor of twice the standard scale, then back.
+  struct Change {
+    int dpi;
+    LONG text, button;
+  };
+  for (const Change& change : {Change{192, 40, 28}, Change{96, 20, 14}}) {
+    RECT suggested{};
+    GetWindowRect(run.dialog(), &suggested);
+    SendMessageW(run.dialog(), WM_DPICHANGED, MAKEWPARAM(change.dpi, change.dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    const std::optional<LOGFONTW> newText = ControlFont(run.Control(IDC_ABOUT_TEXT));
+    const std::optional<LOGFONTW> newButton = ControlFont(run.Control(IDOK));
+    ASSERT_TRUE(newText && newButton) << change.dpi;
+    EXPECT_EQ(newText->lfHeight, change.text) << change.dpi;
+    EXPECT_EQ(newButton->lfHeight, change.button) << change.dpi;
+    EXPECT_TRUE(newButton->lfItalic && newButton->lfUnderline) << change.dpi;
+  }
+  // The button draws with a live font: the one it replaced is deleted only
+  // after the control took the new one.
+  EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(run.Control(IDOK), WM_GETFONT, 0, 0))),
+            static_cast<DWORD>(OBJ_FONT));
+}
+
+// What the stand-in chooser was handed and how it answers.
+struct ChooserCall {
+  std::atomic<int> calls{0};
+  LONG startedFrom = 0;
+  LONG answer = 0;
+};
+ChooserCall chooser;
+
+BOOL WINAPI StandInChooseFont(LPCHOOSEFONTW call) {
+  chooser.startedFrom = call->lpLogFont->lfHeight;
+  call->lpLogFont->lfHeight = chooser.answer;
+  ++chooser.calls;
+  return TRUE;
+}
+
+BOOL WINAPI NoSound(LPCWSTR, HMODULE, DWORD) { return TRUE; }
+
+struct ChooserCase {
+  const char* name;
+  LONG answered;  // in the screen's pixels at the prefix's DPI, as a multiple of the 96-DPI value
+  LONG stored;
+};
+
+// The chooser takes the stored font in the screen's pixels and answers in
+// them; what is stored is in 96-DPI units, with the 96-unit height limit.
+TEST_F(DisplayScale, TheFontChooserWorksInScreenPixelsAndTheSettingKeeps96DpiUnits) {
+  const SettingsDialogCalls saved = settingsDialogCalls;
+  settingsDialogCalls = {StandInChooseFont, NoSound};
+  const int dpi = PrefixDpi();
+  const ChooserCase cases[] = {
+      {"15 points", -20, -20},
+      {"the tallest height", -96, -96},
+      {"above the tallest", -133, -96},
+      {"a cell height", 130, 130},
+  };
+  for (const ChooserCase& c : cases) {
+    sharedSettings.Update([](Settings& s) { s.LOGFONT.lfHeight = -13; });
+    chooser.answer = MulDiv(c.answered, dpi, 96);
+    ModalDialogRun run(SettingsDialog, SettingsDialogProc);
+    ASSERT_NE(run.dialog(), nullptr);
+    const int before = chooser.calls.load();
+    PostMessageW(run.Control(FontButton), BM_CLICK, 0, 0);
+    ASSERT_TRUE(WaitUntil([&] { return chooser.calls.load() > before; }, 5000)) << c.name;
+    ASSERT_TRUE(WaitUntil([] { return renderSignals.settingsApplied.exchange(false); }, 2000)) << c.name;
+    EXPECT_EQ(chooser.startedFrom, row_->clockFont) << c.name;
+    EXPECT_EQ(sharedSettings.Copy().LOGFONT.lfHeight, c.stored) << c.name << ": answered " << chooser.answer;
+  }
+  settingsDialogCalls = saved;
+}
+
+// WM_DPICHANGED at the clock window: the render thread is told the new DPI
+// and the window takes the position the system suggests, keeping its size
+// (the render thread refits it to the text); the settings stay as stored.
+TEST_F(DisplayScale, TheClockWindowTakesTheSuggestedPositionAndTellsTheRenderThread) {
+  ClockWindowRun clock;
+  ASSERT_TRUE(clock.created());
+  ASSERT_TRUE(clock.CompleteStartup());
+  RECT before{};
+  GetWindowRect(clock.clock(), &before);
+  const Settings stored = sharedSettings.Copy();
+
+  for (const int dpi : {192, 120}) {
+    const RECT suggested{100 + dpi, 120, 100 + dpi + 999, 120 + 555};
+    ASSERT_TRUE(clock.RunOnWindowThread([&] {
+      SendMessageW(clock.clock(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    }));
+    EXPECT_EQ(renderSignals.windowDpi.load(), dpi);
+    RECT now{};
+    GetWindowRect(clock.clock(), &now);
+    EXPECT_EQ(now.left, suggested.left) << dpi;
+    EXPECT_EQ(now.top, suggested.top) << dpi;
+    EXPECT_EQ(now.right - now.left, before.right - before.left) << dpi;
+    EXPECT_EQ(now.bottom - now.top, before.bottom - before.top) << dpi;
+  }
+  const Settings after = sharedSettings.Copy();
+  EXPECT_EQ(after.LOGFONT.lfHeight, stored.LOGFONT.lfHeight);
+  EXPECT_EQ(after.N_OFFSET_X, stored.N_OFFSET_X);
+  EXPECT_EQ(after.N_OFFSET_Y, stored.N_OFFSET_Y);
+}
+
+}  // namespace
