@@ -1,6 +1,6 @@
 # Win32 tree: the program, its Win32 glue and the tests that run under Wine.
 # Win32 sources end in _win.cpp; every other source under src/ is portable.
-set(QUENMO_WIN32_LIBS user32 gdi32 comdlg32 shell32 winmm ws2_32 bcrypt advapi32 kernel32)
+set(QUENMO_WIN32_LIBS user32 gdi32 comctl32 comdlg32 shell32 winmm ws2_32 bcrypt advapi32 kernel32)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 if(MINGW)
   # Static run-time libraries: the exe needs only system DLLs.
@@ -111,6 +111,56 @@ foreach(src IN LISTS QUENMO_E2E_TESTS)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e RESOURCE_LOCK desktop TIMEOUT 600
     SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}"
     ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>;QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
+endforeach()
+
+# ---- Display scales ------------------------------------------------------------
+# Tests that run once per display scale (dots per inch), each in a copy of the
+# test prefix set to that scale (tools/lib.sh: ensure_scaled_wineprefixes,
+# which build_win32 names here; the defaults are what it would name for a
+# win32 tree in the build folder), with QUENMO_TEST_DPI telling the test the
+# scale it should find. CTest names them scaled<dpi>.<name>.
+set(QUENMO_TEST_DPIS "96;120;144;192" CACHE STRING "Display scales (dots per inch) of the scaled tests")
+get_filename_component(QUENMO_BUILD_FOLDER ${CMAKE_BINARY_DIR} DIRECTORY)
+set(QUENMO_SCALED_PREFIX_STEM "${QUENMO_BUILD_FOLDER}/wineprefix-test-dpi" CACHE PATH
+    "Wine prefix of each display scale: this path followed by the DPI")
+
+# Runs the executable target once per scale. END_TO_END: it drives the real
+# quenmo.exe, as the e2e tests do (a crash report fails it too).
+function(quenmo_add_scaled_tests name target)
+  cmake_parse_arguments(PARSE_ARGV 2 ARG "END_TO_END" "" "")
+  foreach(dpi IN LISTS QUENMO_TEST_DPIS)
+    set(environment "WINEPREFIX=${QUENMO_SCALED_PREFIX_STEM}${dpi}" "QUENMO_TEST_DPI=${dpi}")
+    if(ARG_END_TO_END)
+      add_test(NAME scaled${dpi}.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:${target}>)
+      list(APPEND environment "QUENMO_EXE=$<TARGET_FILE:quenmo>" "QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
+      set(timeout 600)
+    else()
+      add_test(NAME scaled${dpi}.${name} COMMAND ${target})
+      set(timeout 300)
+    endif()
+    set_tests_properties(scaled${dpi}.${name} PROPERTIES LABELS scaled RESOURCE_LOCK desktop TIMEOUT ${timeout}
+      SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}" ENVIRONMENT "${environment}")
+  endforeach()
+endfunction()
+
+# In the test process at each scale: the dialogs' templates, their labels
+# against their controls, and the program's windows at the prefix's scale.
+foreach(name IN ITEMS dialog_templates_test dialog_labels_test display_scale_test)
+  quenmo_add_scaled_tests(${name} win32_${name})
+endforeach()
+
+# tests/scaled: end-to-end tests that run at every scale only. Under Wine a
+# process that declares no DPI awareness is told the prefix's scale as it is,
+# so the driver measures the program's windows in real pixels.
+file(GLOB QUENMO_SCALED_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/scaled/*_test.cpp)
+foreach(src IN LISTS QUENMO_SCALED_TESTS)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(scaled_${name} ${src})
+  # psapi and version: the modules the program loaded, and their versions.
+  target_link_libraries(scaled_${name} PRIVATE quenmo_test_driver GTest::gtest_main psapi version)
+  target_compile_options(scaled_${name} PRIVATE ${QUENMO_WARNINGS})
+  add_dependencies(scaled_${name} quenmo quenmo_test_agent)
+  quenmo_add_scaled_tests(${name} scaled_${name} END_TO_END)
 endforeach()
 
 # Benchmarks that run on a real window under Wine (print figures, assert nothing).

@@ -9,6 +9,7 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <commdlg.h>
+#include <commctrl.h>
 #include <bcrypt.h>
 
 #include <cstdint>

@@ -114,6 +114,10 @@ int RunMessageLoop(HACCEL accelerators) {
 // stays; the process ends with the return.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   appInstance = instance;
+  // The manifest asks for Common Controls 6; registering its standard
+  // classes makes the dialogs' buttons, edits and lists the themed ones.
+  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   if (FindWindowW(OwnerWindowClassName, nullptr) != nullptr)
     return FailStartup(AlreadyRunningText, ExitAlreadyRunning);
 
