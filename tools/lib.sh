@@ -143,6 +143,51 @@ ensure_wineprefix() {
   echo "$recipe" >"$WINEPREFIX/.quenmo-ready"
 }
 
+# The display scales the scaled tests run at (cmake/win32.cmake runs each of
+# them once per scale), in dots per inch: 100 %, 125 %, 150 % and 200 %.
+QUENMO_TEST_DPIS=(96 120 144 192)
+# The test prefix at one scale: its path is this stem and the DPI.
+QUENMO_SCALED_PREFIX_STEM=$QUENMO_BUILD/wineprefix-test-dpi
+scaled_wineprefix() { echo "$QUENMO_SCALED_PREFIX_STEM$1"; } # dpi
+
+# One copy of the test prefix ($WINEPREFIX, made by ensure_wineprefix first)
+# per display scale, each made once. Wine takes the scale from LogPixels,
+# which it reads in two places: the user's desktop settings and the current
+# hardware profile's fonts. It reports the value through GetDpiForWindow and
+# GetDeviceCaps(LOGPIXELSY) and stretches nothing, so a window's size is
+# measured in real pixels. A copy has a wineserver of its own (the server
+# belongs to the prefix's directory); the test prefix's server is idle while
+# it is copied, so its registry is on disk.
+ensure_scaled_wineprefixes() {
+  local source=$WINEPREFIX dpi prefix
+  local base
+  base=$(cat "$source/.quenmo-ready" 2>/dev/null) || { say "no test prefix to copy at $source"; exit 1; }
+  # The marker names this recipe and the test prefix's: a copy made by an
+  # older recipe of either is made anew.
+  local recipe=1
+  for dpi in "${QUENMO_TEST_DPIS[@]}"; do
+    prefix=$(scaled_wineprefix "$dpi")
+    [ "$(cat "$prefix/.quenmo-ready" 2>/dev/null)" = "scaled $recipe, test $base, dpi $dpi" ] && continue
+    say "making the Wine prefix $prefix (LogPixels $dpi)"
+    WINEPREFIX=$source wineserver -w
+    rm -rf "$prefix"
+    cp -a "$source" "$prefix"
+    rm -f "$prefix/.quenmo-ready"
+    (
+      export WINEPREFIX=$prefix
+      without_clock_rights wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >/dev/null 2>&1 &&
+        without_clock_rights wine reg add \
+          'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+          /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+      status=$?
+      wineserver -w
+      exit $status
+    ) || { say "cannot set LogPixels $dpi in $prefix"; exit 1; }
+    echo "scaled $recipe, test $base, dpi $dpi" >"$prefix/.quenmo-ready"
+  done
+}
+
 cmake_tree() { # dir, extra cmake args...
   local dir=$1; shift
   mkdir -p "$dir"
@@ -154,7 +199,13 @@ cmake_tree() { # dir, extra cmake args...
   fi
 }
 
-build_win32() { cmake_tree "$QUENMO_BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$QUENMO_ROOT/cmake/mingw-w64-i686.cmake"; }
+# The tree's scaled tests run in the prefixes of ensure_scaled_wineprefixes.
+build_win32() {
+  local dpis
+  dpis=$(IFS=';'; echo "${QUENMO_TEST_DPIS[*]}")
+  cmake_tree "$QUENMO_BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$QUENMO_ROOT/cmake/mingw-w64-i686.cmake" \
+    -DQUENMO_SCALED_PREFIX_STEM="$QUENMO_SCALED_PREFIX_STEM" -DQUENMO_TEST_DPIS="$dpis"
+}
 build_native() { cmake_tree "$QUENMO_BUILD/native"; }
 # The fuzz targets: clang's libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -167,6 +218,12 @@ QUENMO_XVFB_PID=
 stop_display() {
   if [ -n "$QUENMO_XVFB_PID" ]; then
     wineserver -k >/dev/null 2>&1 || true
+    # The servers of the scaled prefixes too, where there are any.
+    local dpi
+    for dpi in "${QUENMO_TEST_DPIS[@]}"; do
+      [ -d "$(scaled_wineprefix "$dpi")" ] || continue
+      WINEPREFIX=$(scaled_wineprefix "$dpi") wineserver -k >/dev/null 2>&1 || true
+    done
     kill "$QUENMO_XVFB_PID" 2>/dev/null || true
     wait "$QUENMO_XVFB_PID" 2>/dev/null || true
     QUENMO_XVFB_PID=

@@ -18,6 +18,7 @@
 #include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
 #include "settings/shared_settings_win.h"
+#include "test_scale.h"
 
 namespace {
 
@@ -188,6 +189,9 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR
 class DialogTemplate : public testing::TestWithParam<DialogRow> {
  protected:
   void SetUp() override {
+    // At the scale the run names: a prefix that lost its setting would check
+    // the templates at 96 DPI under another name.
+    ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
     sharedSettings.Replace(Settings());
     // The NTP dialog disables 時刻の修正 without the system-time privilege;
     // with it the correction keeps the template's styles.

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -23,23 +22,11 @@
 #include "settings/settings_dialog_win.h"
 #include "settings/shared_settings_win.h"
 #include "settings_records.h"
+#include "test_scale.h"
 
 namespace {
 
 constexpr int AboutDialog = 103, SettingsDialog = 132, FontButton = 1007;
-
-// The DPI this run's prefix is set to.
-int PrefixDpi() {
-  const char* named = std::getenv("QUENMO_TEST_DPI");
-  return named != nullptr ? std::atoi(named) : 96;
-}
-
-int ScreenLogPixels() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
 
 // What each scale makes of the program's 96-DPI values.
 struct ScaleRow {
@@ -68,10 +55,10 @@ std::optional<LOGFONTW> ControlFont(HWND control) {
 class DisplayScale : public testing::Test {
  protected:
   void SetUp() override {
-    row_ = RowFor(PrefixDpi());
-    ASSERT_TRUE(row_.has_value()) << "no row for " << PrefixDpi() << " DPI";
+    row_ = RowFor(TestDpi());
+    ASSERT_TRUE(row_.has_value()) << "no row for " << TestDpi() << " DPI";
     // A prefix that lost its setting would test 96 DPI under another name.
-    ASSERT_EQ(ScreenLogPixels(), PrefixDpi()) << "the prefix's LogPixels";
+    ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
     Settings settings;
     SetText(settings.LOGFONT.lfFaceName, u"ＭＳ ゴシック");
     settings.LOGFONT.lfHeight = -13;
@@ -142,7 +129,7 @@ struct ChooserCase {
 TEST_F(DisplayScale, TheFontChooserWorksInScreenPixelsAndTheSettingKeeps96DpiUnits) {
   const SettingsDialogCalls saved = settingsDialogCalls;
   settingsDialogCalls = {StandInChooseFont, NoSound};
-  const int dpi = PrefixDpi();
+  const int dpi = TestDpi();
   const ChooserCase cases[] = {
       {"15 points", -20, -20},
       {"the tallest height", -96, -96},
