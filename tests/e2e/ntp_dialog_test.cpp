@@ -412,7 +412,8 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
   const ntp_report::UsedReply first = ntp_report::ParseUsedReply(Press(CheckButtonId));
   ASSERT_TRUE(first.failure.empty()) << Narrow(first.failure);
   const HWND report = Control(ReportId);
-  ASSERT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 2000)) << "the first report is not drawn";
+  ASSERT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 2000))
+      << "the first report is not drawn";
 
   EnterServer(silent);
   const POINT button = CentreOf(Control(CheckButtonId));
@@ -438,7 +439,8 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
   // Still within the exchange: no report yet, and the clock drew new frames
   // (its milliseconds change every frame).
   EXPECT_TRUE(ReportAreaShowsNoText(report)) << "a report showed before the exchange's three seconds were up";
-  EXPECT_FALSE(CaptureWindowOnScreen(clock_) == clockBefore) << "the clock stopped drawing during the exchange";
+  EXPECT_FALSE(CaptureWindowOnScreen(clock_) == clockBefore)
+      << "the clock stopped drawing during the exchange";
 
   std::wstring shown;
   ASSERT_TRUE(WaitUntil(
@@ -452,7 +454,8 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
       L"recv error (" + std::to_wstring(WSAETIMEDOUT) + L") : NTPパケットの受信に失敗しました！\r\n";
   ASSERT_GE(shown.size(), timedOut.size()) << Narrow(shown);
   EXPECT_EQ(shown.substr(shown.size() - timedOut.size()), timedOut) << Narrow(shown);
-  EXPECT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 500)) << "the report is set but not drawn";
+  EXPECT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 500))
+      << "the report is set but not drawn";
   EXPECT_TRUE(WaitUntil([&] { return ShownCursor() == arrow; }, 2000))
       << "the arrow is not back over the button: cursor " << ShownCursor();
   CloseDialogAndClock();

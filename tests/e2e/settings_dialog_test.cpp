@@ -717,7 +717,8 @@ TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARes
   // No field codes: the clock's text is the format itself. Every tenth
   // character tells its place, so a cut elsewhere shows.
   std::wstring pasted;
-  for (int i = 0; i < 88; ++i) pasted += i % 10 == 9 ? static_cast<wchar_t>(L'0' + i / 10) : L"QUENMO時計-"[i % 10];
+  for (int i = 0; i < 88; ++i)
+    pasted += i % 10 == 9 ? static_cast<wchar_t>(L'0' + i / 10) : L"QUENMO時計-"[i % 10];
   const std::wstring kept = pasted.substr(0, 64);
   const HWND field = Item(dialog, FormatField);
   ASSERT_TRUE(ReplaceAllText(field, pasted)) << "the format field did not answer";
@@ -730,7 +731,8 @@ TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARes
   EXPECT_TRUE(WaitUntil(showsKept, 3000)) << "the clock is not as wide as the 64 characters kept";
   std::vector<std::uint8_t> keptBytes(128, 0);
   std::memcpy(keptBytes.data(), kept.data(), kept.size() * sizeof(wchar_t));
-  EXPECT_TRUE(WaitUntil([&] { return ReadIniBytes(install_.IniPath(), L"TIME_FORMAT", 128) == keptBytes; }, 2000))
+  EXPECT_TRUE(
+      WaitUntil([&] { return ReadIniBytes(install_.IniPath(), L"TIME_FORMAT", 128) == keptBytes; }, 2000))
       << "the file does not hold the 64 characters at 128 bytes";
 
   ASSERT_TRUE(CloseClock());

@@ -116,9 +116,9 @@ TEST_P(FormatTakenOver, IsAtMostWhatTheFileKeepsAndComesBackWhole) {
   Settings confirmed;
   std::fill(std::begin(confirmed.TIME_FORMAT), std::end(confirmed.TIME_FORMAT), u'\0');
   std::copy(taken.begin(), taken.end(), confirmed.TIME_FORMAT);
-  const auto key = std::find_if(std::begin(SavedStructKeys), std::end(SavedStructKeys), [](const StructKey& k) {
-    return std::u16string_view(k.name) == u"TIME_FORMAT";
-  });
+  const auto key =
+      std::find_if(std::begin(SavedStructKeys), std::end(SavedStructKeys),
+                   [](const StructKey& k) { return std::u16string_view(k.name) == u"TIME_FORMAT"; });
   ASSERT_NE(key, std::end(SavedStructKeys));
   Settings loaded;
   std::memcpy(reinterpret_cast<std::uint8_t*>(&loaded) + key->offset,

@@ -24,7 +24,8 @@
 
 namespace {
 
-constexpr int FormatField = 1008, FontButton = 1007, FontFaceField = 1011, SoundFileField = 1024, PlayButton = 1027;
+constexpr int FormatField = 1008, FontButton = 1007, FontFaceField = 1011, SoundFileField = 1024,
+              PlayButton = 1027;
 
 // What the stand-in font chooser saw and how it answers.
 struct FontChooserCall {
