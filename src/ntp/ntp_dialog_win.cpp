@@ -40,9 +40,33 @@ INT_PTR OnInitDialog(HWND dialog) {
   return TRUE;
 }
 
+// The wait cursor from construction until the holder goes, then the cursor
+// shown before. An exchange blocks the dialog's thread: it takes no message
+// meanwhile, so no WM_SETCURSOR puts a window's own cursor back in between,
+// wherever the mouse goes over the program's windows.
+class WaitCursor {
+ public:
+  WaitCursor() : previous_(SetCursor(LoadCursorW(nullptr, IDC_WAIT))) {}
+  ~WaitCursor() { SetCursor(previous_); }
+  WaitCursor(const WaitCursor&) = delete;
+  WaitCursor& operator=(const WaitCursor&) = delete;
+
+ private:
+  HCURSOR previous_;
+};
+
+// Sets the report area's text and paints it at once: the thread is about to
+// block in an exchange, or the wait cursor goes as soon as this returns.
+void ShowReport(HWND dialog, const wchar_t* text) {
+  SetDlgItemTextW(dialog, IDC_NTP_REPORT, text);
+  UpdateWindow(GetDlgItem(dialog, IDC_NTP_REPORT));
+}
+
 // One exchange with the server in the field; the report replaces whatever
-// the report area showed. A server that replied is remembered in NTP_SERVER,
-// which reaches the settings file at the next save.
+// the report area showed. From the press until the report is shown the
+// dialog shows the wait cursor and an empty report area, so the report of
+// an earlier exchange never stands for this one. A server that replied is
+// remembered in NTP_SERVER, which reaches the settings file at the next save.
 void RunExchange(HWND dialog, bool apply) {
   std::array<wchar_t, NtpServerTextUnits> server{};
   GetDlgItemTextW(dialog, IDC_NTP_SERVER, server.data(), static_cast<int>(server.size()));
@@ -50,10 +74,14 @@ void RunExchange(HWND dialog, bool apply) {
     SetDlgItemTextW(dialog, IDC_NTP_REPORT, AsWide(NtpEmptyServerText));
     return;
   }
+  // The old report goes first, so that while the wait cursor shows no
+  // report stands for this exchange's.
+  ShowReport(dialog, L"");
+  const WaitCursor waiting;
   std::array<char16_t, NtpReportUnits> text{};
   NtpReport report(text.data(), text.size());
   const std::int32_t result = QueryNtpServer(server.data(), report, apply);
-  SetDlgItemTextW(dialog, IDC_NTP_REPORT, AsWide(report.Text()));
+  ShowReport(dialog, AsWide(report.Text()));
   if (ShouldRememberNtpServer(result)) {
     const std::u16string_view used(AsUtf16(server.data()));
     sharedSettings.Update([&](Settings& s) { RememberNtpServer(s, used, result); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -28,6 +29,11 @@ LogFontRecord DefaultLogFont() {
   CopyText(font.lfFaceName, DefaultFontFace);
   return font;
 }
+
+// A format read from the file overwrites only the units the file keeps; the
+// default's own units end before them, so nothing of it is left behind the
+// stored text.
+static_assert(std::char_traits<char16_t>::length(DefaultTimeFormat) < TimeFormatStoredCharacters);
 
 Settings::Settings() {
   CopyText(TIME_FORMAT, DefaultTimeFormat);

@@ -85,6 +85,11 @@ inline constexpr char16_t NtpServerKey[] = u"NTP_SERVER";
 // TIME_FORMAT keeps the first 64 units of its buffer in the file: files
 // already stored hold 128-byte records, and a reader at any other size rejects them.
 inline constexpr std::size_t TimeFormatStoredBytes = 128;
+// The characters of a format that the file keeps, and so the most a format
+// may have: a longer one would come back cut at the next start. The buffer's
+// unit after them stays a terminator.
+inline constexpr std::size_t TimeFormatStoredCharacters = TimeFormatStoredBytes / sizeof(char16_t);
+static_assert(TimeFormatStoredCharacters == 64 && TimeFormatStoredCharacters < TimeFormatUnits);
 
 // Read at load, in this order (LOGFONT and RECT_WIN follow separately).
 extern const StructKey LoadedStructKeys[10];

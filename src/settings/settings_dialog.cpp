@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "settings/settings.h"
+
 namespace {
 
 constexpr std::int64_t FieldValueCeiling = std::int64_t{1} << 40;
@@ -10,6 +12,8 @@ constexpr std::int64_t Int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 
 }  // namespace
 
@@ -35,6 +39,12 @@ std::int32_t MarginFromField(std::u16string_view text) {
   const std::optional<std::int64_t> margin = ReadNumberField(text);
   if (!margin) return 0;
   return static_cast<std::int32_t>(std::clamp(*margin, Int32Min, Int32Max));
+}
+
+std::u16string_view FormatToTakeOver(std::u16string_view fieldText) {
+  std::u16string_view kept = fieldText.substr(0, TimeFormatStoredCharacters);
+  if (kept.size() == TimeFormatStoredCharacters && IsHighSurrogate(kept.back())) kept.remove_suffix(1);
+  return kept;
 }
 
 std::int32_t LimitFontHeight(std::int32_t lfHeight) { return std::max(lfHeight, TallestFontHeight); }

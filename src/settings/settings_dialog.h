@@ -1,7 +1,8 @@
 #pragma once
 
 // What the settings dialog makes of its fields: the number fields as the
-// settings take them, and the font height a font choice may store.
+// settings take them, how much of the format it takes over, and the font
+// height a font choice may store.
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,15 @@ std::int32_t FrameRateFromField(std::u16string_view text);
 // non-numeric field. The dialog shows a stored margin signed, so every margin
 // the file may hold, negative ones included, survives an OK unchanged.
 std::int32_t MarginFromField(std::u16string_view text);
+
+// The format OK takes over from the format field's text: at most the
+// TimeFormatStoredCharacters (64) units the settings file keeps, so that the
+// format confirmed is the one the next start shows. The field's limit holds
+// typing and replacing to that length, but a text set whole (WM_SETTEXT)
+// passes it, and is cut here. When the kept text fills the limit and its last
+// unit is the first half of a surrogate pair, that half goes too: the limit
+// cut the character in two.
+std::u16string_view FormatToTakeOver(std::u16string_view fieldText);
 
 // The tallest character a font choice may store: 96 pixels, lfHeight -96, in
 // the 96-DPI units the setting keeps (144 pixels on a 144-DPI display).

@@ -27,9 +27,10 @@ namespace {
 
 constexpr wchar_t EmptyFormatText[] = L"日付と時間の書式を入力してください！";
 
-// What the text fields can hold beside their terminators.
-constexpr WPARAM FormatCharacters = TimeFormatUnits - 1;  // 127
-constexpr WPARAM SoundFileCharacters = PathUnits - 1;     // 259
+// What the text fields take as typed: the format no more than the settings
+// file keeps of it, the sound file what SOUND_FILE holds beside its terminator.
+constexpr WPARAM FormatCharacters = TimeFormatStoredCharacters;  // 64
+constexpr WPARAM SoundFileCharacters = PathUnits - 1;            // 259
 // A number field is read from at most this many units; more digits than that
 // are far beyond any 32-bit value anyway. The text is read by the portable
 // ReadNumberField rather than GetDlgItemInt, so that every platform reads it
@@ -179,11 +180,21 @@ void TakeOver(const ConfirmedFields& fields) {
   });
 }
 
+// The format field's text as OK takes it over: no more than the file keeps,
+// however the text reached the field (a text set whole passes the field's
+// limit). The rest of the buffer stays zero.
+void ReadFormat(HWND dialog, wchar_t (&format)[TimeFormatUnits]) {
+  wchar_t typed[TimeFormatUnits] = {};
+  GetDlgItemTextW(dialog, IDC_SETTINGS_FORMAT, typed, TimeFormatUnits);
+  const std::u16string_view kept = FormatToTakeOver(AsUtf16(typed));
+  std::copy(kept.begin(), kept.end(), format);
+}
+
 // An empty format is refused before anything is read: the dialog stays open
 // and no field, not even a check box, is taken over.
 void OnOk(HWND dialog) {
   ConfirmedFields fields{};
-  GetDlgItemTextW(dialog, IDC_SETTINGS_FORMAT, fields.format, TimeFormatUnits);
+  ReadFormat(dialog, fields.format);
   if (fields.format[0] == L'\0') {
     MessageBoxW(dialog, EmptyFormatText, AsWide(AppTitle), MB_ICONINFORMATION);
     return;

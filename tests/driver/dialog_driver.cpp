@@ -135,6 +135,11 @@ void SetControlText(HWND control, const std::wstring& text) {
   Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+bool ReplaceAllText(HWND edit, const std::wstring& text) {
+  return Ask(edit, EM_SETSEL, 0, -1).has_value() &&
+         Ask(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str())).has_value();
+}
+
 bool IsChecked(HWND checkBox) { return Ask(checkBox, BM_GETCHECK, 0, 0) == LRESULT{BST_CHECKED}; }
 
 std::vector<std::wstring> ComboBoxEntries(HWND comboBox) {

@@ -47,6 +47,10 @@ std::wstring ClassOf(HWND window);
 std::wstring ControlText(HWND control);
 // Sets a control's text through WM_SETTEXT, as a program would.
 void SetControlText(HWND control, const std::wstring& text);
+// Selects all of an edit field's text and replaces the selection with text
+// (EM_SETSEL, EM_REPLACESEL), as pasting over it does: the field's limit
+// holds what goes in, as it holds typing. False when the field does not answer.
+bool ReplaceAllText(HWND edit, const std::wstring& text);
 bool IsChecked(HWND checkBox);
 // The entries of a combo box's list, in list order.
 std::vector<std::wstring> ComboBoxEntries(HWND comboBox);

@@ -16,6 +16,8 @@
 #include "fresh_install.h"
 #include "ntp_report_reading.h"
 #include "ntp_test_servers.h"
+#include "program_agent.h"
+#include "screen_pixels.h"
 #include "settings_file.h"
 
 namespace {
@@ -341,6 +343,129 @@ TEST_F(NtpDialog, TheFieldTakes260CharactersAndTheExchangeUses259) {
   CloseDialogAndClock();
   EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), used);
 }
+
+// ---- While an exchange waits ---------------------------------------------------------------
+
+// The cursor the system shows now: that of the foreground window's thread.
+HCURSOR ShownCursor() {
+  CURSORINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetCursorInfo(&info)) return nullptr;
+  return info.hCursor;
+}
+
+// True while the cursor shown is the given one for the whole span, polled
+// every 10 ms: the cursor stays as it is where the mouse goes.
+bool CursorStays(HCURSOR cursor, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < milliseconds) {
+    if (ShownCursor() != cursor) return false;
+    Sleep(10);
+  }
+  return ShownCursor() == cursor;
+}
+
+// The report area as the screen shows it inside its edge and scroll bars is
+// one colour only: no text is drawn there. Read from the screen, as a person
+// sees it; the dialog's thread cannot answer a message while it waits.
+bool ReportAreaShowsNoText(HWND report) {
+  RECT client{};
+  GetClientRect(report, &client);
+  MapWindowPoints(report, nullptr, reinterpret_cast<POINT*>(&client), 2);
+  const ScreenShot shot(client);
+  const int pixels = (client.right - client.left) * (client.bottom - client.top);
+  return pixels > 0 && shot.Count(shot.At(client.left, client.top)) == pixels;
+}
+
+struct WaitingCase {
+  const char* name;
+  bool mouseMoves;  // over the report area and back while the exchange runs
+};
+void PrintTo(const WaitingCase& row, std::ostream* out) { *out << row.name; }
+
+class NtpDialogWaiting : public NtpDialog, public testing::WithParamInterface<WaitingCase> {};
+
+// An exchange with a server that never answers holds the dialog for the
+// three seconds of the wait. From the press until the report is shown the
+// cursor is the wait cursor, over the pressed button and over the report
+// area alike, and the report area is empty: the report of the exchange
+// before is gone. The clock goes on drawing meanwhile. Once the report is
+// shown the arrow is back over the button, also when the mouse has not
+// moved since the press (no mouse message then asks the dialog for its
+// cursor).
+TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThenTheArrow) {
+  SERVER_OR_FAIL(normal, ResponderHostOf(NtpReplyKind::Normal));
+  const std::wstring silent = LocalNtpAddress(*LocalNtpNet(), ResponderHostOf(NtpReplyKind::Silent));
+  Open();
+  // Loaded while the dialog waits for input. Cursor handles of another
+  // process cannot be compared under Wine: the agent names the clock's own.
+  ProgramAgent agent(app_->id());
+  ASSERT_TRUE(agent.Loaded()) << agent.Error();
+  const HCURSOR wait = agent.SystemCursor(32514);   // IDC_WAIT
+  const HCURSOR arrow = agent.SystemCursor(32512);  // IDC_ARROW
+  ASSERT_NE(wait, nullptr) << agent.Error();
+  ASSERT_NE(arrow, nullptr) << agent.Error();
+  ASSERT_NE(wait, arrow);
+
+  // A report to be replaced: an exchange with a server that answers.
+  EnterServer(normal);
+  const ntp_report::UsedReply first = ntp_report::ParseUsedReply(Press(CheckButtonId));
+  ASSERT_TRUE(first.failure.empty()) << Narrow(first.failure);
+  const HWND report = Control(ReportId);
+  ASSERT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 2000))
+      << "the first report is not drawn";
+
+  EnterServer(silent);
+  const POINT button = CentreOf(Control(CheckButtonId));
+  MoveMouseTo(button.x, button.y);
+  ASSERT_TRUE(WaitUntil([&] { return ShownCursor() == arrow; }, 2000))
+      << "not the arrow over the button before the press: " << ShownCursor();
+  Click(CheckButtonId);
+  ASSERT_TRUE(WaitUntil([&] { return ShownCursor() == wait; }, 2000))
+      << "no wait cursor within 2 s of the press: cursor " << ShownCursor() << ", wait " << wait << ", arrow "
+      << arrow;
+  // The screen shows what the clock drew a moment later: the X server takes
+  // the drawing of one process and the reading of another in turn.
+  EXPECT_TRUE(WaitUntil([&] { return ReportAreaShowsNoText(report); }, 500))
+      << "the old report still shows while the exchange runs";
+  const PixelImage clockBefore = CaptureWindowOnScreen(clock_);
+  if (GetParam().mouseMoves) {
+    const POINT inReport = CentreOf(report);
+    MoveMouseTo(inReport.x, inReport.y);
+    EXPECT_TRUE(CursorStays(wait, 300)) << "over the report area: cursor " << ShownCursor();
+    MoveMouseTo(button.x, button.y);
+  }
+  EXPECT_TRUE(CursorStays(wait, 300)) << "over the button: cursor " << ShownCursor();
+  // Still within the exchange: no report yet, and the clock drew new frames
+  // (its milliseconds change every frame).
+  EXPECT_TRUE(ReportAreaShowsNoText(report)) << "a report showed before the exchange's three seconds were up";
+  EXPECT_FALSE(CaptureWindowOnScreen(clock_) == clockBefore)
+      << "the clock stopped drawing during the exchange";
+
+  std::wstring shown;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        shown = ControlText(report);
+        return !shown.empty();
+      },
+      10000))
+      << "no report within 10 s of the press";
+  const std::wstring timedOut =
+      L"recv error (" + std::to_wstring(WSAETIMEDOUT) + L") : NTPパケットの受信に失敗しました！\r\n";
+  ASSERT_GE(shown.size(), timedOut.size()) << Narrow(shown);
+  EXPECT_EQ(shown.substr(shown.size() - timedOut.size()), timedOut) << Narrow(shown);
+  EXPECT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 500))
+      << "the report is set but not drawn";
+  EXPECT_TRUE(WaitUntil([&] { return ShownCursor() == arrow; }, 2000))
+      << "the arrow is not back over the button: cursor " << ShownCursor();
+  CloseDialogAndClock();
+}
+
+INSTANTIATE_TEST_SUITE_P(Mouse, NtpDialogWaiting,
+                         testing::Values(WaitingCase{"Resting", false}, WaitingCase{"Moving", true}),
+                         [](const testing::TestParamInfo<WaitingCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // ---- Closing -------------------------------------------------------------------------------
 

@@ -699,11 +699,51 @@ TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, TextFieldLength,
-                         testing::Values(LengthCase{"Format127", FormatField, 127, L"q"},
+                         testing::Values(LengthCase{"Format64", FormatField, 64, L"q"},
                                          LengthCase{"SoundFile259", SoundFileField, 259, L"s"}),
                          [](const testing::TestParamInfo<LengthCase>& row) {
                            return std::string(row.param.name);
                          });
+
+// 88 characters put into the format field by replacing its selection, as
+// pasting does: the field takes the first 64, the most the settings file
+// keeps. OK takes them over, the clock shows them and the file holds them;
+// after a restart on that file the clock shows the same text and the dialog
+// the same format, so nothing confirmed is lost at the next start.
+TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARestart) {
+  Launch([](const std::wstring& ini) { WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0); });
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  // No field codes: the clock's text is the format itself. Every tenth
+  // character tells its place, so a cut elsewhere shows.
+  std::wstring pasted;
+  for (int i = 0; i < 88; ++i)
+    pasted += i % 10 == 9 ? static_cast<wchar_t>(L'0' + i / 10) : L"QUENMO時計-"[i % 10];
+  const std::wstring kept = pasted.substr(0, 64);
+  const HWND field = Item(dialog, FormatField);
+  ASSERT_TRUE(ReplaceAllText(field, pasted)) << "the format field did not answer";
+  EXPECT_EQ(ControlText(field), kept) << "the field took " << ControlText(field).size() << " characters";
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+
+  const SIZE size = TextSize(FontNamed(L"ＭＳ ゴシック", -13), kept);
+  const auto showsKept = [&] { return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6; };
+  EXPECT_TRUE(WaitUntil(showsKept, 3000)) << "the clock is not as wide as the 64 characters kept";
+  std::vector<std::uint8_t> keptBytes(128, 0);
+  std::memcpy(keptBytes.data(), kept.data(), kept.size() * sizeof(wchar_t));
+  EXPECT_TRUE(
+      WaitUntil([&] { return ReadIniBytes(install_.IniPath(), L"TIME_FORMAT", 128) == keptBytes; }, 2000))
+      << "the file does not hold the 64 characters at 128 bytes";
+
+  ASSERT_TRUE(CloseClock());
+  ASSERT_TRUE(StartClock());
+  EXPECT_TRUE(WaitUntil(showsKept, 3000)) << "after the restart the clock shows another text";
+  dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(Item(dialog, FormatField)), kept);
+  PressCancel(dialog);
+  EXPECT_TRUE(WaitUntilClosed(dialog));
+}
 
 // ---- Margins -------------------------------------------------------------------------
 

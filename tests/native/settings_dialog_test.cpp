@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+
+#include "settings/settings.h"
 
 namespace {
 
@@ -85,5 +89,62 @@ INSTANTIATE_TEST_SUITE_P(
                     FontHeightCase{"positive_cell_height_stays", 200, 200},
                     FontHeightCase{"smallest_int32", Min32, -96}),
     [](const testing::TestParamInfo<FontHeightCase>& row) { return std::string(row.param.name); });
+
+// ---- The format OK takes over ---------------------------------------------------
+
+struct FormatCase {
+  const char* name;
+  std::u16string field;  // the field's text at OK
+  std::u16string taken;  // what OK takes over
+};
+void PrintTo(const FormatCase& row, std::ostream* out) { *out << row.name; }
+
+const std::u16string Kanji64(64, u'時');
+// U+1F552 (a clock face), one character in two units.
+const std::u16string ClockFace = u"\U0001F552";
+
+class FormatTakenOver : public testing::TestWithParam<FormatCase> {};
+
+// The format taken over is at most what the file keeps, and it comes back
+// whole: its stored bytes, read into a record that starts from the defaults
+// as the loader's does, give the same text.
+TEST_P(FormatTakenOver, IsAtMostWhatTheFileKeepsAndComesBackWhole) {
+  const FormatCase& c = GetParam();
+  const std::u16string_view taken = FormatToTakeOver(c.field);
+  EXPECT_EQ(std::u16string(taken), c.taken);
+
+  Settings confirmed;
+  std::fill(std::begin(confirmed.TIME_FORMAT), std::end(confirmed.TIME_FORMAT), u'\0');
+  std::copy(taken.begin(), taken.end(), confirmed.TIME_FORMAT);
+  const auto key =
+      std::find_if(std::begin(SavedStructKeys), std::end(SavedStructKeys),
+                   [](const StructKey& k) { return std::u16string_view(k.name) == u"TIME_FORMAT"; });
+  ASSERT_NE(key, std::end(SavedStructKeys));
+  Settings loaded;
+  std::memcpy(reinterpret_cast<std::uint8_t*>(&loaded) + key->offset,
+              reinterpret_cast<const std::uint8_t*>(&confirmed) + key->offset, key->bytes);
+  NormalizeLoadedSettings(loaded);
+  EXPECT_EQ(std::u16string(loaded.TIME_FORMAT), c.taken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, FormatTakenOver,
+    testing::Values(
+        FormatCase{"default", u"%Y年%m月%d日(%W) %h時%f分%s.%N秒", u"%Y年%m月%d日(%W) %h時%f分%s.%N秒"},
+        FormatCase{"one_character", u"x", u"x"},
+        FormatCase{"sixty_four_whole", Kanji64, Kanji64},
+        // Set whole past the field's limit: cut to the 64 the file keeps.
+        FormatCase{"sixty_five_cut", Kanji64 + u"x", Kanji64},
+        FormatCase{"eighty_eight_cut", std::u16string(88, u'q'), std::u16string(64, u'q')},
+        FormatCase{"one_twenty_seven_cut", std::u16string(127, u'%'), std::u16string(64, u'%')},
+        // A character of two units that the limit would cut in two goes whole;
+        // one that ends at the limit stays.
+        FormatCase{"pair_across_the_limit_goes", std::u16string(63, u'q') + ClockFace + u"q",
+                   std::u16string(63, u'q')},
+        FormatCase{"half_pair_left_at_the_limit_goes", std::u16string(63, u'q') + ClockFace.substr(0, 1),
+                   std::u16string(63, u'q')},
+        FormatCase{"pair_ending_at_the_limit_stays", std::u16string(62, u'q') + ClockFace + u"q",
+                   std::u16string(62, u'q') + ClockFace}),
+    [](const testing::TestParamInfo<FormatCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -2,12 +2,15 @@
 // real template and procedure and two of its platform calls answered here:
 // the font chooser answers as Windows' chooser answers a choice that Wine's
 // cannot make (a typed 100 points), and the sound player tells what it was
-// given. The rest of the dialog is driven end to end on the real program.
+// given. Also what OK takes over of a format that a program set past the
+// field's limit. The rest of the dialog is driven end to end on the real
+// program.
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -21,7 +24,8 @@
 
 namespace {
 
-constexpr int FontButton = 1007, FontFaceField = 1011, SoundFileField = 1024, PlayButton = 1027;
+constexpr int FormatField = 1008, FontButton = 1007, FontFaceField = 1011, SoundFileField = 1024,
+              PlayButton = 1027;
 
 // What the stand-in font chooser saw and how it answers.
 struct FontChooserCall {
@@ -156,6 +160,25 @@ TEST_F(SettingsDialogCallsTest, PlayHandsTheFieldsCurrentTextToTheSoundPlayerToP
   EXPECT_EQ(playSound.module, nullptr);
   EXPECT_EQ(playSound.flags, static_cast<DWORD>(SND_FILENAME | SND_ASYNC));
   EXPECT_EQ(TextOf(sharedSettings.Copy().SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
+}
+
+// A text set whole (WM_SETTEXT, the way a program sets a control's text)
+// passes the field's limit, which holds only typing and replacing. OK takes
+// over no more than the 64 characters the settings file keeps.
+TEST_F(SettingsDialogCallsTest, OkTakesOverAFormatSetPastTheLimitCutToWhatTheFileKeeps) {
+  ModalDialogRun run(132, SettingsDialogProc);
+  ASSERT_NE(run.dialog(), nullptr);
+  const HWND field = run.Control(FormatField);
+  EXPECT_EQ(SendMessageW(field, EM_GETLIMITTEXT, 0, 0), 64);
+  // 100 characters, each telling its place: "0123456789" ten times.
+  std::wstring set;
+  for (int i = 0; i < 100; ++i) set += static_cast<wchar_t>(L'0' + i % 10);
+  SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(set.c_str()));
+  ASSERT_EQ(GetWindowTextLengthW(field), 100) << "the limit held the text set whole: nothing to cut";
+  PostMessageW(run.Control(IDOK), BM_CLICK, 0, 0);
+  ASSERT_EQ(run.WaitForResult(5000), std::optional<INT_PTR>(IDOK));
+  const std::u16string taken = TextOf(sharedSettings.Copy().TIME_FORMAT);
+  EXPECT_EQ(taken, std::u16string(set.begin(), set.begin() + 64)) << "took over " << taken.size();
 }
 
 }  // namespace
