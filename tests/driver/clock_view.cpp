@@ -57,18 +57,21 @@ std::wstring DefaultFormatText(const SYSTEMTIME& t) {
 
 namespace {
 
-LOGFONTW DefaultClockFont() {
+LOGFONTW DefaultClockFont() { return ClockFontOfHeight(-13); }
+
+}  // namespace
+
+LOGFONTW ClockFontOfHeight(LONG height) {
   LOGFONTW font{};
-  font.lfHeight = -13;
+  font.lfHeight = height;
   font.lfCharSet = DEFAULT_CHARSET;
   wcscpy(font.lfFaceName, L"ＭＳ ゴシック");
   return font;
 }
 
-}  // namespace
+SIZE DefaultFontTextSize(const std::wstring& text) { return TextSizeIn(DefaultClockFont(), text); }
 
-SIZE DefaultFontTextSize(const std::wstring& text) {
-  const LOGFONTW font = DefaultClockFont();
+SIZE TextSizeIn(const LOGFONTW& font, const std::wstring& text) {
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   HFONT handle = CreateFontIndirectW(&font);

@@ -21,8 +21,12 @@ inline constexpr int DefaultMarginY = 4;
 // written out here independently of the program's formatter.
 std::wstring DefaultFormatText(const SYSTEMTIME& time);
 
-// The size of a text in the default clock font (10-point "ＭＳ ゴシック",
-// -13 pixels high, DEFAULT_CHARSET), measured on the screen.
+// The clock's default font face ("ＭＳ ゴシック", DEFAULT_CHARSET) at a height
+// in pixels (the default is -13: 10 points at 96 DPI).
+LOGFONTW ClockFontOfHeight(LONG height);
+// The size of a text in a font, measured on the screen.
+SIZE TextSizeIn(const LOGFONTW& font, const std::wstring& text);
+// The size of a text in the default clock font, -13 pixels high.
 SIZE DefaultFontTextSize(const std::wstring& text);
 // The text drawn here the way the clock draws it with its default colours
 // (green on black, at 0, 0) in the font, on a bitmap of the size.

@@ -76,20 +76,6 @@ bool ShowsSolid(HWND control, COLORREF colour) {
   return shot.Count(colour) == (client.right - client.left) * (client.bottom - client.top);
 }
 
-SIZE TextSize(const LOGFONTW& logFont, const std::wstring& text) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HFONT font = CreateFontIndirectW(&logFont);
-  HGDIOBJ previous = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, previous);
-  DeleteObject(font);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return size;
-}
-
 // ---- The fixture ------------------------------------------------------------------
 
 class SettingsDialog : public FreshInstall {
@@ -581,7 +567,7 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
     WriteIniValue<std::uint8_t>(ini, L"B_FRAME", 0);
   });
   ASSERT_TRUE(ShowsText(clock_));
-  const SIZE small = TextSize(FontNamed(L"ＭＳ ゴシック", -13), text);
+  const SIZE small = TextSizeIn(FontNamed(L"ＭＳ ゴシック", -13), text);
   ASSERT_TRUE(WaitUntil(
       [&] {
         const RECT r = WindowRect(clock_);
@@ -629,7 +615,7 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
   }
   // The window refits to the text in that font, and the text drawn in it is
   // as tall as the same text drawn here in the stored font.
-  const SIZE large = TextSize(*stored, text);
+  const SIZE large = TextSizeIn(*stored, text);
   EXPECT_TRUE(WaitUntil(
       [&] {
         const RECT r = WindowRect(clock_);
@@ -683,7 +669,7 @@ TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
 
   if (c.field == FormatField) {
     // The format has no field codes: the clock shows it as it stands, all of it.
-    const SIZE size = TextSize(FontNamed(L"ＭＳ ゴシック", -13), whole);
+    const SIZE size = TextSizeIn(FontNamed(L"ＭＳ ゴシック", -13), whole);
     EXPECT_TRUE(
         WaitUntil([&] { return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6; }, 3000))
         << "the clock does not show all " << whole.size() << " characters";
@@ -726,7 +712,7 @@ TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARes
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
 
-  const SIZE size = TextSize(FontNamed(L"ＭＳ ゴシック", -13), kept);
+  const SIZE size = TextSizeIn(FontNamed(L"ＭＳ ゴシック", -13), kept);
   const auto showsKept = [&] { return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6; };
   EXPECT_TRUE(WaitUntil(showsKept, 3000)) << "the clock is not as wide as the 64 characters kept";
   std::vector<std::uint8_t> keptBytes(128, 0);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -50,28 +49,6 @@ std::optional<Scale> ScaleFor(int dpi) {
   return std::nullopt;
 }
 
-LOGFONTW DefaultClockFont(LONG height) {
-  LOGFONTW font{};
-  font.lfHeight = height;
-  font.lfCharSet = DEFAULT_CHARSET;
-  wcscpy(font.lfFaceName, L"ＭＳ ゴシック");
-  return font;
-}
-
-SIZE TextSize(const LOGFONTW& logFont, const std::wstring& text) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HFONT font = CreateFontIndirectW(&logFont);
-  HGDIOBJ previous = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, previous);
-  DeleteObject(font);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return size;
-}
-
 class ClockAtScale : public FreshInstall {
  protected:
   void SetUp() override {
@@ -92,7 +69,7 @@ class ClockAtScale : public FreshInstall {
   // The window once it has the size of the fixed text in the scaled font
   // and margins (the first fit after the start).
   testing::AssertionResult WaitForScaledSize(SIZE& wanted) {
-    const SIZE text = TextSize(DefaultClockFont(scale_->fontHeight), FixedText);
+    const SIZE text = TextSizeIn(ClockFontOfHeight(scale_->fontHeight), FixedText);
     wanted = {text.cx + scale_->marginX, text.cy + scale_->marginY};
     if (WaitUntil([&] {
           const RECT now = WindowRect(clock_);
@@ -114,7 +91,7 @@ TEST_F(ClockAtScale, WindowAndTextAreMadeAtTheScaleFromThe96DpiSettings) {
 
   // In proportion to the same clock at 96 DPI, within two pixels: the font's
   // cell does not scale exactly (its hinting rounds), the height nearly does.
-  const SIZE at96 = TextSize(DefaultClockFont(-13), FixedText);
+  const SIZE at96 = TextSizeIn(ClockFontOfHeight(-13), FixedText);
   const double factor = TestDpi() / 96.0;
   EXPECT_NEAR(wanted.cy, (at96.cy + 4) * factor, 2.0) << "window height; at 96 DPI " << at96.cy + 4;
   EXPECT_NEAR(wanted.cy - scale_->marginY, at96.cy * factor, 2.0) << "text height; at 96 DPI " << at96.cy;
@@ -123,7 +100,7 @@ TEST_F(ClockAtScale, WindowAndTextAreMadeAtTheScaleFromThe96DpiSettings) {
   // font lies, placed at half the scaled margins.
   ASSERT_TRUE(ShowsText(clock_));
   const RECT window = WindowRect(clock_);
-  const PixelImage drawn = DrawLikeTheClock(DefaultClockFont(scale_->fontHeight), FixedText, wanted);
+  const PixelImage drawn = DrawLikeTheClock(ClockFontOfHeight(scale_->fontHeight), FixedText, wanted);
   const std::optional<RECT> ink = drawn.BoundsOfAllBut(DefaultBackgroundColour);
   ASSERT_TRUE(ink.has_value());
   const ScreenShot shot(window);
