@@ -121,6 +121,11 @@ foreach(src IN LISTS QUENMO_WIN32_BENCH)
   target_link_libraries(${name} PRIVATE quenmo_win)
   target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
 endforeach()
+# The yardsticks that tools/bench and tools/measure-app run beside the clock
+# are GUI programs, as the clock is; the bare window also carries the clock's
+# resources (its icon and its manifest).
+set_target_properties(reference_loop bare_window PROPERTIES WIN32_EXECUTABLE ON)
+target_sources(bare_window PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
 
 # The probe that tools/run and tools/measure-app use to look at a running
 # clock from outside: a black box, like the end-to-end driver.
