@@ -11,6 +11,7 @@
 #include "display/clock_renderer_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_signals_win.h"
+#include "display/renderer_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "ntp/ntp_dialog_win.h"
@@ -374,6 +375,12 @@ namespace {
 // Requests posted by the render thread come first.
 LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleRenderRequest(clockRenderer, window, message, wParam, lParam)) return 0;
+  // The render thread draws only the frames that change a pixel: a part of
+  // the window that the system asks to be painted shows the last of them.
+  if (message == WM_PAINT) {
+    PaintFromBackBuffer(clockRenderer, window);
+    return 0;
+  }
   return HandleClockMessage(window, message, wParam, lParam);
 }
 

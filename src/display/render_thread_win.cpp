@@ -23,6 +23,8 @@ struct RenderLoop {
   RenderSignals& signals;
   const SharedSettings& sharedSettings;
   FrameEndObserver frameEndObserver;
+  // The window's DC for every frame, taken once rather than per frame.
+  KeptWindowDC target;
   Settings settings;         // this frame's copy of the shared settings
   LocalTime nowLocal{};      // the local time of this frame
   std::u16string clockText;  // this frame's text; storage reused from frame to frame
@@ -37,7 +39,8 @@ struct RenderLoop {
         renderer(*context.renderer),
         signals(*context.signals),
         sharedSettings(*context.settings),
-        frameEndObserver(context.frameEndObserver) {}
+        frameEndObserver(context.frameEndObserver),
+        target(context.window) {}
 
   bool StopRequested() const { return signals.stopRequested.load(std::memory_order_acquire); }
 
@@ -126,7 +129,6 @@ struct RenderLoop {
   }
 
   void Draw() {
-    WindowDC target(window);
     const bool pressed = signals.dragging.load(std::memory_order_acquire);
     DrawFrame(renderer, target.get(), clockText, pressed ? FrameEdge::Sunken : FrameEdge::Raised, settings);
   }
