@@ -162,6 +162,11 @@ void PaintFromBackBuffer(Renderer& renderer, HWND window) {
   EndPaint(window, &paint);
 }
 
+void ForgetShownFrame(Renderer& renderer) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  renderer.shown.Forget();
+}
+
 void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   renderer.shown.Forget();

@@ -12,8 +12,9 @@
 //
 // Threads: everything runs on the render thread except SetBackgroundBrush,
 // SetRendererTextColor (the settings dialog), PresentBackBuffer (the clock
-// window after a resize) and PaintFromBackBuffer (its paint message), which
-// run on the UI thread; drawLock keeps those apart from drawing. No operation waits for the UI thread: the resize that a
+// window after a resize), PaintFromBackBuffer (its paint message) and
+// ForgetShownFrame (a change of the system's colours), which run on the UI
+// thread; drawLock keeps those apart from drawing. No operation waits for the UI thread: the resize that a
 // fit asks for is posted to the window.
 
 #include <mutex>
@@ -77,6 +78,11 @@ void PresentBackBuffer(Renderer& renderer, HWND window);
 // two drawn frames shows the last frame. Waits for drawLock; a frame due
 // meanwhile is skipped.
 void PaintFromBackBuffer(Renderer& renderer, HWND window);
+// UI thread, when the system's colours, settings, theme or display mode have
+// changed: what a frame draws may then differ (the edge is drawn in system
+// colours), so the next frame is drawn even with the text and edge of the
+// last. Waits for drawLock.
+void ForgetShownFrame(Renderer& renderer);
 // Render thread: replaces the font with one made at dpi, which the margins
 // then follow too (the caller refits afterwards).
 void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi);
