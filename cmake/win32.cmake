@@ -86,7 +86,7 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   target_compile_options(win32_${name} PRIVATE ${QUENMO_WARNINGS})
   # The tests of the dialogs and of the clock window's start-up load the
   # dialogs and the menu from their own module.
-  if(name MATCHES "dialog|clock_startup|display_scale")
+  if(name MATCHES "dialog|clock_|display_scale")
     target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
   endif()
   add_test(NAME win32.${name} COMMAND win32_${name})
