@@ -67,6 +67,8 @@ class ShownFrame {
   bool Shows(std::u16string_view text, ShownEdge edge) const {
     return known_ && edge == edge_ && text == text_;
   }
+  // True when the edge shown is this one (whatever the text).
+  bool ShowsEdge(ShownEdge edge) const { return known_ && edge == edge_; }
   // A frame of this text and edge has been drawn. Reuses the storage, so a
   // text no longer than any before allocates nothing.
   void Record(std::u16string_view text, ShownEdge edge) {

@@ -28,6 +28,10 @@ HFONT CreateFontAtDpi(const LogFontRecord& record, int dpi) {
   return CreateFontIndirectW(&font);
 }
 
+// DrawEdge's raised and sunken edges: an outer and an inner line of one
+// pixel each on every side.
+constexpr int EdgeWidth = 2;
+
 const wchar_t* WideText(std::u16string_view text) { return AsWide(text.data()); }
 int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); }
 
@@ -124,13 +128,27 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
   if (renderer.shown.Shows(text, shownEdge)) return;
   const HDC memory = renderer.memoryDC.get();
   const RECT& area = renderer.bufferRect;
-  FillRect(memory, &area, renderer.backgroundBrush.get());
-  TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
-  if (settings.B_FRAME != 0) {
-    RECT edgeRect = area;  // DrawEdge takes a writable rectangle
-    DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  // The edge covers a band of EdgeWidth pixels all round, over the text.
+  // When the back buffer shows the same edge and nothing else has changed
+  // since, that band is as this frame would draw it: only what lies inside
+  // is drawn, the text clipped to it, and only that is copied.
+  RECT inside = area;
+  InflateRect(&inside, -EdgeWidth, -EdgeWidth);
+  if (shownEdge != ShownEdge::None && renderer.shown.ShowsEdge(shownEdge) && !IsRectEmpty(&inside)) {
+    FillRect(memory, &inside, renderer.backgroundBrush.get());
+    ExtTextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, ETO_CLIPPED, &inside, WideText(text),
+                static_cast<UINT>(text.size()), nullptr);
+    BitBlt(target, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, memory,
+           inside.left, inside.top, SRCCOPY);
+  } else {
+    FillRect(memory, &area, renderer.backgroundBrush.get());
+    TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
+    if (settings.B_FRAME != 0) {
+      RECT edgeRect = area;  // DrawEdge takes a writable rectangle
+      DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    }
+    BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
   }
-  BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
   renderer.shown.Record(text, shownEdge);
 }
 

@@ -599,6 +599,9 @@ struct RedrawCase {
   // draw every pixel. (A change of the text alone may leave what it does
   // not change as the window shows it.)
   bool wholeFrame;
+  std::int32_t offsetX = 6;  // the margins
+  std::int32_t offsetY = 4;
+  bool dragging = false;  // the frames before the change show the sunken edge
 };
 void PrintTo(const RedrawCase& c, std::ostream* out) { *out << c.name; }
 
@@ -685,6 +688,10 @@ class RedrawTest : public RendererTest, public ::testing::WithParamInterface<Red
 TEST_P(RedrawTest, AChangeAfterAnUndrawnFrameIsDrawn) {
   const RedrawCase& c = GetParam();
   settings.B_FRAME = c.frameBefore;
+  settings.N_OFFSET_X = c.offsetX;
+  settings.N_OFFSET_Y = c.offsetY;
+  if (c.dragging) edge = FrameEdge::Sunken;
+  Fit();
   if (c.change == Altered::ShiftedText) {
     const std::optional<TextsApart> texts = FindTextsApart(2);
     ASSERT_TRUE(texts) << "no two texts two pixels apart in any face tried";
@@ -733,6 +740,11 @@ INSTANTIATE_TEST_SUITE_P(
                       RedrawCase{"wider_text", Altered::WiderText, 1, true},
                       RedrawCase{"same_size_text", Altered::SameSizeText, 1, false},
                       RedrawCase{"same_size_text_no_edge", Altered::SameSizeText, 0, false},
+                      // The text reaches into the edge, which covers it there.
+                      RedrawCase{"same_size_text_under_the_edge", Altered::SameSizeText, 1, false, -3, -2},
+                      // A window no more than four pixels high: all edge.
+                      RedrawCase{"same_size_text_all_edge", Altered::SameSizeText, 1, false, 6, -17},
+                      RedrawCase{"same_size_text_sunken", Altered::SameSizeText, 1, false, 6, 4, true},
                       RedrawCase{"shifted_text", Altered::ShiftedText, 1, true},
                       RedrawCase{"system_change", Altered::SystemChange, 1, true}),
     [](const auto& param) { return std::string(param.param.name); });
