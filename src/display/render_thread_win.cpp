@@ -5,6 +5,7 @@
 #include "display/clock_format.h"
 #include "display/frame_pacer.h"
 #include "display/frame_triggers.h"
+#include "display/frame_wait_win.h"
 #include "display/local_time.h"
 #include "display/rate_meter.h"
 #include "display/render_requests_win.h"
@@ -25,6 +26,7 @@ struct RenderLoop {
   FrameEndObserver frameEndObserver;
   // The window's DC for every frame, taken once rather than per frame.
   KeptWindowDC target;
+  FrameWaiter waiter;  // this thread's own timer
   Settings settings;         // this frame's copy of the shared settings
   LocalTime nowLocal{};      // the local time of this frame
   std::u16string clockText;  // this frame's text; storage reused from frame to frame
@@ -40,7 +42,8 @@ struct RenderLoop {
         signals(*context.signals),
         sharedSettings(*context.settings),
         frameEndObserver(context.frameEndObserver),
-        target(context.window) {}
+        target(context.window),
+        waiter(context.frameWait) {}
 
   bool StopRequested() const { return signals.stopRequested.load(std::memory_order_acquire); }
 
@@ -139,10 +142,10 @@ struct RenderLoop {
     PostRateTexts(window, meter.measuredFps, signals.rateLabel.load(std::memory_order_acquire));
   }
 
-  // Sleeps whole milliseconds; the pacer pays back overruns and late wake-ups.
+  // Waits out the rest of the frame (frame_wait_win.h); the pacer pays back
+  // overruns and late wake-ups.
   void Pace() {
-    if (const auto sleep = pacer.SleepBeforeNextFrame(ReadCounter(), settings.N_FRAMERATE))
-      Sleep(static_cast<DWORD>(*sleep));
+    if (const auto ticks = pacer.TicksBeforeNextFrame(ReadCounter(), settings.N_FRAMERATE)) waiter.Wait(*ticks);
     const std::int64_t frameEnd = ReadCounter();
     pacer.EndFrame(frameEnd, settings.N_FRAMERATE);
     if (frameEndObserver != nullptr) frameEndObserver(frameEnd);
