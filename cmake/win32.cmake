@@ -86,7 +86,7 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   target_compile_options(win32_${name} PRIVATE ${QUENMO_WARNINGS})
   # The tests of the dialogs and of the clock window's start-up load the
   # dialogs and the menu from their own module.
-  if(name MATCHES "dialog|clock_startup|display_scale")
+  if(name MATCHES "dialog|clock_|display_scale")
     target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
   endif()
   add_test(NAME win32.${name} COMMAND win32_${name})
@@ -171,6 +171,11 @@ foreach(src IN LISTS QUENMO_WIN32_BENCH)
   target_link_libraries(${name} PRIVATE quenmo_win)
   target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
 endforeach()
+# The yardsticks that tools/bench and tools/measure-app run beside the clock
+# are GUI programs, as the clock is; the bare window also carries the clock's
+# resources (its icon and its manifest).
+set_target_properties(reference_loop bare_window PROPERTIES WIN32_EXECUTABLE ON)
+target_sources(bare_window PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
 
 # The probe that tools/run and tools/measure-app use to look at a running
 # clock from outside: a black box, like the end-to-end driver.

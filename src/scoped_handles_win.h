@@ -1,7 +1,8 @@
 #pragma once
 
 // Scoped holders for platform handles that must be given back: a window's
-// device context, a memory device context, a GDI object, an object selected
+// device context (for a scope, or kept for a drawing thread's life), a memory
+// device context, a GDI object, an object selected
 // into a device context, a loaded menu.
 
 #include "win32.h"
@@ -21,6 +22,31 @@ class WindowDC {
  private:
   HWND window_;
   HDC dc_;
+};
+
+// A window's device context kept for as long as the holder lives, for a
+// thread that draws into the window again and again: taken (GetDC) by the
+// first get() that finds none held, so a refused one is asked for again at
+// the next use, and released with ReleaseDC when the holder goes away. The
+// platform keeps its visible region up to date as the window moves and
+// resizes. Only the thread that holds it draws with it; other code that
+// paints the window gets a device context of its own.
+class KeptWindowDC {
+ public:
+  explicit KeptWindowDC(HWND window) : window_(window) {}
+  ~KeptWindowDC() {
+    if (dc_ != nullptr) ReleaseDC(window_, dc_);
+  }
+  KeptWindowDC(const KeptWindowDC&) = delete;
+  KeptWindowDC& operator=(const KeptWindowDC&) = delete;
+  HDC get() {
+    if (dc_ == nullptr) dc_ = GetDC(window_);
+    return dc_;
+  }
+
+ private:
+  HWND window_;
+  HDC dc_ = nullptr;
 };
 
 // A memory device context compatible with another device context

@@ -1,7 +1,9 @@
 // Runs the frame pacer against a simulated platform whose Sleep wakes only on
 // the ticks of a coarse timer (15.625 ms, the default Windows timer, which the
 // clock does not change) and prints the achieved rate and the spread of the
-// frame intervals. Figures only; nothing is asserted.
+// frame intervals; then against a high-resolution waitable timer, on which
+// the render thread waits the exact ticks left and each wait ends within
+// 0.5 ms after its due time. Figures only; nothing is asserted.
 //
 // The simulated counter runs at 10,000,000 ticks a second. A frame does some
 // work (0.2 to 0.6 ms, varying), then sleeps as the pacer says: Sleep(n) with
@@ -37,6 +39,12 @@ struct Platform {
     const std::int64_t due = now + milliseconds * TicksPerMs;
     now = (due + timerTick - 1) / timerTick * timerTick;
   }
+
+  // A high-resolution timer's wait: it ends from 0 to 0.5 ms after its due time.
+  void WaitOnTimer(std::int64_t ticks) {
+    seed = seed * 1664525u + 1013904223u;
+    now += ticks + (seed >> 8) % (TicksPerMs / 2);
+  }
 };
 
 double Percentile(const std::vector<std::int64_t>& sorted, double fraction) {
@@ -45,6 +53,7 @@ double Percentile(const std::vector<std::int64_t>& sorted, double fraction) {
   return static_cast<double>(sorted[index]) / TicksPerMs;
 }
 
+// timerTick 0: the high-resolution timer.
 void Run(std::int32_t rate, std::int64_t timerTick, const char* timerName, int seconds) {
   Platform platform{timerTick};
   FramePacer pacer;
@@ -58,8 +67,11 @@ void Run(std::int32_t rate, std::int64_t timerTick, const char* timerName, int s
   std::int64_t noSleep = 0;
   while (platform.now < end) {
     platform.Work();
-    const std::optional<std::uint32_t> sleep = pacer.SleepBeforeNextFrame(platform.now, rate);
-    if (!sleep) {
+    if (timerTick == 0) {
+      const std::optional<std::int64_t> ticks = pacer.TicksBeforeNextFrame(platform.now, rate);
+      if (!ticks) ++noSleep;
+      else platform.WaitOnTimer(*ticks);
+    } else if (const std::optional<std::uint32_t> sleep = pacer.SleepBeforeNextFrame(platform.now, rate); !sleep) {
       ++noSleep;
     } else {
       if (*sleep == 0) ++sleepZero;
@@ -75,7 +87,7 @@ void Run(std::int32_t rate, std::int64_t timerTick, const char* timerName, int s
   const double meanFps = static_cast<double>(intervals.size()) / elapsedSeconds;
   std::sort(intervals.begin(), intervals.end());
   std::printf(
-      "pacer %d fps on a %s ms timer: mean %.2f fps, interval p50 %.2f ms p99 %.2f ms "
+      "pacer %d fps on a %s timer: mean %.2f fps, interval p50 %.2f ms p99 %.2f ms "
       "min %.2f ms max %.2f ms (%zu frames in %d s simulated, %lld without sleep, %lld Sleep(0))\n",
       rate, timerName, meanFps, Percentile(intervals, 0.50), Percentile(intervals, 0.99),
       static_cast<double>(intervals.front()) / TicksPerMs,
@@ -88,8 +100,10 @@ void Run(std::int32_t rate, std::int64_t timerTick, const char* timerName, int s
 int main() {
   constexpr std::int64_t defaultTimer = 156'250;  // 15.625 ms
   constexpr int seconds = 300;                    // five simulated minutes
-  for (std::int32_t rate : {30, 60, 120}) Run(rate, defaultTimer, "15.625", seconds);
+  for (std::int32_t rate : {30, 60, 120}) Run(rate, defaultTimer, "15.625 ms", seconds);
   // For comparison: the same loop where the timer runs at 1 ms.
-  Run(60, TicksPerMs, "1", seconds);
+  Run(60, TicksPerMs, "1 ms", seconds);
+  // Where the system offers one: a high-resolution waitable timer.
+  Run(60, 0, "high-resolution", seconds);
   return 0;
 }

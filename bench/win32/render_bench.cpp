@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "display/frame_wait_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_thread_win.h"
 #include "settings/settings.h"
@@ -136,14 +137,15 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 // Runs the render thread at rate for the warm-up plus measuring time and
 // prints one line of figures. GDI objects are counted before the thread starts
 // and after it has ended, so the line shows what a run leaves behind.
-void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
+void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wait = FrameWait::Best,
+                 bool print = true) {
   Settings settings;
   settings.N_FRAMERATE = rate;
   settings.N_SOUND = 0;
   SharedSettings shared;
   shared.Replace(settings);
   RenderSignals signals;
-  RenderThreadContext context{window, &benchRenderer, &signals, &shared, &RecordFrameEnd};
+  RenderThreadContext context{window, &benchRenderer, &signals, &shared, &RecordFrameEnd, wait};
   frameCount.store(0);
   lastMeasuredFps.store(0.0f);
 
@@ -185,9 +187,9 @@ void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
   const double cpuMicroseconds = frames > 0 ? static_cast<double>(cpuAfter - cpuBefore) / 10.0 / frames : 0.0;
 
   std::printf(
-      "rate %d: achieved %.2f fps (measuredFps %.2f), interval p50 %.2f ms p99 %.2f ms max %.2f ms, "
+      "rate %d%s: achieved %.2f fps (measuredFps %.2f), interval p50 %.2f ms p99 %.2f ms max %.2f ms, "
       "cpu %.0f us/frame, gdi objects %+ld\n",
-      rate, achieved, static_cast<double>(measuredFps), Percentile(intervals, 0.50),
+      rate, label, achieved, static_cast<double>(measuredFps), Percentile(intervals, 0.50),
       Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(), cpuMicroseconds,
       gdiAfter - gdiBefore);
   std::fflush(stdout);
@@ -197,10 +199,23 @@ void MeasureRate(HWND window, std::int32_t rate, bool print = true) {
 
 int main() {
   BenchWindow window;
+  {
+    // What the render thread's choice comes to here, after a second of waits.
+    FrameWaiter best(FrameWait::Best);
+    for (int i = 0; i < 60; ++i) best.Wait(166'666);
+    std::printf("frames wait on %s\n",
+                best.OnHighResolutionTimer()    ? "a high-resolution timer: Sleep's waits end late here"
+                : best.HasHighResolutionTimer() ? "Sleep: its waits end on time here (a high-resolution timer is there)"
+                                                : "Sleep: no high-resolution timer here");
+  }
   // An unprinted first run: what the system makes once, on first use (the
   // window's cached device contexts, font caches), is then made before any
   // count.
-  MeasureRate(window.handle(), 60, false);
-  for (const std::int32_t rate : Rates) MeasureRate(window.handle(), rate);
+  MeasureRate(window.handle(), 60, "", FrameWait::Best, false);
+  for (const std::int32_t rate : Rates) MeasureRate(window.handle(), rate, "");
+  // For comparison: the same frames waiting with Sleep by whole milliseconds,
+  // and on the high-resolution timer where there is one.
+  MeasureRate(window.handle(), 60, " on Sleep", FrameWait::Sleep);
+  MeasureRate(window.handle(), 60, " on a high-resolution timer", FrameWait::HighResolutionTimer);
   return 0;
 }

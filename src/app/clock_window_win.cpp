@@ -11,6 +11,7 @@
 #include "display/clock_renderer_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_signals_win.h"
+#include "display/renderer_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "ntp/ntp_dialog_win.h"
@@ -374,6 +375,22 @@ namespace {
 // Requests posted by the render thread come first.
 LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (HandleRenderRequest(clockRenderer, window, message, wParam, lParam)) return 0;
+  // The render thread draws only the frames that change a pixel: a part of
+  // the window that the system asks to be painted shows the last of them.
+  switch (message) {
+    case WM_PAINT:
+      PaintFromBackBuffer(clockRenderer, window);
+      return 0;
+    // The edge is drawn in the system's colours, and the text as the
+    // system's settings smooth it: after a change of either the next frame
+    // is drawn, whatever it shows.
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+    case WM_DISPLAYCHANGE:
+      ForgetShownFrame(clockRenderer);
+      break;  // and on to the usual handling
+  }
   return HandleClockMessage(window, message, wParam, lParam);
 }
 

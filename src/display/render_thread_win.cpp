@@ -5,6 +5,7 @@
 #include "display/clock_format.h"
 #include "display/frame_pacer.h"
 #include "display/frame_triggers.h"
+#include "display/frame_wait_win.h"
 #include "display/local_time.h"
 #include "display/rate_meter.h"
 #include "display/render_requests_win.h"
@@ -23,6 +24,9 @@ struct RenderLoop {
   RenderSignals& signals;
   const SharedSettings& sharedSettings;
   FrameEndObserver frameEndObserver;
+  // The window's DC for every frame, taken once rather than per frame.
+  KeptWindowDC target;
+  FrameWaiter waiter;  // this thread's own timer
   Settings settings;         // this frame's copy of the shared settings
   LocalTime nowLocal{};      // the local time of this frame
   std::u16string clockText;  // this frame's text; storage reused from frame to frame
@@ -37,7 +41,9 @@ struct RenderLoop {
         renderer(*context.renderer),
         signals(*context.signals),
         sharedSettings(*context.settings),
-        frameEndObserver(context.frameEndObserver) {}
+        frameEndObserver(context.frameEndObserver),
+        target(context.window),
+        waiter(context.frameWait) {}
 
   bool StopRequested() const { return signals.stopRequested.load(std::memory_order_acquire); }
 
@@ -126,7 +132,6 @@ struct RenderLoop {
   }
 
   void Draw() {
-    WindowDC target(window);
     const bool pressed = signals.dragging.load(std::memory_order_acquire);
     DrawFrame(renderer, target.get(), clockText, pressed ? FrameEdge::Sunken : FrameEdge::Raised, settings);
   }
@@ -137,10 +142,10 @@ struct RenderLoop {
     PostRateTexts(window, meter.measuredFps, signals.rateLabel.load(std::memory_order_acquire));
   }
 
-  // Sleeps whole milliseconds; the pacer pays back overruns and late wake-ups.
+  // Waits out the rest of the frame (frame_wait_win.h); the pacer pays back
+  // overruns and late wake-ups.
   void Pace() {
-    if (const auto sleep = pacer.SleepBeforeNextFrame(ReadCounter(), settings.N_FRAMERATE))
-      Sleep(static_cast<DWORD>(*sleep));
+    if (const auto ticks = pacer.TicksBeforeNextFrame(ReadCounter(), settings.N_FRAMERATE)) waiter.Wait(*ticks);
     const std::int64_t frameEnd = ReadCounter();
     pacer.EndFrame(frameEnd, settings.N_FRAMERATE);
     if (frameEndObserver != nullptr) frameEndObserver(frameEnd);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "display/frame_wait_win.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
 #include "settings/settings.h"
@@ -16,14 +17,16 @@ using FrameEndObserver = void (*)(std::int64_t frameEnd);
 
 // What one render thread works with: the window it draws, the renderer it
 // draws with, the signals it reads and answers, the settings it copies every
-// frame, and an optional observer of its frame ends. The program passes its
-// own globals; tests and benchmarks pass their own instances.
+// frame, an optional observer of its frame ends and how it waits between
+// frames. The program passes its own globals; tests and benchmarks pass
+// their own instances.
 struct RenderThreadContext {
   HWND window;
   Renderer* renderer;  // the one the window's requests present (HandleRenderRequest)
   RenderSignals* signals;
   const SharedSettings* settings;
   FrameEndObserver frameEndObserver = nullptr;
+  FrameWait frameWait = FrameWait::Best;
 };
 
 // Runs frames until context.signals->stopRequested; returns 0.

@@ -28,6 +28,10 @@ HFONT CreateFontAtDpi(const LogFontRecord& record, int dpi) {
   return CreateFontIndirectW(&font);
 }
 
+// DrawEdge's raised and sunken edges: an outer and an inner line of one
+// pixel each on every side.
+constexpr int EdgeWidth = 2;
+
 const wchar_t* WideText(std::u16string_view text) { return AsWide(text.data()); }
 int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); }
 
@@ -44,6 +48,7 @@ void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
 // monochrome) replaces the back buffer. It starts in the background colour:
 // the window may show it before the next frame has drawn into it.
 void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) {
+  renderer.shown.Forget();
   renderer.backBuffer.Replace(renderer.memoryDC.get(), CreateCompatibleBitmap(windowDC, width, height));
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
@@ -66,12 +71,15 @@ bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view te
   const PixelSize measured{extent.cx, extent.cy};
   const ClockMargins shown = MarginsAtDpi({settings.N_OFFSET_X, settings.N_OFFSET_Y}, renderer.dpi);
   const ClockMargins margins = LimitMargins(shown, measured, DesktopSize());
-  renderer.textOrigin = TextOrigin(margins.x, margins.y);
+  const ScreenPoint origin = TextOrigin(margins.x, margins.y);
+  if (origin.x != renderer.textOrigin.x || origin.y != renderer.textOrigin.y) renderer.shown.Forget();
+  renderer.textOrigin = origin;
   const PixelSize size = FittedWindowSize(measured, margins.x, margins.y);
   // Compared with the last fit, not with the window's current size.
   if (size.width == renderer.bufferRect.right && size.height == renderer.bufferRect.bottom) return false;
 
   renderer.bufferRect = RECT{0, 0, size.width, size.height};
+  renderer.shown.Forget();
   WindowDC windowDC(window);
   // Without the window's device context the back buffer keeps its old size
   // until a later fit finds yet another size.
@@ -84,6 +92,7 @@ bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view te
 
 void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
                   COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi) {
+  renderer.shown.Forget();
   if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
   if (renderer.backgroundBrush.get() == nullptr)
     renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
@@ -112,15 +121,35 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
     OutputDebugStringW(L"RENDER ERROR:ロック中\n");
     return;
   }
+  const ShownEdge shownEdge = settings.B_FRAME == 0     ? ShownEdge::None
+                              : edge == FrameEdge::Sunken ? ShownEdge::Sunken
+                                                          : ShownEdge::Raised;
+  // Every pixel would come out as it is: the frame counts, but draws nothing.
+  if (renderer.shown.Shows(text, shownEdge)) return;
   const HDC memory = renderer.memoryDC.get();
   const RECT& area = renderer.bufferRect;
-  FillRect(memory, &area, renderer.backgroundBrush.get());
-  TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
-  if (settings.B_FRAME != 0) {
-    RECT edgeRect = area;  // DrawEdge takes a writable rectangle
-    DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  // The edge covers a band of EdgeWidth pixels all round, over the text.
+  // When the back buffer shows the same edge and nothing else has changed
+  // since, that band is as this frame would draw it: only what lies inside
+  // is drawn, the text clipped to it, and only that is copied.
+  RECT inside = area;
+  InflateRect(&inside, -EdgeWidth, -EdgeWidth);
+  if (shownEdge != ShownEdge::None && renderer.shown.ShowsEdge(shownEdge) && !IsRectEmpty(&inside)) {
+    FillRect(memory, &inside, renderer.backgroundBrush.get());
+    ExtTextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, ETO_CLIPPED, &inside, WideText(text),
+                static_cast<UINT>(text.size()), nullptr);
+    BitBlt(target, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, memory,
+           inside.left, inside.top, SRCCOPY);
+  } else {
+    FillRect(memory, &area, renderer.backgroundBrush.get());
+    TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
+    if (settings.B_FRAME != 0) {
+      RECT edgeRect = area;  // DrawEdge takes a writable rectangle
+      DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    }
+    BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
   }
-  BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+  renderer.shown.Record(text, shownEdge);
 }
 
 void PresentBackBuffer(Renderer& renderer, HWND window) {
@@ -137,8 +166,28 @@ void PresentBackBuffer(Renderer& renderer, HWND window) {
   ValidateRect(window, nullptr);
 }
 
+void PaintFromBackBuffer(Renderer& renderer, HWND window) {
+  PAINTSTRUCT paint;
+  const HDC target = BeginPaint(window, &paint);
+  if (target != nullptr) {
+    std::lock_guard<std::mutex> guard(renderer.drawLock);
+    const RECT& area = paint.rcPaint;
+    // Before the first fit (and after the release) there is nothing to show.
+    if (renderer.memoryDC.get() != nullptr && renderer.backBuffer.get() != nullptr)
+      BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
+             renderer.memoryDC.get(), area.left, area.top, SRCCOPY);
+  }
+  EndPaint(window, &paint);
+}
+
+void ForgetShownFrame(Renderer& renderer) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  renderer.shown.Forget();
+}
+
 void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
+  renderer.shown.Forget();
   renderer.dpi = UsableDpi(dpi);
   renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
 }
@@ -154,6 +203,7 @@ void ReleaseRenderer(Renderer& renderer) {
   renderer.bufferRect = RECT{};
   renderer.textOrigin = ScreenPoint{};
   renderer.dpi = StandardDpi;
+  renderer.shown.Forget();
 }
 
 void SetBackgroundBrush(Renderer& renderer, COLORREF color) {
@@ -162,6 +212,7 @@ void SetBackgroundBrush(Renderer& renderer, COLORREF color) {
   // select into: InitRenderer makes the brush from the stored setting.
   if (renderer.memoryDC.get() == nullptr) return;
   renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(color));
+  renderer.shown.Forget();
 }
 
 void SetRendererTextColor(Renderer& renderer, COLORREF color) {
@@ -169,4 +220,5 @@ void SetRendererTextColor(Renderer& renderer, COLORREF color) {
   if (renderer.memoryDC.get() == nullptr) return;
   SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
   SetTextColor(renderer.memoryDC.get(), color);
+  renderer.shown.Forget();
 }

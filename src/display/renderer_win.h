@@ -6,16 +6,22 @@
 // the clock text plus the margins. It draws and measures the text it is given;
 // the render loop owns that text.
 //
+// A frame that would leave every pixel as it is (the same text and edge as
+// the last one drawn, and no change to the objects since) is not drawn: the
+// window and the back buffer keep showing the last one.
+//
 // Threads: everything runs on the render thread except SetBackgroundBrush,
-// SetRendererTextColor (the settings dialog) and PresentBackBuffer (the clock
-// window after a resize), which run on the UI thread; drawLock keeps those
-// apart from drawing. No operation waits for the UI thread: the resize that a
+// SetRendererTextColor (the settings dialog), PresentBackBuffer (the clock
+// window after a resize), PaintFromBackBuffer (its paint message) and
+// ForgetShownFrame (a change of the system's colours), which run on the UI
+// thread; drawLock keeps those apart from drawing. No operation waits for the UI thread: the resize that a
 // fit asks for is posted to the window.
 
 #include <mutex>
 #include <string_view>
 
 #include "display/display_scale.h"
+#include "display/renderer.h"
 #include "display/window_placement.h"
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
@@ -34,6 +40,7 @@ struct Renderer {
   int dpi = StandardDpi;                    // the window's DPI that the font and the margins are scaled to
   RECT bufferRect{};                       // 0, 0, width, height of the last fit; all 0 before it
   ScreenPoint textOrigin{};                // where the last fit puts the text: half its margins in effect
+  ShownFrame shown;                        // what the back buffer shows; forgotten by every change above
   // Held by every change of the objects above and by DrawFrame, which only
   // tries it and skips the frame when it is busy. Not re-entrant.
   std::mutex drawLock;
@@ -57,13 +64,25 @@ void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, CO
 // posts the window's resize.
 void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings);
 // Render thread, every frame: fill, text at the last fit's origin, optional
-// edge, one copy to target.
+// edge, one copy to target; nothing when the frame would show what the back
+// buffer shows already (the target is taken to show it too: the window's
+// paint message copies the back buffer, PaintFromBackBuffer).
 void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,
                const Settings& settings);
 // UI thread, right after it has resized the window: copies the back buffer
 // into the whole window, so a grown window shows no unpainted strip until the
 // next frame. Waits for drawLock; a frame due meanwhile is skipped.
 void PresentBackBuffer(Renderer& renderer, HWND window);
+// UI thread, for the window's WM_PAINT: validates what the system asks to be
+// painted and copies the back buffer there, so a window uncovered between
+// two drawn frames shows the last frame. Waits for drawLock; a frame due
+// meanwhile is skipped.
+void PaintFromBackBuffer(Renderer& renderer, HWND window);
+// UI thread, when the system's colours, settings, theme or display mode have
+// changed: what a frame draws may then differ (the edge is drawn in system
+// colours), so the next frame is drawn even with the text and edge of the
+// last. Waits for drawLock.
+void ForgetShownFrame(Renderer& renderer);
 // Render thread: replaces the font with one made at dpi, which the margins
 // then follow too (the caller refits afterwards).
 void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi);

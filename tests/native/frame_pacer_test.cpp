@@ -59,6 +59,67 @@ TEST(FramePacer, SleepsForTheRestOfTheFramePeriod) {
   }
 }
 
+// On a high-resolution timer the wait is the ticks left, not whole
+// milliseconds: what Sleep would cut off (and round up to Sleep(0)) stays.
+TEST(FramePacer, WaitsTheTicksLeftOnATimer) {
+  struct Case {
+    const char* name;
+    std::int32_t rate;
+    std::int64_t paceDebt;
+    std::int64_t elapsed;
+    std::optional<std::int64_t> ticks;
+  };
+  const Case cases[] = {
+      {"60 fps, nothing used", 60, 0, 0, 166'666},
+      {"60 fps, a late wake-up of 0.6 ms is paid back", 60, 6'000, 6'666, 154'000},
+      {"60 fps, negative debt lengthens it", 60, -100'000, 0, 266'666},
+      {"9,999 ticks left", 60, 0, 156'667, 9'999},
+      {"one tick left", 60, 0, 166'665, 1},
+      {"nothing left: no wait", 60, 0, 166'666, std::nullopt},
+      {"overrun: no wait", 60, 0, 200'000, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    FramePacer pacer;
+    pacer.frameStart = 5'000'000'000;
+    pacer.paceDebt = c.paceDebt;
+    EXPECT_EQ(pacer.TicksBeforeNextFrame(pacer.frameStart + c.elapsed, c.rate), c.ticks) << c.name;
+  }
+}
+
+// Sleep's waits tell a fine system timer from Windows' default coarse one:
+// three waits in a row that end more than 2 ms after what was asked.
+TEST(SleepWatch, TellsACoarseTimerByThreeLateWaitsInARow) {
+  struct Wait {
+    std::uint32_t ms;
+    std::int64_t took;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Wait> waits;
+    bool coarse;
+  };
+  const Case cases[] = {
+      {"on time, as Sleep wakes under Wine", {{16, 160'700}, {16, 162'200}, {16, 161'000}, {16, 160'900}}, false},
+      {"the 15.625 ms timer: 31.25 ms for Sleep(16)", {{16, 312'500}, {16, 312'500}, {16, 312'500}}, true},
+      {"two late, one on time, two late", {{16, 312'500}, {16, 312'500}, {16, 160'500}, {5, 156'250}, {16, 312'500}},
+       false},
+      {"exactly 2 ms late is on time", {{10, 120'000}, {10, 120'000}, {10, 120'000}}, false},
+      {"one tick more than 2 ms late", {{10, 120'001}, {10, 120'001}, {10, 120'001}}, true},
+      // Sleep(0) returns at once or after a time slice: it tells nothing.
+      {"Sleep(0) neither counts nor breaks a run", {{16, 312'500}, {0, 156'250}, {0, 0}, {16, 312'500}, {1, 156'250}},
+       true},
+      {"once coarse, coarse for good", {{1, 156'250}, {2, 156'250}, {3, 156'250}, {16, 160'000}, {16, 160'000}},
+       true},
+  };
+  for (const Case& c : cases) {
+    SleepWatch watch;
+    bool answered = false;
+    for (const Wait& w : c.waits) answered = watch.NoteSleep(w.ms, w.took);
+    EXPECT_EQ(answered, c.coarse) << c.name;
+    EXPECT_EQ(watch.Coarse(), c.coarse) << c.name;
+  }
+}
+
 struct EndFrameCase {
   const char* name;
   std::int32_t rate;

@@ -80,8 +80,8 @@ void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relax
 }  // namespace
 
 RenderThreadRun::RenderThreadRun(HWND window, Renderer& renderer, const Settings& initial,
-                                 FrameEndObserver observer)
-    : context_{window, &renderer, &signals, &settings, observer != nullptr ? observer : &CountFrame} {
+                                 FrameEndObserver observer, FrameWait wait)
+    : context_{window, &renderer, &signals, &settings, observer != nullptr ? observer : &CountFrame, wait} {
   settings.Replace(initial);
 }
 

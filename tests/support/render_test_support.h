@@ -38,11 +38,12 @@ PixelImage ReferenceText(const LogFontRecord& font, const std::u16string& text, 
 // (a TestWindow's own, so its resizes present it), with its own signals and
 // settings (the test changes them as the UI thread would) and a count of the
 // frames it has ended, or an observer of the test's own in place of that
-// count. Stopped, if still running, when it goes away.
+// count, and waiting between frames as wait says. Stopped, if still running,
+// when it goes away.
 class RenderThreadRun {
  public:
   RenderThreadRun(HWND window, Renderer& renderer, const Settings& settings,
-                  FrameEndObserver observer = nullptr);
+                  FrameEndObserver observer = nullptr, FrameWait wait = FrameWait::Best);
   ~RenderThreadRun();
   RenderThreadRun(const RenderThreadRun&) = delete;
   RenderThreadRun& operator=(const RenderThreadRun&) = delete;

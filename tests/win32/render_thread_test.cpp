@@ -125,7 +125,7 @@ class RenderThreadTest : public ::testing::Test {
   // by CountFrame.
   void StartThread() {
     framesEnded.store(0);
-    run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame);
+    run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame, wait);
     ASSERT_TRUE(run->Start());
   }
 
@@ -139,6 +139,7 @@ class RenderThreadTest : public ::testing::Test {
   }
 
   Settings settings;
+  FrameWait wait = FrameWait::Best;
   std::unique_ptr<TestWindow> window;
   std::unique_ptr<RenderThreadRun> run;
 };
@@ -263,6 +264,7 @@ struct RateCase {
   double highest;
   double shortestMs;  // what the median time between two frame ends may be
   double longestMs;
+  FrameWait wait = FrameWait::Best;
 };
 void PrintTo(const RateCase& row, std::ostream* out) { *out << row.name; }
 
@@ -282,6 +284,7 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   HWND label = dialog.AddStaticChild(1028);
   ASSERT_NE(label, nullptr);
   settings.N_FRAMERATE = rate.frameRate;
+  wait = rate.wait;
   frameWorkMs.store(rate.frameWorkMs);
   StartThread();
   run->signals.rateLabel.store(label, std::memory_order_release);
@@ -317,6 +320,10 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
 const RateCase RateCases[] = {
     // Half to one and a half times the target and its 50 ms period.
     {"FramesWithTimeToSpareRunAtTheTarget", 20, 0, 10.0, 30.0, 25.0, 75.0},
+    // The same on each way of waiting, whichever the system would choose.
+    {"FramesOnAHighResolutionTimerRunAtTheTarget", 20, 0, 10.0, 30.0, 25.0, 75.0,
+     FrameWait::HighResolutionTimer},
+    {"FramesOnSleepRunAtTheTarget", 20, 0, 10.0, 30.0, 25.0, 75.0, FrameWait::Sleep},
     // Every frame takes 100 ms of work: about 10 frames a second, not the 20
     // asked for, and no sleep between them.
     {"FramesLongerThanThePeriodShowWhatTheyAchieve", 20, 100, 5.0, 12.0, 100.0, 200.0},

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,6 +56,54 @@ std::string KeepPictures(const PixelImage& expected, const PixelImage& actual, c
 int Width(const RECT& rect) { return rect.right - rect.left; }
 int Height(const RECT& rect) { return rect.bottom - rect.top; }
 
+// The window read back from the screen once the screen shows what was drawn
+// into it (two equal reads in a row).
+PixelImage SettledCapture(const TestWindow& window) {
+  // Wine keeps a window's pixels in a surface of its own and copies it to
+  // the screen when a thread goes idle in its message loop (or when the
+  // drawing goes on for longer than that thread has been idle). The
+  // window's thread goes idle after each of these two requests.
+  window.WaitForPostedRequests();
+  window.WaitForPostedRequests();
+  PixelImage last = CaptureWindowOnScreen(window.handle());
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    Sleep(20);
+    PixelImage now = CaptureWindowOnScreen(window.handle());
+    if (now == last) return now;
+    last = now;
+  }
+  return last;
+}
+
+// Paints the whole window in colour from the test's thread, behind the
+// renderer's back: what a later frame leaves undrawn keeps the colour.
+void PaintOver(const TestWindow& window, COLORREF colour) {
+  WindowDC target(window.handle());
+  HBRUSH brush = CreateSolidBrush(colour);
+  RECT client{};
+  GetClientRect(window.handle(), &client);
+  FillRect(target.get(), &client, brush);
+  DeleteObject(brush);
+}
+
+// The first frame of a renderer that has drawn nothing before, made with
+// these settings and this text at dpi in a window of its own: what any frame
+// with the same inputs must show.
+PixelImage FreshFrame(const Settings& settings, const std::u16string& text, FrameEdge edge, int dpi) {
+  TestWindow fresh(200, 320, 30, 12, RGB(0xFF, 0x00, 0xFF));
+  InitRenderer(fresh.renderer(), fresh.handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, text,
+               settings, dpi);
+  fresh.WaitForPostedRequests();
+  UpdateWindow(fresh.handle());
+  {
+    WindowDC target(fresh.handle());
+    DrawFrame(fresh.renderer(), target.get(), text, edge, settings);
+  }
+  PixelImage image = SettledCapture(fresh);
+  ReleaseRenderer(fresh.renderer());
+  return image;
+}
+
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,22 +145,7 @@ class RendererTest : public ::testing::Test {
     return SettledScreen();
   }
 
-  PixelImage SettledScreen() const {
-    // Wine keeps a window's pixels in a surface of its own and copies it to
-    // the screen when a thread goes idle in its message loop (or when the
-    // drawing goes on for longer than that thread has been idle). The
-    // window's thread goes idle after each of these two requests.
-    window->WaitForPostedRequests();
-    window->WaitForPostedRequests();
-    PixelImage last = CaptureWindowOnScreen(window->handle());
-    for (int attempt = 0; attempt < 50; ++attempt) {
-      Sleep(20);
-      PixelImage now = CaptureWindowOnScreen(window->handle());
-      if (now == last) return now;
-      last = now;
-    }
-    return last;
-  }
+  PixelImage SettledScreen() const { return SettledCapture(*window); }
 
   Settings settings;
   std::u16string clockText;  // what the render loop would hand the renderer
@@ -525,6 +559,196 @@ TEST_F(RendererTest, FailedMeasurementChangesNothing) {
   EXPECT_EQ(Width(window->ScreenRect()), Width(before));
 }
 
+// ---- Frames that would change no pixel ------------------------------------------
+
+TEST_F(RendererTest, AFrameOfTheTextAndEdgeShownDrawsNothing) {
+  settings.B_FRAME = 1;
+  const PixelImage first = DrawAndCapture();
+  ASSERT_EQ(first.Count(Sentinel), 0u);
+  PaintOver(*window, Sentinel);
+  const std::size_t all = static_cast<std::size_t>(first.width() * first.height());
+  EXPECT_EQ(DrawAndCapture().Count(Sentinel), all) << "the same text and edge again: nothing drawn";
+  // Nor does the window's own paint message come into it: the frame did not
+  // reach the window at all.
+  EXPECT_EQ(DrawAndCapture().Count(Sentinel), all);
+}
+
+// After a frame that drew nothing, a change of anything a frame shows is
+// drawn: the window then shows what a renderer that never drew before shows
+// with the new inputs.
+enum class Altered {
+  TextColour,     // the settings dialog's text colour
+  Background,     // its background colour
+  Sunken,         // dragging starts
+  EdgeOff,        // B_FRAME cleared
+  EdgeOn,         // B_FRAME set
+  Font,           // a font chosen, then the refit
+  UnderlinedFont, // the same font underlined: no refit
+  Dpi,            // the window moved to a monitor at 144 DPI
+  WiderText,      // a text that refits the window
+  SameSizeText,   // other digits of the same width: no refit
+  ShiftedText,    // a narrower text and a wider margin: the same size, the text moved
+  SystemChange,   // the system's colours or settings changed
+};
+
+struct RedrawCase {
+  const char* name;
+  Altered change;
+  std::uint8_t frameBefore;  // B_FRAME of the frames before the change
+  // The window is painted over before the change: the frame after it must
+  // draw every pixel. (A change of the text alone may leave what it does
+  // not change as the window shows it.)
+  bool wholeFrame;
+  std::int32_t offsetX = 6;  // the margins
+  std::int32_t offsetY = 4;
+  bool dragging = false;  // the frames before the change show the sunken edge
+};
+void PrintTo(const RedrawCase& c, std::ostream* out) { *out << c.name; }
+
+// Two texts in some face whose widths differ by exactly pixels (same height).
+struct TextsApart {
+  LogFontRecord font;
+  std::u16string wide;
+  std::u16string narrow;
+};
+std::optional<TextsApart> FindTextsApart(int pixels) {
+  const std::u16string base = u"12:34:56";
+  for (const char16_t* face : {u"Tahoma", u"ＭＳ Ｐゴシック", u"Arial", u"DejaVu Sans"})
+    for (std::int32_t height = -20; height <= -12; ++height) {
+      const LogFontRecord font = TestFont(height, face);
+      for (char16_t a = 0x21; a < 0x7F; ++a)
+        for (char16_t b = 0x21; b < 0x7F; ++b) {
+          const std::u16string wide = base + a, narrow = base + b;
+          const SIZE w = MeasureText(font, wide), n = MeasureText(font, narrow);
+          if (w.cx == n.cx + pixels && w.cy == n.cy) return TextsApart{font, wide, narrow};
+        }
+    }
+  return std::nullopt;
+}
+
+class RedrawTest : public RendererTest, public ::testing::WithParamInterface<RedrawCase> {
+ protected:
+  void Apply(Altered change) {
+    switch (change) {
+      case Altered::TextColour:
+        settings.TX_COLOR = RGB(0x10, 0xE0, 0x60);
+        SetRendererTextColor(renderer(), settings.TX_COLOR);
+        break;
+      case Altered::Background:
+        settings.BG_COLOR = RGB(0x60, 0x10, 0x30);
+        SetBackgroundBrush(renderer(), settings.BG_COLOR);
+        break;
+      case Altered::Sunken:
+        edge = FrameEdge::Sunken;
+        break;
+      case Altered::EdgeOff:
+        settings.B_FRAME = 0;
+        break;
+      case Altered::EdgeOn:
+        settings.B_FRAME = 1;
+        break;
+      case Altered::Font:
+        settings.LOGFONT = TestFont(-26, u"Tahoma");
+        RecreateFont(renderer(), settings.LOGFONT, dpi);
+        Fit();
+        break;
+      case Altered::UnderlinedFont:  // the same face and size, underlined
+        settings.LOGFONT.lfUnderline = 1;
+        RecreateFont(renderer(), settings.LOGFONT, dpi);
+        Fit();
+        break;
+      case Altered::Dpi:
+        dpi = 144;
+        RecreateFont(renderer(), settings.LOGFONT, dpi);
+        Fit();
+        break;
+      case Altered::WiderText:
+        clockText = u"12:34:56 78";
+        Fit();
+        break;
+      case Altered::SameSizeText:
+        clockText = u"12:34:57";
+        Fit();
+        break;
+      case Altered::ShiftedText:
+        clockText = shifted.narrow;
+        settings.N_OFFSET_X += 2;
+        Fit();
+        break;
+      case Altered::SystemChange:
+        ForgetShownFrame(renderer());
+        break;
+    }
+  }
+
+  int dpi = StandardDpi;
+  TextsApart shifted{};
+};
+
+TEST_P(RedrawTest, AChangeAfterAnUndrawnFrameIsDrawn) {
+  const RedrawCase& c = GetParam();
+  settings.B_FRAME = c.frameBefore;
+  settings.N_OFFSET_X = c.offsetX;
+  settings.N_OFFSET_Y = c.offsetY;
+  if (c.dragging) edge = FrameEdge::Sunken;
+  Fit();
+  if (c.change == Altered::ShiftedText) {
+    const std::optional<TextsApart> texts = FindTextsApart(2);
+    ASSERT_TRUE(texts) << "no two texts two pixels apart in any face tried";
+    shifted = *texts;
+    settings.LOGFONT = shifted.font;
+    RecreateFont(renderer(), settings.LOGFONT, dpi);
+    clockText = shifted.wide;
+    Fit();
+  }
+  const PixelImage before = DrawAndCapture();
+  const RECT fittedBefore = renderer().bufferRect;
+  const ScreenPoint originBefore = renderer().textOrigin;
+  // The same frame again draws nothing (AFrameOfTheTextAndEdgeShownDrawsNothing).
+  EXPECT_TRUE(DrawAndCapture() == before);
+
+  if (c.wholeFrame) PaintOver(*window, Sentinel);
+  Apply(c.change);
+  if (c.change == Altered::UnderlinedFont) {
+    ASSERT_EQ(renderer().bufferRect.right, fittedBefore.right) << "the underlined font is as wide";
+    ASSERT_EQ(renderer().bufferRect.bottom, fittedBefore.bottom) << "the underlined font is as high";
+  }
+  if (c.change == Altered::ShiftedText) {
+    ASSERT_EQ(renderer().bufferRect.right, fittedBefore.right) << "the window keeps its size";
+    ASSERT_EQ(renderer().textOrigin.x, originBefore.x + 1) << "the text moves one pixel right";
+  }
+  const PixelImage after = DrawAndCapture();
+  const PixelImage expected = FreshFrame(settings, clockText, edge, dpi);
+  // A change of the system's colours or settings that leaves the frame as
+  // it was still draws it: the painted-over window shows that it did.
+  if (c.change != Altered::SystemChange) {
+    EXPECT_FALSE(expected == before) << "the change shows";
+  }
+  EXPECT_TRUE(after == expected) << KeepPictures(expected, after, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RedrawTest,
+    ::testing::Values(RedrawCase{"text_colour", Altered::TextColour, 1, true},
+                      RedrawCase{"background", Altered::Background, 1, true},
+                      RedrawCase{"sunken_edge", Altered::Sunken, 1, true},
+                      RedrawCase{"edge_off", Altered::EdgeOff, 1, true},
+                      RedrawCase{"edge_on", Altered::EdgeOn, 0, true},
+                      RedrawCase{"font", Altered::Font, 1, true},
+                      RedrawCase{"underlined_font", Altered::UnderlinedFont, 1, true},
+                      RedrawCase{"dpi", Altered::Dpi, 1, true},
+                      RedrawCase{"wider_text", Altered::WiderText, 1, true},
+                      RedrawCase{"same_size_text", Altered::SameSizeText, 1, false},
+                      RedrawCase{"same_size_text_no_edge", Altered::SameSizeText, 0, false},
+                      // The text reaches into the edge, which covers it there.
+                      RedrawCase{"same_size_text_under_the_edge", Altered::SameSizeText, 1, false, -3, -2},
+                      // A window no more than four pixels high: all edge.
+                      RedrawCase{"same_size_text_all_edge", Altered::SameSizeText, 1, false, 6, -17},
+                      RedrawCase{"same_size_text_sunken", Altered::SameSizeText, 1, false, 6, 4, true},
+                      RedrawCase{"shifted_text", Altered::ShiftedText, 1, true},
+                      RedrawCase{"system_change", Altered::SystemChange, 1, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
 // What one frame drawn by the drawing thread looked like.
 struct FrameSeen {
   int index;            // order in which frames started
@@ -563,14 +787,18 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
   frames.reserve(50000);
   // The render thread's part: frame after frame into the window, each read
   // back from the window's device context before the next one starts. The
-  // window is painted with the sentinel first, so a skipped frame shows.
+  // window is painted with the sentinel first, so a skipped frame shows. The
+  // text alternates between two of one width, so that every frame has
+  // something to draw and only a busy renderer skips one.
+  const std::u16string frameTexts[2] = {clockText, u"12:34:57"};
+  ASSERT_EQ(MeasureText(settings.LOGFONT, frameTexts[0]).cx, MeasureText(settings.LOGFONT, frameTexts[1]).cx);
   std::thread render([&] {
     WindowDC target(window->handle());
     HBRUSH sentinel = CreateSolidBrush(Sentinel);
     while (!stop.load()) {
       FillRect(target.get(), &area, sentinel);
       const int index = started.fetch_add(1);
-      DrawFrame(renderer(), target.get(), clockText, edge, settings);
+      DrawFrame(renderer(), target.get(), frameTexts[index % 2], edge, settings);
       frames.push_back(Inspect(index, CaptureDC(target.get(), 0, 0, area.right, area.bottom)));
       finished.fetch_add(1);
     }

@@ -4,14 +4,16 @@
 //
 //   app_probe rect         the clock window's rectangle: left top right bottom
 //   app_probe title        the clock window's title
-//   app_probe close        prints the clock window's rectangle, posts WM_CLOSE
-//                          to it (the orderly way) and waits up to 10 s for it
-//                          to go away
+//   app_probe close [CLASS]
+//                          prints the rectangle of the clock window (or of
+//                          the window of CLASS), posts WM_CLOSE to it (the
+//                          orderly way) and waits up to 10 s for it to go away
 //   app_probe stats        Windows pid, CPU time (user + kernel, ms), working
 //                          set and private bytes (KiB) of the clock's process
-//   app_probe first-frame EXE
+//   app_probe first-frame EXE [CLASS]
 //                          starts EXE and prints the milliseconds from
 //                          CreateProcessW to the first text pixel on screen
+//                          in its window of CLASS (default: the clock's)
 //   app_probe version EXE  the version resource of EXE as the file's
 //                          properties show it: the fixed file and product
 //                          versions, then FileVersion and ProductVersion of
@@ -98,14 +100,14 @@ int PrintTitle() {
   return 0;
 }
 
-int Close() {
-  HWND clock = FindClock();
-  if (clock == nullptr) return Fail("no clock window");
+int Close(const wchar_t* windowClass) {
+  HWND clock = FindWindowW(windowClass, nullptr);
+  if (clock == nullptr) return Fail("no window of that class");
   PrintWindowRect(clock);
   std::fflush(stdout);
   PostMessageW(clock, WM_CLOSE, 0, 0);
   for (int i = 0; i < 1000 && IsWindow(clock); ++i) Sleep(10);
-  return IsWindow(clock) ? Fail("the clock window is still there after 10 s") : 0;
+  return IsWindow(clock) ? Fail("the window is still there after 10 s") : 0;
 }
 
 int PrintStats() {
@@ -129,9 +131,10 @@ int PrintStats() {
 }
 
 // From just before CreateProcessW to the first frame: a pixel of the default
-// text colour inside the clock window's rectangle.
-int TimeFirstFrame(const wchar_t* exe) {
-  if (FindClock() != nullptr) return Fail("a clock is already running");
+// text colour inside the rectangle of the started program's window of
+// windowClass.
+int TimeFirstFrame(const wchar_t* exe, const wchar_t* windowClass) {
+  if (FindWindowW(windowClass, nullptr) != nullptr) return Fail("a window of that class is already there");
   std::vector<wchar_t> commandLine(exe, exe + wcslen(exe) + 1);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -144,7 +147,7 @@ int TimeFirstFrame(const wchar_t* exe) {
   double windowMs = -1;
   double frameMs = -1;
   while (Milliseconds(Now() - start) < 20000 && frameMs < 0) {
-    HWND clock = FindClock();
+    HWND clock = FindWindowW(windowClass, nullptr);
     RECT rect{};
     if (clock != nullptr && IsWindowVisible(clock) && GetWindowRect(clock, &rect)) {
       if (windowMs < 0) windowMs = Milliseconds(Now() - start);
@@ -289,11 +292,12 @@ int main() {
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc >= 2 && wcscmp(argv[1], L"rect") == 0) return PrintRect();
   if (argc >= 2 && wcscmp(argv[1], L"title") == 0) return PrintTitle();
-  if (argc >= 2 && wcscmp(argv[1], L"close") == 0) return Close();
+  if (argc >= 2 && wcscmp(argv[1], L"close") == 0) return Close(argc >= 3 ? argv[2] : ClockClass);
   if (argc >= 2 && wcscmp(argv[1], L"stats") == 0) return PrintStats();
-  if (argc >= 3 && wcscmp(argv[1], L"first-frame") == 0) return TimeFirstFrame(argv[2]);
+  if (argc >= 3 && wcscmp(argv[1], L"first-frame") == 0)
+    return TimeFirstFrame(argv[2], argc >= 4 ? argv[3] : ClockClass);
   if (argc >= 3 && wcscmp(argv[1], L"version") == 0) return PrintVersion(argv[2]);
   if (argc >= 2 && wcscmp(argv[1], L"dialogs") == 0) return PrintDialogFigures();
-  std::fprintf(stderr, "usage: app_probe rect | title | close | stats | first-frame EXE | version EXE | dialogs\n");
+  std::fprintf(stderr, "usage: app_probe rect | title | close [CLASS] | stats | first-frame EXE [CLASS] | version EXE | dialogs\n");
   return 2;
 }
