@@ -12,6 +12,7 @@
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
 #include "display/time_source_win.h"
+#include "late_bound_win.h"
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
 
@@ -95,7 +96,7 @@ struct RenderLoop {
 
   void PlayHourlyChime() {
     if (chime.ShouldPlay(settings.N_SOUND != 0, nowLocal.minute))
-      PlaySoundW(AsWide(settings.SOUND_FILE), nullptr, SND_FILENAME | SND_ASYNC);
+      LatePlaySoundW(AsWide(settings.SOUND_FILE), nullptr, SND_FILENAME | SND_ASYNC);
   }
 
   void RefitEveryTenSeconds() {

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "late_bound_win.h"
+
 static_assert(sizeof(LocalTime) == sizeof(SYSTEMTIME));
 
 UtcTime ReadPreciseUtcClock() {
@@ -12,7 +14,7 @@ UtcTime ReadPreciseUtcClock() {
 
 std::int32_t ReadSystemRandomBits(std::uint64_t& bits) {
   // Only STATUS_SUCCESS (0) counts: no other status says the buffer was filled.
-  return BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits,
+  return LateBCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits,
                          BCRYPT_USE_SYSTEM_PREFERRED_RNG);
 }
 

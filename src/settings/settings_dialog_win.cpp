@@ -14,6 +14,7 @@
 #include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
+#include "late_bound_win.h"
 #include "res/app_title.h"
 #include "res/settings_dialog_ids.h"
 #include "scoped_handles_win.h"
@@ -21,7 +22,7 @@
 #include "settings/settings_dialog.h"
 #include "settings/shared_settings_win.h"
 
-SettingsDialogCalls settingsDialogCalls{ChooseFontW, PlaySoundW};
+SettingsDialogCalls settingsDialogCalls{LateChooseFontW, LatePlaySoundW};
 
 namespace {
 
@@ -221,7 +222,7 @@ void ChooseColour(HWND dialog, int button) {
       sharedSettings.Read([background](const Settings& s) { return background ? s.BG_COLOR : s.TX_COLOR; });
   chooser.lpCustColors = customColors.data();
   chooser.Flags = CC_RGBINIT | CC_FULLOPEN;
-  if (ChooseColorW(&chooser)) {
+  if (LateChooseColorW(&chooser)) {
     (background ? bgSwatchBrush : textSwatchBrush).Replace(CreateSolidBrush(chooser.rgbResult));
     TakeChosenColour(clockRenderer, sharedSettings,
                      background ? ChosenColour::Background : ChosenColour::Text, chooser.rgbResult);
