@@ -22,25 +22,13 @@
 #include "display/clock_format.h"
 #include "display/frame_pacer.h"
 #include "display/local_time.h"
+#include "display/time_source_win.h"
 #include "settings/settings.h"
 #include "win32.h"
 
 namespace {
 
 std::atomic<bool> stopRequested{false};
-
-LocalTime Now() {
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  return LocalTime{now.wYear, now.wMonth,  now.wDayOfWeek, now.wDay,
-                   now.wHour, now.wMinute, now.wSecond,    now.wMilliseconds};
-}
-
-std::int64_t Counter() {
-  LARGE_INTEGER counter;
-  QueryPerformanceCounter(&counter);
-  return counter.QuadPart;
-}
 
 struct Loop {
   HWND window;
@@ -62,7 +50,7 @@ struct Loop {
     std::memcpy(&logFont, &defaults.LOGFONT, sizeof logFont);
     font = CreateFontIndirectW(&logFont);
     brush = CreateSolidBrush(defaults.BG_COLOR);
-    FormatClockText(text, format.c_str(), Now());
+    FormatClockText(text, format.c_str(), ReadLocalTime());
 
     HDC windowDC = GetDC(window);
     memory = CreateCompatibleDC(windowDC);
@@ -79,7 +67,7 @@ struct Loop {
   }
 
   void DrawFrame() {
-    FormatClockText(text, format.c_str(), Now());
+    FormatClockText(text, format.c_str(), ReadLocalTime());
     FillRect(memory, &area, brush);
     TextOutW(memory, defaults.N_OFFSET_X / 2, defaults.N_OFFSET_Y / 2, AsWide(text.c_str()),
              static_cast<int>(text.size()));
@@ -93,11 +81,11 @@ struct Loop {
   void Run() {
     Start();
     FramePacer pacer;
-    pacer.frameStart = Counter();
+    pacer.frameStart = ReadCounter();
     while (!stopRequested.load(std::memory_order_acquire)) {
       DrawFrame();
-      if (const auto sleep = pacer.SleepBeforeNextFrame(Counter(), rate)) Sleep(*sleep);
-      pacer.EndFrame(Counter(), rate);
+      if (const auto sleep = pacer.SleepBeforeNextFrame(ReadCounter(), rate)) Sleep(*sleep);
+      pacer.EndFrame(ReadCounter(), rate);
     }
     SelectObject(memory, firstBitmap);
     SelectObject(memory, firstFont);
