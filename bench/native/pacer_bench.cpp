@@ -1,109 +1,64 @@
-// Runs the frame pacer against a simulated platform whose Sleep wakes only on
-// the ticks of a coarse timer (15.625 ms, the default Windows timer, which the
-// clock does not change) and prints the achieved rate and the spread of the
-// frame intervals; then against a high-resolution waitable timer, on which
-// the render thread waits the exact ticks left and each wait ends within
-// 0.5 ms after its due time. Figures only; nothing is asserted.
+// Runs the frame pacing (the program's pacer and waiter) on a simulated
+// machine and prints, for each timer, the achieved rate, the spread of the
+// frame intervals and how late each second's first frame is drawn after the
+// second begins. The timers: Windows' default 15.625 ms timer, which the
+// clock does not change, found out by the waits and replaced by the
+// high-resolution timer (each wait ends 0.5 ms after its due time); the same
+// coarse timer where there is no high-resolution one; a 1 ms timer; Sleep as
+// it wakes under Wine (0.1 ms late). Figures only; nothing is asserted.
 //
-// The simulated counter runs at 10,000,000 ticks a second. A frame does some
-// work (0.2 to 0.6 ms, varying), then sleeps as the pacer says: Sleep(n) with
-// n > 0 wakes at the first timer tick at or after now + n ms; Sleep(0) returns
-// at once, as it does when no other thread is ready to run. The interval of a
-// frame is the time between the ends of two frames (the moment a frame's
-// sleep ends is where the next frame's text is drawn).
+// A frame does 0.2 to 1.0 ms of work, varying; the interval of a frame is the
+// time on the clock between the starts of two frames (where each draws).
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <vector>
 
-#include "display/frame_pacer.h"
+#include "../../tests/shared/simulated_frames.h"
 
 namespace {
 
-constexpr std::int64_t TicksPerMs = PacerTicksPerMillisecond;
-
-struct Platform {
-  std::int64_t timerTick;  // wake-up granularity of Sleep, in counter ticks
-  std::int64_t now = 3'000'000'017;  // an arbitrary counter value, off the tick grid
-  std::uint32_t seed = 2025;
-
-  void Work() {
-    seed = seed * 1664525u + 1013904223u;
-    now += 2'000 + (seed >> 8) % 4'000;
-  }
-
-  void Sleep(std::uint32_t milliseconds) {
-    if (milliseconds == 0) return;
-    const std::int64_t due = now + milliseconds * TicksPerMs;
-    now = (due + timerTick - 1) / timerTick * timerTick;
-  }
-
-  // A high-resolution timer's wait: it ends from 0 to 0.5 ms after its due time.
-  void WaitOnTimer(std::int64_t ticks) {
-    seed = seed * 1664525u + 1013904223u;
-    now += ticks + (seed >> 8) % (TicksPerMs / 2);
-  }
-};
+constexpr double TicksPerMs = static_cast<double>(PacerTicksPerMillisecond);
 
 double Percentile(const std::vector<std::int64_t>& sorted, double fraction) {
+  if (sorted.empty()) return 0.0;
   const double rank = fraction * static_cast<double>(sorted.size() - 1);
-  const std::size_t index = static_cast<std::size_t>(rank + 0.5);
-  return static_cast<double>(sorted[index]) / TicksPerMs;
+  return static_cast<double>(sorted[static_cast<std::size_t>(rank + 0.5)]) / TicksPerMs;
 }
 
-// timerTick 0: the high-resolution timer.
-void Run(std::int32_t rate, std::int64_t timerTick, const char* timerName, int seconds) {
-  Platform platform{timerTick};
-  FramePacer pacer;
-  pacer.frameStart = platform.now;
+void Run(std::int32_t rate, const SimulatedMachineOptions& options, const char* timerName, int seconds) {
+  SimulatedFrameLoop loop(options);
+  loop.RunSeconds(rate, 2);
+  loop.ForgetFrames();
+  loop.RunSeconds(rate, seconds);
 
-  const std::int64_t start = platform.now;
-  const std::int64_t end = start + seconds * PacerTicksPerSecond;
+  const std::vector<std::int64_t>& starts = loop.FrameStarts();
   std::vector<std::int64_t> intervals;
-  std::int64_t lastFrameEnd = platform.now;
-  std::int64_t sleepZero = 0;
-  std::int64_t noSleep = 0;
-  while (platform.now < end) {
-    platform.Work();
-    if (timerTick == 0) {
-      const std::optional<std::int64_t> ticks = pacer.TicksBeforeNextFrame(platform.now, rate);
-      if (!ticks) ++noSleep;
-      else platform.WaitOnTimer(*ticks);
-    } else if (const std::optional<std::uint32_t> sleep = pacer.SleepBeforeNextFrame(platform.now, rate); !sleep) {
-      ++noSleep;
-    } else {
-      if (*sleep == 0) ++sleepZero;
-      platform.Sleep(*sleep);
-    }
-    pacer.EndFrame(platform.now, rate);
-    intervals.push_back(platform.now - lastFrameEnd);
-    lastFrameEnd = platform.now;
-  }
-
-  const double elapsedSeconds =
-      static_cast<double>(lastFrameEnd - start) / static_cast<double>(PacerTicksPerSecond);
-  const double meanFps = static_cast<double>(intervals.size()) / elapsedSeconds;
+  for (std::size_t i = 1; i < starts.size(); ++i) intervals.push_back(starts[i] - starts[i - 1]);
   std::sort(intervals.begin(), intervals.end());
+  std::vector<std::int64_t> lateness;
+  for (const auto& [second, late] : loop.FirstFrameLateness()) lateness.push_back(late);
+  std::sort(lateness.begin(), lateness.end());
+  const double span = static_cast<double>(starts.back() - starts.front()) / PacerTicksPerSecond;
   std::printf(
-      "pacer %d fps on a %s timer: mean %.2f fps, interval p50 %.2f ms p99 %.2f ms "
-      "min %.2f ms max %.2f ms (%zu frames in %d s simulated, %lld without sleep, %lld Sleep(0))\n",
-      rate, timerName, meanFps, Percentile(intervals, 0.50), Percentile(intervals, 0.99),
-      static_cast<double>(intervals.front()) / TicksPerMs,
-      static_cast<double>(intervals.back()) / TicksPerMs, intervals.size(), seconds,
-      static_cast<long long>(noSleep), static_cast<long long>(sleepZero));
+      "pacer %d fps on %s: mean %.3f fps, interval p50 %.2f ms p99 %.2f ms min %.2f ms max %.2f ms, "
+      "first frame of a second late by p50 %.2f ms max %.2f ms (%zu frames in %d s simulated)\n",
+      rate, timerName, static_cast<double>(intervals.size()) / span, Percentile(intervals, 0.50),
+      Percentile(intervals, 0.99), Percentile(intervals, 0.0), Percentile(intervals, 1.0),
+      Percentile(lateness, 0.50), Percentile(lateness, 1.0), starts.size(), seconds);
 }
 
 }  // namespace
 
 int main() {
-  constexpr std::int64_t defaultTimer = 156'250;  // 15.625 ms
-  constexpr int seconds = 300;                    // five simulated minutes
-  for (std::int32_t rate : {30, 60, 120}) Run(rate, defaultTimer, "15.625 ms", seconds);
-  // For comparison: the same loop where the timer runs at 1 ms.
-  Run(60, TicksPerMs, "1 ms", seconds);
-  // Where the system offers one: a high-resolution waitable timer.
-  Run(60, 0, "high-resolution", seconds);
+  constexpr int seconds = 300;  // five simulated minutes
+  const SimulatedMachineOptions coarseWithTimer{.sleepTickNs = 15'625'000, .hasTimer = true,
+                                                .timerLatencyNs = 500'000};
+  const SimulatedMachineOptions coarseOnly{.sleepTickNs = 15'625'000};
+  for (std::int32_t rate : {1, 30, 60, 120}) Run(rate, coarseWithTimer, "a coarse timer, then the high-resolution one", seconds);
+  for (std::int32_t rate : {1, 60}) Run(rate, coarseOnly, "the 15.625 ms timer alone", seconds);
+  Run(60, {.sleepTickNs = 1'000'000}, "a 1 ms timer", seconds);
+  for (std::int32_t rate : {1, 7, 60, 144, 240}) Run(rate, {.sleepLatencyNs = 100'000}, "Sleep as under Wine", seconds);
   return 0;
 }

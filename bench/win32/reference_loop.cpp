@@ -10,7 +10,8 @@
 // the brush and the font are made once and kept; each frame takes the
 // window's DC with GetDC, fills, draws the text and the edge, copies the
 // bitmap to the window and releases the DC. It sleeps whole milliseconds
-// with Sleep, paying back overruns as the clock's pacer does. The window is
+// with Sleep until the next slot of the clock's pacer, paying back overruns
+// as the clock does. The window is
 // sized to the first text once; it runs until it is closed.
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "display/clock_format.h"
 #include "display/frame_pacer.h"
+#include "display/frame_wait_win.h"
 #include "display/local_time.h"
 #include "display/time_source_win.h"
 #include "settings/settings.h"
@@ -81,11 +83,10 @@ struct Loop {
   void Run() {
     Start();
     FramePacer pacer;
-    pacer.frameStart = ReadCounter();
+    SystemFrameWaits waits(FrameWait::Sleep);
     while (!stopRequested.load(std::memory_order_acquire)) {
       DrawFrame();
-      if (const auto sleep = pacer.SleepBeforeNextFrame(ReadCounter(), rate)) Sleep(*sleep);
-      pacer.EndFrame(ReadCounter(), rate);
+      waits.WaitForNextFrame(pacer, rate);
     }
     SelectObject(memory, firstBitmap);
     SelectObject(memory, firstFont);

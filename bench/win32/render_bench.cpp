@@ -201,7 +201,8 @@ int main() {
   BenchWindow window;
   {
     // What the render thread's choice comes to here, after a second of waits.
-    FrameWaiter best(FrameWait::Best);
+    SystemFrameWaits waits(FrameWait::Best);
+    FrameWaiter& best = waits.Waiter();
     for (int i = 0; i < 60; ++i) best.Wait(166'666);
     std::printf("frames wait on %s\n",
                 best.OnHighResolutionTimer()    ? "a high-resolution timer: Sleep's waits end late here"

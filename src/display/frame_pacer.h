@@ -3,34 +3,87 @@
 #include <cstdint>
 #include <optional>
 
-// Holds the target frame rate by waiting out the rest of each frame: for
-// whole milliseconds with Sleep, or for the exact ticks on a high-resolution
-// timer. The counter is taken to run at 10,000,000 ticks a second (100 ns
-// units, the unit of a waitable timer's due time); a frame that runs long,
-// or a wait that ends late, is paid back by shorter waits later (paceDebt),
-// up to a ceiling.
+// The frames are paced on a schedule that the local clock's seconds set: at
+// rate frames a second, frame i of a second starts i * 10,000,000 / rate
+// ticks (100 ns units) after the second begins, so the frame that shows a new
+// second is drawn as the second begins, and every second has exactly rate
+// frames whether or not the rate divides the second evenly. The schedule is
+// kept in the clock's time, so it follows the clock as the performance
+// counter drifts away from it; the counter tells a clock that was set (it
+// jumps, the counter does not) from a thread that stalled (both move on).
 inline constexpr std::int64_t PacerTicksPerSecond = 10'000'000;
 inline constexpr std::int64_t PacerTicksPerMillisecond = 10'000;
-inline constexpr std::int64_t PaceDebtCeiling = 10'000'000;
+// A schedule that has fallen further behind than this is cut back to it:
+// after a stall of any length at most one second's worth of frames run
+// without waiting.
+inline constexpr std::int64_t PaceDebtCeiling = PacerTicksPerSecond;
+// Clock and counter may part by this much over one frame before the clock
+// counts as set: far more than the drift of two good clocks over a second,
+// or a wake-up between the two reads; far less than any correction a user
+// or a time service makes on purpose.
+inline constexpr std::int64_t ClockJumpTolerance = 4 * PacerTicksPerMillisecond;
 
-// 10,000,000 / rate as a truncating 32-bit division, widened.
-std::int64_t FramePeriod(std::int32_t frameRate);
+// The performance counter in the pacer's 100 ns units, from the counter and
+// its frequency read once: whole seconds and the rest are converted apart, so
+// nothing is lost however long the clock runs, at any frequency up to 9e11 Hz.
+class CounterScale {
+ public:
+  // frequency: ticks per second (QueryPerformanceFrequency), at least 1.
+  CounterScale(std::int64_t origin, std::int64_t frequency);
+  std::int64_t ToPacerTicks(std::int64_t counter) const;
+  // A span of counter ticks (a difference of two readings) in 100 ns units.
+  std::int64_t SpanToPacerTicks(std::int64_t span) const;
+  std::int64_t Frequency() const { return frequency_; }
 
-struct FramePacer {
-  std::int64_t frameStart = 0;  // counter at the start of the current frame
-  std::int64_t paceDebt = 0;    // total overrun so far; never above the ceiling
+ private:
+  std::int64_t origin_;
+  std::int64_t frequency_;
+};
 
-  // The ticks left of the frame's share, at least 1, or nothing when the
-  // frame has already used it up.
-  std::optional<std::int64_t> TicksBeforeNextFrame(std::int64_t now, std::int32_t frameRate) const;
+// One look at the time: the counter (in 100 ns units, CounterScale) and the
+// clock (100 ns units of the UTC clock; the local time differs from it by
+// whole minutes, so its seconds begin at the same moments), read together.
+struct PaceReading {
+  std::int64_t counter;
+  std::int64_t clock;
+};
 
-  // The sleep that ends the frame, in milliseconds (0 is a real Sleep(0)), or
-  // nothing when the frame has already used up its share.
-  std::optional<std::uint32_t> SleepBeforeNextFrame(std::int64_t now, std::int32_t frameRate) const;
+// Where frame slot (0 .. rate - 1) of a second starts, in ticks after the
+// second's start: slot * 10,000,000 / rate, rounded down.
+std::int64_t SlotStart(std::int32_t slot, std::int32_t rate);
+// The longest gap between two slots: 10,000,000 / rate rounded up (1 tick
+// above 10,000,000 frames a second, where several slots share a tick).
+std::int64_t LongestFramePeriod(std::int32_t rate);
 
-  // Charges this frame's overrun (negative when early) to paceDebt, cuts it
-  // at the ceiling and starts the next frame at now.
-  void EndFrame(std::int64_t now, std::int32_t frameRate);
+class FramePacer {
+ public:
+  // The first frame ran before any schedule: the first EndFrame makes one.
+  // Called at the end of every frame: picks the slot of the next frame. A
+  // new rate, or a clock that was set, starts the schedule anew at the first
+  // slot from now; otherwise the next slot follows the last one, and a
+  // schedule that fell behind is caught up, by at most one second's worth.
+  void EndFrame(PaceReading now, std::int32_t rate);
+
+  // The ticks to wait before the next frame is due (at least 1, at most the
+  // longest frame period), or nothing when it is due now.
+  std::optional<std::int64_t> TicksBeforeNextFrame(PaceReading now) const;
+
+  // The clock time at which the next frame is due.
+  std::int64_t NextFrameAt() const;
+  // How far the schedule is behind the clock at now (0 when on time): what
+  // the frames still owe from an overrun or a stall, at most the ceiling.
+  std::int64_t PaceDebt(PaceReading now) const;
+
+ private:
+  void StartSchedule(PaceReading now, std::int32_t rate);
+  void AdvanceSlot();
+  bool ClockWasSet(PaceReading now) const;
+  void CutDebtAtCeiling(PaceReading now);
+
+  std::int32_t rate_ = 0;   // 0: no schedule yet
+  std::int64_t second_ = 0; // the clock's second (clock / 10,000,000) of the next slot
+  std::int32_t slot_ = 0;   // the next frame's slot in that second
+  PaceReading last_{};      // the reading of the previous frame end
 };
 
 // Tells from the waits that Sleep has made whether it wakes close to the end

@@ -5,6 +5,7 @@
 #include "display/clock_format.h"
 #include "display/frame_pacer.h"
 #include "display/frame_triggers.h"
+#include "display/frame_wait.h"
 #include "display/frame_wait_win.h"
 #include "display/local_time.h"
 #include "display/rate_meter.h"
@@ -27,7 +28,7 @@ struct RenderLoop {
   FrameEndObserver frameEndObserver;
   // The window's DC for every frame, taken once rather than per frame.
   KeptWindowDC target;
-  FrameWaiter waiter;  // this thread's own timer
+  SystemFrameWaits waits;  // this thread's own timer and counter scale
   Settings settings;         // this frame's copy of the shared settings
   LocalTime nowLocal{};      // the local time of this frame
   std::u16string clockText;  // this frame's text; storage reused from frame to frame
@@ -44,7 +45,7 @@ struct RenderLoop {
         sharedSettings(*context.settings),
         frameEndObserver(context.frameEndObserver),
         target(context.window),
-        waiter(context.frameWait) {}
+        waits(context.frameWait) {}
 
   bool StopRequested() const { return signals.stopRequested.load(std::memory_order_acquire); }
 
@@ -54,7 +55,6 @@ struct RenderLoop {
     InitRenderer(renderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
                  settings, signals.windowDpi.load(std::memory_order_acquire));
     counterFrequency = ReadCounterFrequency();
-    pacer.frameStart = ReadCounter();
     meter.fpsStart = ReadCounter();
   }
 
@@ -143,13 +143,11 @@ struct RenderLoop {
     PostRateTexts(window, meter.measuredFps, signals.rateLabel.load(std::memory_order_acquire));
   }
 
-  // Waits out the rest of the frame (frame_wait_win.h); the pacer pays back
-  // overruns and late wake-ups.
+  // Waits until the next frame's slot of the clock's second (frame_pacer.h);
+  // frames that fell behind catch up without waiting.
   void Pace() {
-    if (const auto ticks = pacer.TicksBeforeNextFrame(ReadCounter(), settings.N_FRAMERATE)) waiter.Wait(*ticks);
-    const std::int64_t frameEnd = ReadCounter();
-    pacer.EndFrame(frameEnd, settings.N_FRAMERATE);
-    if (frameEndObserver != nullptr) frameEndObserver(frameEnd);
+    waits.WaitForNextFrame(pacer, settings.N_FRAMERATE);
+    if (frameEndObserver != nullptr) frameEndObserver(ReadCounter());
   }
 };
 

@@ -281,17 +281,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_EXPECT(face.size() <= 31 && sound.size() < PathUnits && server.size() < PathUnits);
 
   // Pacing and rate measurement at N_FRAMERATE.
-  FUZZ_EXPECT(FramePeriod(s.N_FRAMERATE) >= 0 && FramePeriod(s.N_FRAMERATE) <= PacerTicksPerSecond);
+  FUZZ_EXPECT(LongestFramePeriod(s.N_FRAMERATE) >= 1 &&
+              LongestFramePeriod(s.N_FRAMERATE) <= PacerTicksPerSecond);
   FramePacer pacer;
-  pacer.frameStart = 1'000'000'000;
-  const std::int64_t frameEnd = pacer.frameStart + frameTicks;
-  if (const auto sleep = pacer.SleepBeforeNextFrame(frameEnd, s.N_FRAMERATE)) FUZZ_EXPECT(*sleep <= 1000);
+  const PaceReading start{1'000'000'000, 134'000'000'000'000'000};
+  pacer.EndFrame(start, s.N_FRAMERATE);
+  const PaceReading frameEnd{start.counter + frameTicks, start.clock + frameTicks};
   pacer.EndFrame(frameEnd, s.N_FRAMERATE);
-  FUZZ_EXPECT(pacer.paceDebt <= PaceDebtCeiling);
+  if (const auto wait = pacer.TicksBeforeNextFrame(frameEnd))
+    FUZZ_EXPECT(*wait <= LongestFramePeriod(s.N_FRAMERATE));
+  FUZZ_EXPECT(pacer.PaceDebt(frameEnd) <= PaceDebtCeiling);
   RateMeter meter;
   meter.fpsFrameCount = s.N_FRAMERATE - 1;
   FUZZ_EXPECT(meter.CountFrame(s.N_FRAMERATE));
-  meter.Measure(frameEnd, PacerTicksPerSecond);
+  meter.Measure(frameEnd.counter, PacerTicksPerSecond);
   ChimeTrigger chime;
   chime.chimeDone = false;
   chime.ShouldPlay(s.N_SOUND != 0, now.minute);

@@ -1,89 +1,128 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "display/frame_pacer.h"
+#include "display/frame_wait.h"
+#include "../shared/simulated_frames.h"
 
 namespace {
 
 constexpr std::int64_t Ms = PacerTicksPerMillisecond;
 constexpr std::int64_t Second = PacerTicksPerSecond;
+constexpr std::int64_t NsPerTick = 100;
 
-TEST(FramePeriod, IsATruncatingDivisionOfTenMillionTicks) {
-  struct Case {
-    std::int32_t rate;
-    std::int64_t period;
-  };
-  const Case cases[] = {
-      {1, 10'000'000},   {7, 1'428'571}, {60, 166'666},     {144, 69'444},
-      {10'000'000, 1},   {10'000'001, 0}, {std::numeric_limits<std::int32_t>::max(), 0},
-  };
-  for (const Case& c : cases) EXPECT_EQ(FramePeriod(c.rate), c.period) << "rate " << c.rate;
-}
+// The counters of real machines: Windows 8.1 on many processors, the ACPI
+// timer, Wine and most Windows 10 machines, the HPET, a processor's own
+// counter, and a round 1 MHz.
+constexpr std::int64_t CounterFrequencies[] = {1'000'000,  2'929'688,  3'579'545,
+                                               10'000'000, 14'318'180, 2'400'000'000};
 
-struct SleepCase {
-  const char* name;
-  std::int32_t rate;
-  std::int64_t paceDebt;
-  std::int64_t elapsed;  // ticks since frameStart
-  std::optional<std::uint32_t> sleep;
-};
-
-TEST(FramePacer, SleepsForTheRestOfTheFramePeriod) {
-  const SleepCase cases[] = {
-      {"1 fps, nothing used", 1, 0, 0, 1000},
-      {"1 fps, a quarter used", 1, 0, 2'500'000, 750},
-      {"60 fps, nothing used", 60, 0, 0, 16},
-      {"60 fps, 100,000 ticks left", 60, 0, 66'666, 10},
-      {"60 fps, debt shortens the sleep", 60, 100'000, 0, 6},
-      {"60 fps, negative debt lengthens it", 60, -100'000, 0, 26},
-      {"exactly 10,000 ticks left", 60, 0, 156'666, 1},
-      {"9,999 ticks left is Sleep(0)", 60, 0, 156'667, 0},
-      {"one tick left is Sleep(0)", 60, 0, 166'665, 0},
-      {"nothing left: no sleep", 60, 0, 166'666, std::nullopt},
-      {"overrun: no sleep", 60, 0, 200'000, std::nullopt},
-      {"debt larger than the period: no sleep", 60, 10'000'000, 0, std::nullopt},
-      {"above 10,000,000 fps: no sleep", 10'000'001, 0, 0, std::nullopt},
-      {"above 10,000,000 fps, one tick of negative debt", 10'000'001, -1, 0, 0},
-      {"above 10,000,000 fps, negative debt of 2.5 ms", 10'000'001, -25'000, 0, 2},
-  };
-  for (const SleepCase& c : cases) {
-    FramePacer pacer;
-    pacer.frameStart = 5'000'000'000;  // an arbitrary counter value
-    pacer.paceDebt = c.paceDebt;
-    EXPECT_EQ(pacer.SleepBeforeNextFrame(pacer.frameStart + c.elapsed, c.rate), c.sleep) << c.name;
+TEST(CounterScale, TurnsTheCounterIntoHundredNanosecondsAtAnyFrequencyForDays) {
+  for (const std::int64_t f : CounterFrequencies) {
+    const std::int64_t origin = 123'456'789'012'345;
+    const CounterScale scale(origin, f);
+    EXPECT_EQ(scale.ToPacerTicks(origin), 0) << f << " Hz";
+    EXPECT_EQ(scale.ToPacerTicks(origin + f), Second) << f << " Hz";
+    // Part of a second is off by less than one tick of the counter, and thirty
+    // days before it add nothing to that: nothing is lost to the long run.
+    const std::int64_t counterTick = Second / f + 1;
+    EXPECT_LE(std::abs(scale.ToPacerTicks(origin + f / 4) - Second / 4), counterTick) << f << " Hz";
+    constexpr std::int64_t days = 30 * 86'400;
+    EXPECT_EQ(scale.ToPacerTicks(origin + days * f), days * Second) << f << " Hz";
+    EXPECT_EQ(scale.ToPacerTicks(origin + days * f + f / 4) - days * Second, scale.ToPacerTicks(origin + f / 4))
+        << f << " Hz";
+    EXPECT_EQ(scale.SpanToPacerTicks(-f), -Second) << f << " Hz";
   }
 }
 
-// On a high-resolution timer the wait is the ticks left, not whole
-// milliseconds: what Sleep would cut off (and round up to Sleep(0)) stays.
-TEST(FramePacer, WaitsTheTicksLeftOnATimer) {
+TEST(FrameSlots, StartAtEvenSharesOfTheSecondRoundedDown) {
+  struct Case {
+    std::int32_t rate;
+    std::int32_t slot;
+    std::int64_t start;
+  };
+  const Case cases[] = {
+      {1, 0, 0},           {2, 1, 5'000'000},  {7, 1, 1'428'571},        {7, 6, 8'571'428},
+      {60, 1, 166'666},    {60, 59, 9'833'333}, {144, 143, 9'930'555},    {240, 239, 9'958'333},
+      {20'000'000, 1, 0},  {20'000'000, 3, 1},  {std::numeric_limits<std::int32_t>::max(), 214, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(SlotStart(c.slot, c.rate), c.start) << "slot " << c.slot << " at " << c.rate << " fps";
+  EXPECT_EQ(LongestFramePeriod(1), Second);
+  EXPECT_EQ(LongestFramePeriod(7), 1'428'572);
+  EXPECT_EQ(LongestFramePeriod(60), 166'667);
+  EXPECT_EQ(LongestFramePeriod(20'000'000), 1);
+}
+
+// A second of the clock that starts at a round FILETIME.
+constexpr std::int64_t SomeSecond = 133'800'000'000'000'000;
+
+TEST(FramePacer, FirstScheduleIsTheFirstSlotFromNow) {
   struct Case {
     const char* name;
     std::int32_t rate;
-    std::int64_t paceDebt;
-    std::int64_t elapsed;
-    std::optional<std::int64_t> ticks;
+    std::int64_t phase;  // of now in its second
+    std::int64_t nextAt;  // after the second's start
   };
   const Case cases[] = {
-      {"60 fps, nothing used", 60, 0, 0, 166'666},
-      {"60 fps, a late wake-up of 0.6 ms is paid back", 60, 6'000, 6'666, 154'000},
-      {"60 fps, negative debt lengthens it", 60, -100'000, 0, 266'666},
-      {"9,999 ticks left", 60, 0, 156'667, 9'999},
-      {"one tick left", 60, 0, 166'665, 1},
-      {"nothing left: no wait", 60, 0, 166'666, std::nullopt},
-      {"overrun: no wait", 60, 0, 200'000, std::nullopt},
+      {"1 fps, just after the second began", 1, 1, Second},
+      {"1 fps, on the second", 1, 0, 0},
+      {"1 fps, late in the second", 1, 9'999'999, Second},
+      {"60 fps, between two slots", 60, 200'000, 333'333},
+      {"60 fps, on a slot", 60, 333'333, 333'333},
+      {"7 fps, one tick after a slot", 7, 1'428'572, 2'857'142},
+      {"7 fps, after the last slot", 7, 8'571'429, Second},
+      {"144 fps, after the last slot", 144, 9'930'556, Second},
   };
   for (const Case& c : cases) {
     FramePacer pacer;
-    pacer.frameStart = 5'000'000'000;
-    pacer.paceDebt = c.paceDebt;
-    EXPECT_EQ(pacer.TicksBeforeNextFrame(pacer.frameStart + c.elapsed, c.rate), c.ticks) << c.name;
+    const PaceReading now{5 * Second, SomeSecond + c.phase};
+    pacer.EndFrame(now, c.rate);
+    EXPECT_EQ(pacer.NextFrameAt() - SomeSecond, c.nextAt) << c.name;
+    EXPECT_EQ(pacer.PaceDebt(now), 0) << c.name;
   }
+}
+
+TEST(FramePacer, WaitsUntilTheSlotButNeverLongerThanAFrame) {
+  FramePacer pacer;
+  PaceReading now{5 * Second, SomeSecond + 200'000};
+  pacer.EndFrame(now, 60);
+  EXPECT_EQ(pacer.TicksBeforeNextFrame(now), 133'333);
+  now = {now.counter + 133'332, now.clock + 133'332};
+  EXPECT_EQ(pacer.TicksBeforeNextFrame(now), 1);
+  now = {now.counter + 1, now.clock + 1};
+  EXPECT_EQ(pacer.TicksBeforeNextFrame(now), std::nullopt);
+  // The clock set back by 3 ms, less than a set clock is told by: the
+  // schedule stays, and the wait is still at most one frame.
+  now = {now.counter + 10, now.clock + 10 - 3 * Ms};
+  EXPECT_EQ(pacer.TicksBeforeNextFrame(now), 3 * Ms - 10);
+  // Before any schedule the first frame runs at once.
+  EXPECT_EQ(FramePacer{}.TicksBeforeNextFrame(now), std::nullopt);
+}
+
+TEST(SleepMilliseconds, CoverTheWholeWaitAndAreNeverInfinite) {
+  struct Case {
+    std::int64_t ticks;
+    std::uint32_t milliseconds;
+  };
+  const Case cases[] = {
+      {1, 1},
+      {9'999, 1},
+      {10'000, 1},
+      {10'001, 2},
+      {166'667, 17},
+      {Second, 1000},
+      {std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::uint32_t>::max() - 1},
+      {0, 0},
+      {-5, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SleepMillisecondsFor(c.ticks), c.milliseconds) << c.ticks << " ticks";
 }
 
 // Sleep's waits tell a fine system timer from Windows' default coarse one:
@@ -120,174 +159,238 @@ TEST(SleepWatch, TellsACoarseTimerByThreeLateWaitsInARow) {
   }
 }
 
-struct EndFrameCase {
+
+// What a second's first frame may be late by on a machine: 2 ms, and the
+// wake-up latency of its timer; where Sleep wakes only on the ticks of a
+// coarse timer, one tick of it more.
+std::int64_t LatenessBound(const SimulatedMachineOptions& o) {
+  const std::int64_t latency = o.hasTimer ? o.timerLatencyNs : o.sleepLatencyNs + o.sleepTickNs;
+  return 2 * Ms + latency / NsPerTick;
+}
+
+// Every whole second between the first and the last frame.
+template <typename Map>
+std::vector<std::int64_t> WholeSeconds(const Map& bySecond) {
+  std::vector<std::int64_t> seconds;
+  if (bySecond.size() < 3) return seconds;
+  for (auto it = std::next(bySecond.begin()); std::next(it) != bySecond.end(); ++it) seconds.push_back(it->first);
+  return seconds;
+}
+
+struct MachineCase {
   const char* name;
-  std::int32_t rate;
-  std::int64_t paceDebt;
-  std::int64_t duration;  // ticks from frameStart to the end of the frame
-  std::int64_t debtAfter;
+  SimulatedMachineOptions options;
+  FrameWait wait = FrameWait::Best;
 };
 
-TEST(FramePacer, ChargesTheOverrunToTheDebtUpToTheCeiling) {
-  const EndFrameCase cases[] = {
-      {"on time", 60, 0, 166'666, 0},
-      {"late by 1 ms", 60, 0, 176'666, 10'000},
-      {"early by 1 ms", 60, 0, 156'666, -10'000},
-      {"early again: no floor", 60, -9'000'000, 0, -9'166'666},
-      {"1 fps, on time", 1, 0, 10'000'000, 0},
-      {"period 0: all of the frame is overrun", 10'000'001, 0, 5, 5},
-      {"just under the ceiling", 60, 9'999'990, 166'676, 10'000'000},
-      {"just past the ceiling", 60, 9'999'990, 166'677, 10'000'000},
-      {"a stall of 5 s", 60, 0, 5 * Second, 10'000'000},
-      {"a stall of 5 s with debt already at the ceiling", 60, 10'000'000, 5 * Second,
-       10'000'000},
-      {"a stall of an hour", 60, -20'000, 3600 * Second, 10'000'000},
-  };
-  for (const EndFrameCase& c : cases) {
-    FramePacer pacer;
-    pacer.frameStart = 123'456'789;
-    pacer.paceDebt = c.paceDebt;
-    const std::int64_t end = pacer.frameStart + c.duration;
-    pacer.EndFrame(end, c.rate);
-    EXPECT_EQ(pacer.paceDebt, c.debtAfter) << c.name;
-    EXPECT_EQ(pacer.frameStart, end) << c.name;
-  }
-}
-
-// A simulated counter that advances only through the frame's own work and its
-// sleeps. A sleep wakes at the first timer tick at or after its end (a timer
-// tick of 1 is an exact timer), plus a fixed wake-up latency; Sleep(0)
-// returns at once, as it does when no other thread is ready to run.
-class SimulatedLoop {
- public:
-  SimulatedLoop(std::int32_t rate, std::int64_t timerTick = 1, std::int64_t wakeLatency = 0)
-      : rate_(rate), timerTick_(timerTick), wakeLatency_(wakeLatency) {
-    pacer_.frameStart = now_;
-  }
-
-  // One frame: work, then the pacing at the end of the frame.
-  std::optional<std::uint32_t> RunFrame(std::int64_t work) {
-    now_ += work;
-    const std::optional<std::uint32_t> sleep = pacer_.SleepBeforeNextFrame(now_, rate_);
-    if (sleep) Sleep(*sleep);
-    pacer_.EndFrame(now_, rate_);
-    return sleep;
-  }
-
-  std::int64_t Now() const { return now_; }
-  const FramePacer& Pacer() const { return pacer_; }
-
- private:
-  void Sleep(std::uint32_t milliseconds) {
-    if (milliseconds == 0) return;
-    const std::int64_t due = now_ + milliseconds * Ms;
-    now_ = (due + timerTick_ - 1) / timerTick_ * timerTick_ + wakeLatency_;
-  }
-
-  std::int32_t rate_;
-  std::int64_t timerTick_;
-  std::int64_t wakeLatency_;
-  std::int64_t now_ = 7 * Second;  // the counter does not start at 0
-  FramePacer pacer_;
+const MachineCase Machines[] = {
+    {"Wine's Sleep (0.1 ms late)", {.sleepLatencyNs = 100'000}},
+    {"a 1 ms timer", {.sleepTickNs = 1'000'000, .sleepLatencyNs = 50'000}},
+    {"a high-resolution timer 0.6 ms late", {.hasTimer = true, .timerLatencyNs = 600'000},
+     FrameWait::HighResolutionTimer},
+    {"Windows' coarse timer, found out, then the high-resolution timer",
+     {.sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 500'000}},
 };
 
-TEST(FramePacer, PaysBackAnOverrunWithShorterSleeps) {
-  // 6,666 ticks of work leave exactly 16 ms of the 166,666-tick period.
-  constexpr std::int64_t work = 6'666;
-  SimulatedLoop loop(60);
-  for (int i = 0; i < 10; ++i) loop.RunFrame(work);
-  const std::optional<std::uint32_t> steadySleep = loop.RunFrame(work);
-  ASSERT_EQ(steadySleep, 16u);
+constexpr std::int32_t Rates[] = {1, 2, 5, 7, 30, 60, 144, 240};
 
-  const std::int64_t start = loop.Now();
-  loop.RunFrame(50 * Ms);  // three periods' worth of work in one frame
-  EXPECT_EQ(loop.RunFrame(work), std::nullopt);  // still behind: no sleep at all
-
-  // The frames that follow skip their sleep while the debt is larger than a
-  // period, then the first one that sleeps again sleeps less than the steady
-  // sleep (it pays the rest of the debt), and later ones return to it.
-  std::vector<std::optional<std::uint32_t>> sleeps;
-  for (int i = 0; i < 10; ++i) sleeps.push_back(loop.RunFrame(work));
-  const auto firstSleep =
-      std::find_if(sleeps.begin(), sleeps.end(), [](const auto& sleep) { return sleep.has_value(); });
-  ASSERT_NE(firstSleep, sleeps.end()) << "no frame slept again after the overrun";
-  EXPECT_LT(**firstSleep, *steadySleep) << "frame " << firstSleep - sleeps.begin() << " after the overrun";
-  EXPECT_EQ(sleeps.back(), steadySleep);
-
-  // Over the whole stretch the frames average the period again: the end of
-  // frame k lies where k periods end, short of at most one millisecond that
-  // the whole-millisecond sleep could not use.
-  constexpr int frames = 12;
-  const std::int64_t drift = loop.Now() - start - frames * FramePeriod(60);
-  EXPECT_LE(drift, 0);
-  EXPECT_GT(drift, -Ms);
-}
-
-TEST(FramePacer, CatchesUpAtMostOneSecondAfterAStallOfAnyLength) {
-  // However long the stall, the debt is cut to 10,000,000 ticks, so the loop
-  // runs the same number of frames without sleeping afterwards.
-  constexpr std::int64_t work = 1 * Ms;
-  for (std::int64_t stall : {2 * Second, 5 * Second, 60 * Second}) {
-    SimulatedLoop loop(60);
-    for (int i = 0; i < 10; ++i) loop.RunFrame(work);
-    loop.RunFrame(stall);
-    EXPECT_EQ(loop.Pacer().paceDebt, PaceDebtCeiling) << "stall " << stall;
-
-    int framesWithoutSleep = 0;
-    while (!loop.RunFrame(work)) ++framesWithoutSleep;
-    // Each frame without a sleep pays 166,666 - 10,000 ticks of the debt; it
-    // sleeps again once less than one period's worth is left.
-    EXPECT_EQ(framesWithoutSleep, 63) << "stall " << stall;
-  }
-}
-
-TEST(FramePacer, AboveTenMillionFramesASecondNeverSleepsOnTime) {
-  SimulatedLoop loop(20'000'000);
-  for (int i = 0; i < 100; ++i) EXPECT_EQ(loop.RunFrame(3), std::nullopt) << "frame " << i;
-  EXPECT_EQ(loop.Pacer().paceDebt, 300);
-}
-
-TEST(FramePacer, AtOneFrameASecondSleepsNearlyTheWholeSecond) {
-  SimulatedLoop loop(1);
-  EXPECT_EQ(loop.RunFrame(20 * Ms), 980u);
-  EXPECT_EQ(loop.RunFrame(20 * Ms), 980u);
-}
-
-struct AverageCase {
-  const char* name;
-  std::int32_t rate;
-  std::int64_t timerTick;
-  std::int64_t wakeLatency;
-};
-
-// Many frames on a simulated platform hold the average period: the total time
-// of N frames is N periods plus the last frame's debt, which stays within one
-// timer tick (or one millisecond of truncated sleep) and the wake-up latency.
-TEST(FramePacer, HoldsTheAveragePeriodOverManyFrames) {
-  const AverageCase cases[] = {
-      {"60 fps, exact timer", 60, 1, 0},
-      {"60 fps, 1 ms timer, late wake-ups", 60, 1 * Ms, 3'000},
-      {"60 fps, 15.625 ms timer", 60, 156'250, 0},
-      {"30 fps, 15.625 ms timer", 30, 156'250, 0},
-      {"120 fps, 15.625 ms timer", 120, 156'250, 0},
-      {"144 fps, 1 ms timer", 144, 1 * Ms, 0},
-      {"1 fps, 15.625 ms timer", 1, 156'250, 500},
-  };
-  for (const AverageCase& c : cases) {
-    SimulatedLoop loop(c.rate, c.timerTick, c.wakeLatency);
-    const std::int64_t start = loop.Now();
-    const int frames = c.rate == 1 ? 600 : 20'000;
-    std::uint32_t pseudoRandom = 12345;
-    for (int i = 0; i < frames; ++i) {
-      pseudoRandom = pseudoRandom * 1103515245u + 12345u;
-      const std::int64_t work = 2'000 + (pseudoRandom >> 16) % 8'000;  // 0.2-1.0 ms
-      loop.RunFrame(work);
+// At every rate each second of the clock has exactly that many frames, and
+// the first of them is drawn as the second begins.
+TEST(FramePacing, DrawsEachSecondsFirstFrameAsItBeginsAndExactlyTheRateEachSecond) {
+  for (const MachineCase& m : Machines) {
+    for (const std::int32_t rate : Rates) {
+      SimulatedFrameLoop loop(m.options, m.wait);
+      loop.RunSeconds(rate, 3);  // the coarse timer is found out in the first waits
+      loop.ForgetFrames();
+      loop.RunSeconds(rate, 20);
+      const auto frames = loop.FramesBySecond();
+      const auto lateness = loop.FirstFrameLateness();
+      ASSERT_GE(WholeSeconds(frames).size(), 18u) << m.name << ", " << rate << " fps";
+      for (const std::int64_t second : WholeSeconds(frames)) {
+        EXPECT_EQ(frames.at(second), rate) << m.name << ", " << rate << " fps, second " << second;
+        EXPECT_LE(lateness.at(second), LatenessBound(m.options))
+            << m.name << ", " << rate << " fps, second " << second;
+      }
     }
-    const std::int64_t drift = loop.Now() - start - frames * FramePeriod(c.rate);
-    const std::int64_t bound = std::max(c.timerTick, Ms) + c.wakeLatency + 10'000;
-    EXPECT_LT(drift < 0 ? -drift : drift, bound) << c.name;
-    EXPECT_LT(loop.Pacer().paceDebt, PaceDebtCeiling) << c.name;
   }
+}
+
+// Whatever the counter's frequency: the mean of the measured rates is within
+// 0.1 % of the target, and no wait is longer than a frame and the timer's
+// lateness (and a millisecond, where Sleep waits whole ones).
+TEST(FramePacing, HoldsTheRateAndBoundsEveryWaitAtAnyCounterFrequency) {
+  for (const MachineCase& m : Machines) {
+    for (const std::int64_t f : CounterFrequencies) {
+      for (const std::int32_t rate : {1, 60, 240}) {
+        SimulatedMachineOptions options = m.options;
+        options.counterFrequency = f;
+        SimulatedFrameLoop loop(options, m.wait);
+        loop.RunSeconds(rate, 3);
+        loop.ForgetFrames();
+        loop.Machine().ForgetLongestWait();
+        loop.RunSeconds(rate, 10);
+        const std::string where = std::string(m.name) + ", " + std::to_string(f) + " Hz, " +
+                                  std::to_string(rate) + " fps";
+        ASSERT_GE(loop.MeasuredRates().size(), 9u) << where;
+        // Every measurement counts the same frames: the mean rate is the
+        // harmonic mean of the measurements.
+        double secondsPerFrame = 0.0;
+        for (const float measured : loop.MeasuredRates()) secondsPerFrame += 1.0 / measured;
+        const double mean = static_cast<double>(loop.MeasuredRates().size()) / secondsPerFrame;
+        EXPECT_NEAR(mean, rate, 0.001 * rate) << where;
+        const std::int64_t latency = options.hasTimer ? options.timerLatencyNs
+                                                      : options.sleepLatencyNs + options.sleepTickNs + 1'000'000;
+        EXPECT_LE(loop.Machine().LongestWaitNs(), LongestFramePeriod(rate) * NsPerTick + latency) << where;
+      }
+    }
+  }
+}
+
+// Over ten minutes the counter and the clock part by 60 ms at 100 ppm; the
+// frames follow the clock's seconds, not the counter's.
+TEST(FramePacing, FollowsTheClockWhenTheCounterDriftsAHundredPartsPerMillion) {
+  for (const std::int64_t ppm : {100, -100}) {
+    for (const std::int32_t rate : {1, 60}) {
+      SimulatedFrameLoop loop({.clockPpm = ppm, .sleepLatencyNs = 100'000});
+      loop.RunSeconds(rate, 600);
+      const auto frames = loop.FramesBySecond();
+      const auto lateness = loop.FirstFrameLateness();
+      const std::vector<std::int64_t> seconds = WholeSeconds(frames);
+      ASSERT_GE(seconds.size(), 598u);
+      for (const std::int64_t second : seconds) {
+        ASSERT_LE(lateness.at(second), 2 * Ms + 1'000) << ppm << " ppm, " << rate << " fps, second " << second;
+        ASSERT_EQ(frames.at(second), rate) << ppm << " ppm, " << rate << " fps, second " << second;
+      }
+    }
+  }
+}
+
+// The clock set forward or back (a correction from the NTP dialog, the
+// system's time service, a hand on the date and time settings): within two
+// seconds the frames are on the clock's seconds again, without a burst of
+// frames to catch up on time that did not pass.
+TEST(FramePacing, IsOnTheSecondAgainWithinTwoSecondsOfASetClock) {
+  const std::int64_t jumps[] = {3600 * Second, 300 * Ms, 50 * Ms, 5 * Ms, -5 * Ms, -50 * Ms, -700 * Ms,
+                                -3600 * Second};
+  for (const std::int64_t jump : jumps) {
+    for (const std::int32_t rate : {1, 7, 60}) {
+      SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
+      loop.RunSeconds(rate, 3);
+      loop.Machine().Work(123'456'789);  // the set lands part-way through a frame
+      loop.Machine().SetClock(jump);
+      const std::int64_t setAt = loop.Machine().ReadClock();
+      loop.ForgetFrames();
+      loop.Machine().ForgetLongestWait();
+      loop.RunSeconds(rate, 8);
+      const auto frames = loop.FramesBySecond();
+      const auto lateness = loop.FirstFrameLateness();
+      const std::string where = std::to_string(jump) + " ticks, " + std::to_string(rate) + " fps";
+      int checked = 0;
+      for (const std::int64_t second : WholeSeconds(frames)) {
+        EXPECT_LE(frames.at(second), rate) << where << ", second " << second;
+        if (second * Second < setAt + 2 * Second) continue;
+        EXPECT_EQ(frames.at(second), rate) << where << ", second " << second;
+        EXPECT_LE(lateness.at(second), 2 * Ms + 1'000) << where << ", second " << second;
+        ++checked;
+      }
+      EXPECT_GE(checked, 4) << where;
+      EXPECT_LE(loop.Machine().LongestWaitNs(), (LongestFramePeriod(rate) + Ms) * NsPerTick + 100'000) << where;
+    }
+  }
+}
+
+// A frame that overruns is paid back by the frames after it, which start at
+// once until the schedule is met again: the second still has all its frames.
+// The counter tells the overrun from a set clock at any frequency.
+TEST(FramePacing, PaysBackAnOverrunWithinTheSecond) {
+  for (const std::int64_t f : CounterFrequencies) {
+    SimulatedFrameLoop loop({.counterFrequency = f, .sleepLatencyNs = 100'000});
+    loop.RunSeconds(60, 2);
+    // Into the next second, then an overrun of three frames' worth.
+    while (loop.Machine().ReadClock() % Second > 1 * Ms) loop.RunFrame(60, 500'000);
+    const std::int64_t second = loop.Machine().ReadClock() / Second;
+    loop.RunFrame(60, 50'000'000);
+    int withoutWait = 0;
+    while (!loop.RunFrame(60, 500'000)) ++withoutWait;
+    EXPECT_GE(withoutWait, 2) << f << " Hz";
+    EXPECT_LE(withoutWait, 3) << f << " Hz";
+    loop.RunSeconds(60, 2);
+    EXPECT_EQ(loop.FramesBySecond().at(second), 60) << f << " Hz";
+  }
+}
+
+// However long the stall, at most one second's worth of frames runs without
+// waiting afterwards, and the frames are back on the clock's seconds.
+TEST(FramePacing, CatchesUpAtMostOneSecondAfterAStallOfAnyLength) {
+  constexpr std::int64_t workNs = 1'000'000;
+  for (const std::int64_t stallNs : {2'000'000'000LL, 5'300'000'000LL, 60'000'000'000LL}) {
+    SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
+    loop.RunSeconds(60, 2);
+    loop.RunFrame(60, stallNs);
+    EXPECT_GT(loop.Pacer().PaceDebt(ReadPace(loop.Machine(), CounterScale(0, 10'000'000))), 0);
+    EXPECT_LE(loop.Pacer().PaceDebt(ReadPace(loop.Machine(), CounterScale(0, 10'000'000))), PaceDebtCeiling);
+    int withoutWait = 0;
+    while (!loop.RunFrame(60, workNs)) ++withoutWait;
+    // A frame without a wait pays a period less its work; a second's debt is
+    // paid by 64 of them.
+    EXPECT_LE(withoutWait, 64) << "stall " << stallNs << " ns";
+    loop.ForgetFrames();
+    loop.RunSeconds(60, 4);
+    const auto lateness = loop.FirstFrameLateness();
+    for (const std::int64_t s : WholeSeconds(loop.FramesBySecond()))
+      EXPECT_LE(lateness.at(s), 2 * Ms + 1'000) << "stall " << stallNs << " ns, second " << s;
+  }
+}
+
+// A counter that runs backwards (a broken counter, a virtual machine moved to
+// another host) never makes a wait endless: the clock still paces the frames.
+TEST(FramePacing, ACounterThatRunsBackwardsNeverGivesALongWait) {
+  for (const std::int32_t rate : {1, 60}) {
+    SimulatedFrameLoop loop({.sleepLatencyNs = 100'000, .counterRunsBackwards = true});
+    loop.RunSeconds(rate, 5);
+    EXPECT_LE(loop.Machine().LongestWaitNs(), (LongestFramePeriod(rate) + Ms) * NsPerTick + 100'000) << rate;
+    EXPECT_GE(loop.FrameStarts().size(), static_cast<std::size_t>(4 * rate)) << rate;
+  }
+}
+
+TEST(FramePacing, ANewRateStartsItsScheduleOnTheSecond) {
+  SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
+  loop.RunSeconds(60, 2);
+  loop.RunSeconds(1, 1);
+  loop.ForgetFrames();
+  loop.RunSeconds(1, 5);
+  const auto lateness = loop.FirstFrameLateness();
+  ASSERT_GE(lateness.size(), 4u);
+  for (const auto& [second, late] : lateness) EXPECT_LE(late, 2 * Ms + 1'000) << "second " << second;
+}
+
+TEST(FramePacing, AboveTenMillionFramesASecondNeverWaits) {
+  SimulatedFrameLoop loop({});
+  for (int i = 0; i < 100; ++i) EXPECT_FALSE(loop.RunFrame(20'000'000, 300)) << "frame " << i;
+}
+
+// The waiter tells Sleep's coarse ticks by the counter at whatever frequency
+// it runs, and moves to the high-resolution timer; where Sleep is on time it
+// stays with Sleep. A timer that fails is given up for Sleep.
+TEST(FrameWaiter, ChoosesTheTimerOnlyWhereSleepIsCoarseAtAnyCounterFrequency) {
+  for (const std::int64_t f : CounterFrequencies) {
+    SimulatedFrameLoop coarse({.counterFrequency = f, .sleepTickNs = 15'625'000, .hasTimer = true});
+    coarse.RunSeconds(60, 1);
+    EXPECT_TRUE(coarse.Waiter().OnHighResolutionTimer()) << f << " Hz";
+    SimulatedFrameLoop fine({.counterFrequency = f, .sleepLatencyNs = 150'000, .hasTimer = true});
+    fine.RunSeconds(60, 2);
+    EXPECT_FALSE(fine.Waiter().OnHighResolutionTimer()) << f << " Hz";
+    EXPECT_EQ(fine.Machine().TimerWaits(), 0) << f << " Hz";
+  }
+  SimulatedFrameLoop failing({.hasTimer = true}, FrameWait::HighResolutionTimer);
+  failing.RunSeconds(60, 1);
+  const int timerWaits = failing.Machine().TimerWaits();
+  EXPECT_GT(timerWaits, 0);
+  failing.Machine().FailTimer();
+  failing.RunSeconds(60, 1);
+  EXPECT_FALSE(failing.Waiter().OnHighResolutionTimer());
+  EXPECT_EQ(failing.Machine().TimerWaits(), timerWaits);
+  EXPECT_GT(failing.Machine().Sleeps(), 50);
 }
 
 }  // namespace

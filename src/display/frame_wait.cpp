@@ -1,0 +1,64 @@
+#include "display/frame_wait.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The longest Sleep asked for: one short of INFINITE.
+constexpr std::int64_t LongestSleepMs = std::numeric_limits<std::uint32_t>::max() - 1;
+
+}  // namespace
+
+std::uint32_t SleepMillisecondsFor(std::int64_t ticks) {
+  const std::int64_t milliseconds = (std::max<std::int64_t>(ticks, 0) + PacerTicksPerMillisecond - 1) /
+                                    PacerTicksPerMillisecond;
+  return static_cast<std::uint32_t>(std::min(milliseconds, LongestSleepMs));
+}
+
+FrameWaiter::FrameWaiter(FramePlatform& platform, FrameWait wanted, bool hasTimer, CounterScale scale)
+    : platform_(platform),
+      hasTimer_(hasTimer && wanted != FrameWait::Sleep),
+      onTimer_(wanted == FrameWait::HighResolutionTimer),
+      watching_(hasTimer_ && wanted == FrameWait::Best),
+      scale_(scale) {}
+
+void FrameWaiter::Wait(std::int64_t ticks) {
+  if (OnHighResolutionTimer()) {
+    if (platform_.WaitOnTimer(ticks)) return;
+    hasTimer_ = false;
+    watching_ = false;
+  }
+  SleepFor(SleepMillisecondsFor(ticks));
+}
+
+void FrameWaiter::SleepFor(std::uint32_t milliseconds) {
+  if (!watching_) {
+    platform_.Sleep(milliseconds);
+    return;
+  }
+  const std::int64_t start = platform_.ReadCounter();
+  platform_.Sleep(milliseconds);
+  if (watch_.NoteSleep(milliseconds, scale_.SpanToPacerTicks(platform_.ReadCounter() - start))) {
+    onTimer_ = true;
+    watching_ = false;
+  }
+}
+
+PaceReading ReadPace(FramePlatform& platform, const CounterScale& scale) {
+  const std::int64_t counter = scale.ToPacerTicks(platform.ReadCounter());
+  return PaceReading{counter, platform.ReadClock()};
+}
+
+PaceReading WaitForNextFrame(FramePacer& pacer, FrameWaiter& waiter, FramePlatform& platform,
+                             const CounterScale& scale, std::int32_t rate) {
+  PaceReading now = ReadPace(platform, scale);
+  pacer.EndFrame(now, rate);
+  for (int wait = 0; wait < WaitsPerFrame; ++wait) {
+    const std::optional<std::int64_t> ticks = pacer.TicksBeforeNextFrame(now);
+    if (!ticks) break;
+    waiter.Wait(*ticks);
+    now = ReadPace(platform, scale);
+  }
+  return now;
+}
