@@ -1,6 +1,7 @@
 // Measures the renderer and the render thread on a real window: for each
-// target rate, the achieved rate, the spread of frame intervals, the CPU time
-// per frame and the change in GDI objects. Prints figures, asserts nothing.
+// target rate, the achieved rate, the spread of frame intervals, how late
+// after each second's start its first frame is drawn, the CPU time per frame
+// and the change in GDI objects. Prints figures, asserts nothing.
 //
 // The window is a borderless popup of the benchmark's own class on a thread
 // of its own that carries out the render thread's posted requests, as the
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "display/frame_wait_win.h"
+#include "display/time_source_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_thread_win.h"
 #include "settings/settings.h"
@@ -25,18 +27,35 @@ namespace {
 
 constexpr DWORD WarmUpMilliseconds = 1000;  // per rate, before measuring
 constexpr DWORD MeasureMilliseconds = 5000;
-constexpr std::int32_t Rates[] = {30, 60, 120, 240};
+constexpr std::int32_t Rates[] = {1, 2, 5, 7, 30, 60, 120, 144, 240};
 
 // Frame ends written by the render thread through its frame-end observer; read by
 // the main thread up to frameCount.
 constexpr std::size_t FrameCapacity = 1 << 16;
 std::int64_t frameEnds[FrameCapacity];
+// The UTC clock at each frame end, where the next frame reads its time.
+std::int64_t frameClocks[FrameCapacity];
 std::atomic<std::uint32_t> frameCount{0};
 
 void RecordFrameEnd(std::int64_t frameEnd) {
   const std::uint32_t index = frameCount.load(std::memory_order_relaxed);
-  if (index < FrameCapacity) frameEnds[index] = frameEnd;
+  if (index < FrameCapacity) {
+    frameEnds[index] = frameEnd;
+    frameClocks[index] = ReadUtcClock();
+  }
   frameCount.store(index + 1, std::memory_order_release);
+}
+
+// How long after each second began the first frame that showed it started,
+// in ms, sorted: the frames from first to last.
+std::vector<double> FirstFrameLateness(std::uint32_t first, std::uint32_t last) {
+  constexpr std::int64_t second = 10'000'000;
+  std::vector<double> lateness;
+  for (std::uint32_t i = std::max<std::uint32_t>(first, 1); i < last; ++i)
+    if (frameClocks[i] / second != frameClocks[i - 1] / second)
+      lateness.push_back(static_cast<double>(frameClocks[i] % second) / 10'000.0);
+  std::sort(lateness.begin(), lateness.end());
+  return lateness;
 }
 
 // The bench window's renderer, presented on its resize requests.
@@ -186,12 +205,13 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
   const double achieved = span > 0 ? frames / span : 0.0;
   const double cpuMicroseconds = frames > 0 ? static_cast<double>(cpuAfter - cpuBefore) / 10.0 / frames : 0.0;
 
+  const std::vector<double> lateness = FirstFrameLateness(firstFrame, lastFrame);
   std::printf(
       "rate %d%s: achieved %.2f fps (measuredFps %.2f), interval p50 %.2f ms p99 %.2f ms max %.2f ms, "
-      "cpu %.0f us/frame, gdi objects %+ld\n",
+      "a second's first frame late by p50 %.2f ms max %.2f ms, cpu %.0f us/frame, gdi objects %+ld\n",
       rate, label, achieved, static_cast<double>(measuredFps), Percentile(intervals, 0.50),
-      Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(), cpuMicroseconds,
-      gdiAfter - gdiBefore);
+      Percentile(intervals, 0.99), intervals.empty() ? 0.0 : intervals.back(), Percentile(lateness, 0.50),
+      lateness.empty() ? 0.0 : lateness.back(), cpuMicroseconds, gdiAfter - gdiBefore);
   std::fflush(stdout);
 }
 
@@ -216,7 +236,9 @@ int main() {
   for (const std::int32_t rate : Rates) MeasureRate(window.handle(), rate, "");
   // For comparison: the same frames waiting with Sleep by whole milliseconds,
   // and on the high-resolution timer where there is one.
+  MeasureRate(window.handle(), 1, " on Sleep", FrameWait::Sleep);
   MeasureRate(window.handle(), 60, " on Sleep", FrameWait::Sleep);
+  MeasureRate(window.handle(), 1, " on a high-resolution timer", FrameWait::HighResolutionTimer);
   MeasureRate(window.handle(), 60, " on a high-resolution timer", FrameWait::HighResolutionTimer);
   return 0;
 }

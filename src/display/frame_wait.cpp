@@ -45,6 +45,11 @@ void FrameWaiter::SleepFor(std::uint32_t milliseconds) {
   }
 }
 
+std::int64_t FirstPartOfWait(std::int64_t ticks) {
+  if (ticks <= LongWait) return ticks;
+  return ticks - FinalWait - ticks / 1'000;
+}
+
 PaceReading ReadPace(FramePlatform& platform, const CounterScale& scale) {
   const std::int64_t counter = scale.ToPacerTicks(platform.ReadCounter());
   return PaceReading{counter, platform.ReadClock()};
@@ -54,10 +59,11 @@ PaceReading WaitForNextFrame(FramePacer& pacer, FrameWaiter& waiter, FramePlatfo
                              const CounterScale& scale, std::int32_t rate) {
   PaceReading now = ReadPace(platform, scale);
   pacer.EndFrame(now, rate);
+  // One more wait than a split one needs, for a wait that ends early.
   for (int wait = 0; wait < WaitsPerFrame; ++wait) {
     const std::optional<std::int64_t> ticks = pacer.TicksBeforeNextFrame(now);
     if (!ticks) break;
-    waiter.Wait(*ticks);
+    waiter.Wait(FirstPartOfWait(*ticks));
     now = ReadPace(platform, scale);
   }
   return now;

@@ -69,6 +69,16 @@ class FrameWaiter {
 // against the clock, a coarse Sleep that wakes on a tick just short of its
 // end); it is then waited again, up to this many waits in all.
 inline constexpr int WaitsPerFrame = 3;
+// A long wait ends later the longer it is (under Wine Sleep(999) takes about
+// 1 ms more, Sleep(16) 0.2 ms): a wait longer than LongWait is split into
+// one that ends FinalWait and a tenth of a percent before the frame is
+// due, and a short one that lands on it.
+inline constexpr std::int64_t LongWait = 20 * PacerTicksPerMillisecond;
+inline constexpr std::int64_t FinalWait = 2 * PacerTicksPerMillisecond;
+
+// The wait to make of ticks before the frame is due: all of them, or, for a
+// long wait, all but the final one.
+std::int64_t FirstPartOfWait(std::int64_t ticks);
 
 // One reading of counter and clock, the counter in 100 ns units.
 PaceReading ReadPace(FramePlatform& platform, const CounterScale& scale);
