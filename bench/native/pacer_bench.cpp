@@ -37,8 +37,10 @@ void Run(std::int32_t rate, const SimulatedMachineOptions& options, const char* 
   std::vector<std::int64_t> intervals;
   for (std::size_t i = 1; i < starts.size(); ++i) intervals.push_back(starts[i] - starts[i - 1]);
   std::sort(intervals.begin(), intervals.end());
+  // Every second but the one the run began in, part-way through.
   std::vector<std::int64_t> lateness;
-  for (const auto& [second, late] : loop.FirstFrameLateness()) lateness.push_back(late);
+  for (const auto& [second, late] : loop.FirstFrameLateness())
+    if (second != starts.front() / PacerTicksPerSecond) lateness.push_back(late);
   std::sort(lateness.begin(), lateness.end());
   const double span = static_cast<double>(starts.back() - starts.front()) / PacerTicksPerSecond;
   std::printf(
