@@ -11,8 +11,10 @@ constexpr std::int64_t LongestSleepMs = std::numeric_limits<std::uint32_t>::max(
 }  // namespace
 
 std::uint32_t SleepMillisecondsFor(std::int64_t ticks) {
-  const std::int64_t milliseconds = (std::max<std::int64_t>(ticks, 0) + PacerTicksPerMillisecond - 1) /
-                                    PacerTicksPerMillisecond;
+  if (ticks <= 0) return 0;
+  // Divided first, so that no count of ticks overflows on the way.
+  const std::int64_t milliseconds =
+      ticks / PacerTicksPerMillisecond + (ticks % PacerTicksPerMillisecond != 0 ? 1 : 0);
   return static_cast<std::uint32_t>(std::min(milliseconds, LongestSleepMs));
 }
 
