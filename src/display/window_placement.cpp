@@ -26,7 +26,8 @@ ScreenPoint CenterOver(const ScreenRect& other, const ScreenRect& window) {
 namespace {
 
 // The placement works in 64 bits: every sum of two 32-bit coordinates fits,
-// and every corner it returns lies on the desktop or at its left or top.
+// and every corner it returns lies on the desktop, or centred on it across
+// or down where the window is larger.
 
 // One axis of the placement: a span [low, high) on it.
 struct Span {
@@ -41,10 +42,15 @@ Span Vertical(const ScreenRect& r) { return {r.top, r.bottom}; }
 std::int64_t SizeOf(const Span& s) { return s.Length() > 0 ? s.Length() : 0; }
 
 // Where a window of this size may start on the axis so that it lies wholly
-// on the desktop: from the desktop's start to its end less the size; only
-// the start when the window is larger than the desktop.
+// on the desktop: from the desktop's start to its end less the size. A
+// window larger than the desktop has one start, centred as CenterOver
+// centres it: what lies off the desktop is shared by both ends.
 Span Starts(const Span& desktop, std::int64_t size) {
-  return {desktop.low, desktop.high - size > desktop.low ? desktop.high - size : desktop.low};
+  if (size > desktop.Length()) {
+    const std::int64_t centred = desktop.low + desktop.Length() / 2 - size / 2;
+    return {centred, centred};
+  }
+  return {desktop.low, desktop.high - size};
 }
 
 // The value held within low and high, both included.

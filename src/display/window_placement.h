@@ -32,5 +32,6 @@ ScreenPoint CenterOver(const ScreenRect& other, const ScreenRect& window);
 // on the desktop. Where it fits on no side, wholly on the desktop where it
 // covers as little of kept as it can. Only the part of kept on the desktop
 // counts; with none of it there the window is centred over the desktop. A
-// window larger than the desktop starts at the desktop's left or top.
+// window wider (taller) than the desktop is centred on it across (down), so
+// that what lies off the desktop is shared by both ends.
 ScreenPoint PlaceBeside(const ScreenRect& kept, const ScreenRect& window, const ScreenRect& desktop);

@@ -105,14 +105,17 @@ std::int64_t CoveredArea(ScreenPoint corner, const ScreenRect& window, const Scr
 }
 
 // The least any corner that keeps the window wholly on the desktop covers,
-// tried one by one.
+// tried one by one; where the window is larger than the desktop, any corner
+// along that way.
 std::int64_t LeastCoveredArea(const ScreenRect& window, const ScreenRect& kept, const ScreenRect& desktop) {
   const std::int32_t width = window.right - window.left, height = window.bottom - window.top;
+  const std::int32_t firstX = std::min(desktop.left, desktop.right - width);
   const std::int32_t lastX = std::max(desktop.left, desktop.right - width);
+  const std::int32_t firstY = std::min(desktop.top, desktop.bottom - height);
   const std::int32_t lastY = std::max(desktop.top, desktop.bottom - height);
-  std::int64_t least = CoveredArea({desktop.left, desktop.top}, window, kept, desktop);
-  for (std::int32_t y = desktop.top; y <= lastY; ++y)
-    for (std::int32_t x = desktop.left; x <= lastX; ++x)
+  std::int64_t least = CoveredArea({firstX, firstY}, window, kept, desktop);
+  for (std::int32_t y = firstY; y <= lastY; ++y)
+    for (std::int32_t x = firstX; x <= lastX; ++x)
       least = std::min(least, CoveredArea({x, y}, window, kept, desktop));
   return least;
 }
@@ -154,9 +157,11 @@ TEST(PlaceBeside, OpensBesideTheClockOnTheRoomiestSideOrCoversTheLeastOfIt) {
       {"clock partly off the right edge", ClockAt(900, 300), Dialog, Screen, {530, 100}},
       {"clock off the desktop: centred", ClockAt(2000, 100), Dialog, Screen, {327, 174}},
       {"empty clock: centred", ClockAt(392, 374, 0, 0), Dialog, Screen, {327, 174}},
-      // Larger than the desktop: from the desktop's left and top.
-      {"window larger than the desktop", ClockAt(392, 374), {0, 0, 1100, 800}, Screen, {0, 0}},
-      {"window taller than the desktop", ClockAt(0, 0), {0, 0, 300, 900}, Screen, {724, 0}},
+      // Larger than the desktop: centred on it that way, as much off either end.
+      {"window larger than the desktop", ClockAt(392, 374), {0, 0, 1100, 800}, Screen, {-38, -16}},
+      {"window taller than the desktop", ClockAt(0, 0), {0, 0, 300, 900}, Screen, {724, -66}},
+      {"window taller, desktop away from the origin", ClockAt(100, 50), {0, 0, 300, 901},
+       {100, 50, 1124, 818}, {824, -16}},
       {"desktop away from the origin", ClockAt(492, 424), Dialog, {100, 50, 1124, 818}, {732, 224}},
       {"desktop at negative coordinates", ClockAt(-1024, -768), Dialog, {-1024, -768, 0, 0}, {-784, -768}},
       // Corners far apart: no sum leaves 32 bits.
