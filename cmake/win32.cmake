@@ -97,14 +97,21 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
     SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}")
 endforeach()
 
+# An end-to-end test file's executable: the driver and GoogleTest, built
+# after the program and the agent it drives; further arguments are more
+# libraries to link.
+function(quenmo_add_driver_test_executable target src)
+  add_executable(${target} ${src})
+  target_link_libraries(${target} PRIVATE quenmo_test_driver GTest::gtest_main ${ARGN})
+  target_compile_options(${target} PRIVATE ${QUENMO_WARNINGS})
+  add_dependencies(${target} quenmo quenmo_test_agent)
+endfunction()
+
 # End-to-end tests drive the real quenmo.exe.
 file(GLOB QUENMO_E2E_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
 foreach(src IN LISTS QUENMO_E2E_TESTS)
   get_filename_component(name ${src} NAME_WE)
-  add_executable(e2e_${name} ${src})
-  target_link_libraries(e2e_${name} PRIVATE quenmo_test_driver GTest::gtest_main)
-  target_compile_options(e2e_${name} PRIVATE ${QUENMO_WARNINGS})
-  add_dependencies(e2e_${name} quenmo quenmo_test_agent)
+  quenmo_add_driver_test_executable(e2e_${name} ${src})
   # Not through the emulator alone: a crash report of the program on standard
   # error fails the test too.
   add_test(NAME e2e.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:e2e_${name}>)
@@ -155,12 +162,36 @@ endforeach()
 file(GLOB QUENMO_SCALED_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/scaled/*_test.cpp)
 foreach(src IN LISTS QUENMO_SCALED_TESTS)
   get_filename_component(name ${src} NAME_WE)
-  add_executable(scaled_${name} ${src})
   # psapi and version: the modules the program loaded, and their versions.
-  target_link_libraries(scaled_${name} PRIVATE quenmo_test_driver GTest::gtest_main psapi version)
-  target_compile_options(scaled_${name} PRIVATE ${QUENMO_WARNINGS})
-  add_dependencies(scaled_${name} quenmo quenmo_test_agent)
+  quenmo_add_driver_test_executable(scaled_${name} ${src} psapi version)
   quenmo_add_scaled_tests(${name} scaled_${name} END_TO_END)
+endforeach()
+
+# ---- Screens of their own -------------------------------------------------------
+# tests/screens: end-to-end tests whose expectations hold for one size of
+# desktop. Each runs once per screen of QUENMO_TEST_SCREENS (DPI:WIDTHxHEIGHT;
+# tools/lib.sh), on an Xvfb of that size that tools/with-screen starts for the
+# run, whatever display the other tests use, in a prefix of its own at that
+# scale (ensure_scaled_wineprefixes). CTest names them
+# scaled<dpi>-<width>x<height>.<name>; QUENMO_TEST_DPI and QUENMO_TEST_DESKTOP
+# tell the test the scale and the desktop it must find.
+set(QUENMO_TEST_SCREENS "96:1024x768;144:1536x1152" CACHE STRING
+    "Scales and screen sizes (DPI:WIDTHxHEIGHT) of the tests in tests/screens")
+file(GLOB QUENMO_SCREEN_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/screens/*_test.cpp)
+foreach(src IN LISTS QUENMO_SCREEN_TESTS)
+  get_filename_component(name ${src} NAME_WE)
+  quenmo_add_driver_test_executable(screens_${name} ${src})
+  foreach(screen IN LISTS QUENMO_TEST_SCREENS)
+    string(REPLACE ":" ";" parts ${screen})
+    list(GET parts 0 dpi)
+    list(GET parts 1 size)
+    set(test scaled${dpi}-${size}.${name})
+    add_test(NAME ${test} COMMAND ${PROJECT_SOURCE_DIR}/tools/with-screen ${size}
+             ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:screens_${name}>)
+    set_tests_properties(${test} PROPERTIES LABELS "e2e;screens" RESOURCE_LOCK desktop TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}"
+      ENVIRONMENT "WINEPREFIX=${QUENMO_SCALED_PREFIX_STEM}${dpi}-${size};QUENMO_TEST_DPI=${dpi};QUENMO_TEST_DESKTOP=${size};QUENMO_EXE=$<TARGET_FILE:quenmo>;QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
+  endforeach()
 endforeach()
 
 # Benchmarks that run on a real window under Wine (print figures, assert nothing).

@@ -149,9 +149,16 @@ QUENMO_TEST_DPIS=(96 120 144 192)
 # The test prefix at one scale: its path is this stem and the DPI.
 QUENMO_SCALED_PREFIX_STEM=$QUENMO_BUILD/wineprefix-test-dpi
 scaled_wineprefix() { echo "$QUENMO_SCALED_PREFIX_STEM$1"; } # dpi
+# The screens of their own that the tests of tests/screens run on, each at a
+# scale (DPI:WIDTHxHEIGHT): 100 % on 1024 x 768, and 150 % on 1536 x 1152,
+# the same desktop at that scale. Each runs in a prefix of its own (a copy
+# made like the scale's), whose Wine desktop starts on that screen
+# (tools/with-screen).
+QUENMO_TEST_SCREENS=(96:1024x768 144:1536x1152)
+screen_wineprefix() { echo "$(scaled_wineprefix "${1%%:*}")-${1#*:}"; } # dpi:size
 
 # One copy of the test prefix ($WINEPREFIX, made by ensure_wineprefix first)
-# per display scale, each made once. Wine takes the scale from LogPixels,
+# per display scale, and one per screen of QUENMO_TEST_SCREENS, each made once. Wine takes the scale from LogPixels,
 # which it reads in two places: the user's desktop settings and the current
 # hardware profile's fonts. It reports the value through GetDpiForWindow and
 # GetDeviceCaps(LOGPIXELSY) and stretches nothing, so a window's size is
@@ -159,33 +166,38 @@ scaled_wineprefix() { echo "$QUENMO_SCALED_PREFIX_STEM$1"; } # dpi
 # belongs to the prefix's directory); the test prefix's server is idle while
 # it is copied, so its registry is on disk.
 ensure_scaled_wineprefixes() {
-  local source=$WINEPREFIX dpi prefix
+  local dpi screen
+  for dpi in "${QUENMO_TEST_DPIS[@]}"; do make_scaled_wineprefix "$(scaled_wineprefix "$dpi")" "$dpi"; done
+  for screen in "${QUENMO_TEST_SCREENS[@]}"; do
+    make_scaled_wineprefix "$(screen_wineprefix "$screen")" "${screen%%:*}"
+  done
+}
+
+make_scaled_wineprefix() { # prefix, dpi
+  local source=$WINEPREFIX prefix=$1 dpi=$2
   local base
   base=$(cat "$source/.quenmo-ready" 2>/dev/null) || { say "no test prefix to copy at $source"; exit 1; }
   # The marker names this recipe and the test prefix's: a copy made by an
   # older recipe of either is made anew.
   local recipe=1
-  for dpi in "${QUENMO_TEST_DPIS[@]}"; do
-    prefix=$(scaled_wineprefix "$dpi")
-    [ "$(cat "$prefix/.quenmo-ready" 2>/dev/null)" = "scaled $recipe, test $base, dpi $dpi" ] && continue
-    say "making the Wine prefix $prefix (LogPixels $dpi)"
-    WINEPREFIX=$source wineserver -w
-    rm -rf "$prefix"
-    cp -a "$source" "$prefix"
-    rm -f "$prefix/.quenmo-ready"
-    (
-      export WINEPREFIX=$prefix
-      without_clock_rights wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-        >/dev/null 2>&1 &&
-        without_clock_rights wine reg add \
-          'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-          /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-      status=$?
-      wineserver -w
-      exit $status
-    ) || { say "cannot set LogPixels $dpi in $prefix"; exit 1; }
-    echo "scaled $recipe, test $base, dpi $dpi" >"$prefix/.quenmo-ready"
-  done
+  [ "$(cat "$prefix/.quenmo-ready" 2>/dev/null)" = "scaled $recipe, test $base, dpi $dpi" ] && return 0
+  say "making the Wine prefix $prefix (LogPixels $dpi)"
+  WINEPREFIX=$source wineserver -w
+  rm -rf "$prefix"
+  cp -a "$source" "$prefix"
+  rm -f "$prefix/.quenmo-ready"
+  (
+    export WINEPREFIX=$prefix
+    without_clock_rights wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+      >/dev/null 2>&1 &&
+      without_clock_rights wine reg add \
+        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+        /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    status=$?
+    wineserver -w
+    exit $status
+  ) || { say "cannot set LogPixels $dpi in $prefix"; exit 1; }
+  echo "scaled $recipe, test $base, dpi $dpi" >"$prefix/.quenmo-ready"
 }
 
 cmake_tree() { # dir, extra cmake args...
@@ -201,10 +213,12 @@ cmake_tree() { # dir, extra cmake args...
 
 # The tree's scaled tests run in the prefixes of ensure_scaled_wineprefixes.
 build_win32() {
-  local dpis
+  local dpis screens
   dpis=$(IFS=';'; echo "${QUENMO_TEST_DPIS[*]}")
+  screens=$(IFS=';'; echo "${QUENMO_TEST_SCREENS[*]}")
   cmake_tree "$QUENMO_BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$QUENMO_ROOT/cmake/mingw-w64-i686.cmake" \
-    -DQUENMO_SCALED_PREFIX_STEM="$QUENMO_SCALED_PREFIX_STEM" -DQUENMO_TEST_DPIS="$dpis"
+    -DQUENMO_SCALED_PREFIX_STEM="$QUENMO_SCALED_PREFIX_STEM" -DQUENMO_TEST_DPIS="$dpis" \
+    -DQUENMO_TEST_SCREENS="$screens"
 }
 build_native() { cmake_tree "$QUENMO_BUILD/native"; }
 # The fuzz targets: clang's libFuzzer under AddressSanitizer and
@@ -219,10 +233,11 @@ stop_display() {
   if [ -n "$QUENMO_XVFB_PID" ]; then
     wineserver -k >/dev/null 2>&1 || true
     # The servers of the scaled prefixes too, where there are any.
-    local dpi
-    for dpi in "${QUENMO_TEST_DPIS[@]}"; do
-      [ -d "$(scaled_wineprefix "$dpi")" ] || continue
-      WINEPREFIX=$(scaled_wineprefix "$dpi") wineserver -k >/dev/null 2>&1 || true
+    local dpi screen prefix
+    for prefix in $(for dpi in "${QUENMO_TEST_DPIS[@]}"; do scaled_wineprefix "$dpi"; done) \
+      $(for screen in "${QUENMO_TEST_SCREENS[@]}"; do screen_wineprefix "$screen"; done); do
+      [ -d "$prefix" ] || continue
+      WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
     done
     kill "$QUENMO_XVFB_PID" 2>/dev/null || true
     wait "$QUENMO_XVFB_PID" 2>/dev/null || true
@@ -233,13 +248,20 @@ stop_display() {
 # Starts Xvfb on a free display when none is set; stop_display ends it again.
 ensure_display() {
   [ -n "${DISPLAY:-}" ] && return 0
+  start_xvfb 1024x768
+}
+
+# Starts Xvfb with one screen of the size (WIDTHxHEIGHT) on a free display,
+# from QUENMO_XVFB_DISPLAY (90) up, and exports DISPLAY; QUENMO_XVFB_PID is
+# its process.
+start_xvfb() { # size
   local n=${QUENMO_XVFB_DISPLAY:-90} attempt i
   # A display whose files are free may still be taken by a server of another
   # file-system root on this machine (its abstract socket): Xvfb then ends at
   # once, and the next number is tried.
   for attempt in $(seq 10); do
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
     QUENMO_XVFB_PID=$!
     for i in $(seq 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && break

@@ -48,6 +48,49 @@ bool KeepOnTop() {
   return sharedSettings.Read([](const Settings& s) { return s.B_TOPMOST != 0; });
 }
 
+// ---- The open dialog ---------------------------------------------------------
+
+// The clock's dialog while one runs; its window once its procedure has had
+// WM_INITDIALOG. The dialogs are modal, so there is at most one: a command
+// that would open another brings this one to the front instead.
+struct RunningDialog {
+  bool running = false;
+  HWND window = nullptr;
+};
+RunningDialog runningDialog;
+
+template <DLGPROC Procedure>
+INT_PTR NoteDialogWindow(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) runningDialog.window = dialog;
+  return Procedure(dialog, message, wParam, lParam);
+}
+
+// Returns when the dialog has ended: by its own buttons, or destroyed with
+// the clock window when the clock exits meanwhile.
+template <DLGPROC Procedure>
+INT_PTR RunDialog(HWND window, int dialogId) {
+  runningDialog = {true, nullptr};
+  const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
+                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, 0);
+  runningDialog = {};
+  return result;
+}
+
+// The dialog rises to the top of its band (topmost while the clock is) and
+// takes the foreground, or gives it to a chooser or message box that it has
+// opened (its last active popup). Under Wine, activation alone
+// leaves a window where it is in the Z order, and HWND_TOP leaves a topmost
+// dialog behind another program's topmost window; HWND_TOPMOST raises it,
+// and is given only to a dialog that is topmost already.
+void BringRunningDialogToFront() {
+  const HWND dialog = runningDialog.window;
+  if (dialog == nullptr) return;  // still being made
+  const bool topmost = (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  SetWindowPos(dialog, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  SetForegroundWindow(GetLastActivePopup(dialog));
+}
+
 // ---- Tray icon --------------------------------------------------------------
 
 // The tray icon record: filled at creation, removed at close. The shell is
@@ -104,13 +147,24 @@ void ShowPopupMenuAtCursor(HWND window) {
   ShowPopupMenu(window, cursor.x, cursor.y);
 }
 
+// The clock comes back to the front; while one of its dialogs is open (which
+// keeps the clock disabled), the dialog does instead, as the menu's commands
+// bring it.
+void OnTrayLeftClick(HWND window) {
+  if (runningDialog.running) {
+    BringRunningDialogToFront();
+    return;
+  }
+  ShowWindow(window, SW_SHOW);
+  SetForegroundWindow(window);
+}
+
 // lParam carries the mouse message at the icon (no notification-area version
 // is set).
 void OnTrayCallback(HWND window, LPARAM mouseMessage) {
   switch (static_cast<UINT>(mouseMessage)) {
     case WM_LBUTTONUP:
-      ShowWindow(window, SW_SHOW);
-      SetForegroundWindow(window);
+      OnTrayLeftClick(window);
       break;
     case WM_RBUTTONUP:
       ShowPopupMenuAtCursor(window);
@@ -170,47 +224,6 @@ void OnDpiChanged(HWND window, WPARAM dpis, LPARAM suggested) {
 }
 
 // ---- Commands ---------------------------------------------------------------
-
-// The clock's dialog while one runs; its window once its procedure has had
-// WM_INITDIALOG. The dialogs are modal, so there is at most one: a command
-// that would open another brings this one to the front instead.
-struct RunningDialog {
-  bool running = false;
-  HWND window = nullptr;
-};
-RunningDialog runningDialog;
-
-template <DLGPROC Procedure>
-INT_PTR NoteDialogWindow(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_INITDIALOG) runningDialog.window = dialog;
-  return Procedure(dialog, message, wParam, lParam);
-}
-
-// Returns when the dialog has ended: by its own buttons, or destroyed with
-// the clock window when the clock exits meanwhile.
-template <DLGPROC Procedure>
-INT_PTR RunDialog(HWND window, int dialogId) {
-  runningDialog = {true, nullptr};
-  const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
-                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, 0);
-  runningDialog = {};
-  return result;
-}
-
-// The dialog rises to the top of its band (topmost while the clock is) and
-// takes the foreground, or gives it to a chooser or message box that it has
-// opened (its last active popup). Under Wine, activation alone
-// leaves a window where it is in the Z order, and HWND_TOP leaves a topmost
-// dialog behind another program's topmost window; HWND_TOPMOST raises it,
-// and is given only to a dialog that is topmost already.
-void BringRunningDialogToFront() {
-  const HWND dialog = runningDialog.window;
-  if (dialog == nullptr) return;  // still being made
-  const bool topmost = (GetWindowLongW(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  SetWindowPos(dialog, topmost ? HWND_TOPMOST : HWND_TOP, 0, 0, 0, 0,
-               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  SetForegroundWindow(GetLastActivePopup(dialog));
-}
 
 void OpenAboutDialog(HWND window) {
   RunDialog<AboutDialogProc>(window, IDD_ABOUT);

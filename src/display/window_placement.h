@@ -25,3 +25,13 @@ ScreenPoint PullInsideDesktop(ScreenPoint corner, std::int32_t width, std::int32
 // The corner that centres window over other; each half is taken before the
 // subtraction and truncates toward zero.
 ScreenPoint CenterOver(const ScreenRect& other, const ScreenRect& window);
+
+// The corner for a window (only its size counts) that opens while kept, the
+// clock, should stay in sight: beside kept, on the side of the desktop where
+// the window fits with the most room to spare, along kept's middle and wholly
+// on the desktop. Where it fits on no side, wholly on the desktop where it
+// covers as little of kept as it can. Only the part of kept on the desktop
+// counts; with none of it there the window is centred over the desktop. A
+// window wider (taller) than the desktop is centred on it across (down), so
+// that what lies off the desktop is shared by both ends.
+ScreenPoint PlaceBeside(const ScreenRect& kept, const ScreenRect& window, const ScreenRect& desktop);

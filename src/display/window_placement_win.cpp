@@ -41,3 +41,13 @@ void CenterWindowOver(HWND window, HWND other) {
   const ScreenPoint corner = CenterOver(WindowScreenRect(other), WindowScreenRect(window));
   SetWindowPos(window, HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE);
 }
+
+void PlaceWindowBeside(HWND window, HWND kept) {
+  if (kept == nullptr || !IsWindowVisible(kept)) {
+    CenterWindowOver(window, nullptr);
+    return;
+  }
+  const ScreenPoint corner =
+      PlaceBeside(WindowScreenRect(kept), WindowScreenRect(window), WindowScreenRect(GetDesktopWindow()));
+  SetWindowPos(window, HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE);
+}

@@ -14,3 +14,6 @@ void KeepWindowOnScreen(HWND window);
 void MoveWindowOnScreen(HWND window, int x, int y);
 // Centres the window over other, or over the desktop when other is null.
 void CenterWindowOver(HWND window, HWND other);
+// Places the window beside kept so that kept stays in sight (PlaceBeside),
+// or centres it over the desktop when kept is null or hidden.
+void PlaceWindowBeside(HWND window, HWND kept);

@@ -40,9 +40,13 @@ constexpr WPARAM SoundFileCharacters = PathUnits - 1;            // 259
 constexpr int NumberFieldUnits = 64;
 
 // Screen fonts, TrueType only, no vertical fonts (names beginning with "@"),
-// starting from the LOGFONT handed over.
-constexpr DWORD FontChooserFlags = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_TTONLY | CF_NOVERTFONTS;
-static_assert(FontChooserFlags == 0x01040041);
+// starting from the LOGFONT handed over; and the hook that places the chooser.
+constexpr DWORD FontChooserShows = CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_TTONLY | CF_NOVERTFONTS;
+static_assert(FontChooserShows == 0x01040041);
+constexpr DWORD FontChooserFlags = FontChooserShows | CF_ENABLEHOOK;
+// The full colour chooser, custom colours open, starting from the colour
+// handed over; and the hook.
+constexpr DWORD ColourChooserFlags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
 
 // The colour chooser's custom colours: white at start, shared by both colour
 // buttons, kept for the rest of the run and never stored.
@@ -98,6 +102,20 @@ void CheckIf(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST
 
 // ---- Opening ------------------------------------------------------------------
 
+// The dialog and its choosers open beside the clock (the dialog's owner), not
+// over it: a colour or font chosen shows on the clock at once, and the user
+// sees it there while choosing.
+HWND ClockOf(HWND dialog) { return GetWindow(dialog, GW_OWNER); }
+
+// The choosers' hook: the chooser (owned by the dialog) has laid itself out
+// and is not shown yet. Every other message goes on to the chooser's own
+// handling; TRUE from WM_INITDIALOG leaves the focus where the chooser puts it.
+UINT_PTR OnChooserMessage(HWND chooser, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return 0;
+  PlaceWindowBeside(chooser, ClockOf(GetWindow(chooser, GW_OWNER)));
+  return TRUE;
+}
+
 void FillFields(HWND dialog, const Settings& s) {
   wchar_t face[LF_FACESIZE];
   std::memcpy(face, s.LOGFONT.lfFaceName, sizeof face);
@@ -117,7 +135,7 @@ void FillFields(HWND dialog, const Settings& s) {
 }
 
 void OnInitDialog(HWND dialog) {
-  CenterWindowOver(dialog, GetDesktopWindow());
+  PlaceWindowBeside(dialog, ClockOf(dialog));
   const Settings settings = sharedSettings.Copy();
   FillFields(dialog, settings);
   SendDlgItemMessageW(dialog, IDC_SETTINGS_FORMAT, EM_LIMITTEXT, FormatCharacters, 0);
@@ -221,7 +239,8 @@ void ChooseColour(HWND dialog, int button) {
   chooser.rgbResult =
       sharedSettings.Read([background](const Settings& s) { return background ? s.BG_COLOR : s.TX_COLOR; });
   chooser.lpCustColors = customColors.data();
-  chooser.Flags = CC_RGBINIT | CC_FULLOPEN;
+  chooser.Flags = ColourChooserFlags;
+  chooser.lpfnHook = GuardedHookProc<OnChooserMessage>;
   if (LateChooseColorW(&chooser)) {
     (background ? bgSwatchBrush : textSwatchBrush).Replace(CreateSolidBrush(chooser.rgbResult));
     TakeChosenColour(clockRenderer, sharedSettings,
@@ -243,6 +262,7 @@ void ChooseClockFont(HWND dialog) {
   chooser.hwndOwner = dialog;
   chooser.lpLogFont = &font;
   chooser.Flags = FontChooserFlags;
+  chooser.lpfnHook = GuardedHookProc<OnChooserMessage>;
   if (!settingsDialogCalls.chooseFont(&chooser)) return;
   font.lfFaceName[LF_FACESIZE - 1] = L'\0';
   SetDlgItemTextW(dialog, IDC_SETTINGS_FONT_FACE, font.lfFaceName);

@@ -4,7 +4,9 @@
 
 // Dialog procedure of the settings dialog (resource 132); the dialog ends
 // with IDOK when the user confirms it. The colour and font choices take effect
-// at once, whether the dialog is confirmed afterwards or not.
+// at once, whether the dialog is confirmed afterwards or not. The dialog and
+// the colour and font choosers it opens are placed beside its owner, the
+// clock, so that the clock stays in sight while they are open.
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Two of the platform calls the dialog makes for the user: the font chooser

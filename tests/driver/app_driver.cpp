@@ -1,6 +1,7 @@
 #include "app_driver.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -119,6 +120,25 @@ HWND WineTrayIcon() {
   HWND tray = FindTopLevelWindow(L"__winex11_standalone_tray");
   if (tray == nullptr || !IsWindowVisible(tray)) return nullptr;
   return GetWindow(tray, GW_CHILD);
+}
+
+void ClickTrayIcon(HWND clock, MouseButton button) {
+  constexpr UINT TrayCallbackMessage = WM_USER + 10;
+  constexpr WPARAM ClockTrayIconId = 600;
+  const bool left = button == MouseButton::Left;
+  HWND icon = WineTrayIcon();
+  std::printf("tray: %s\n", icon != nullptr ? "a real click on the icon in Wine's tray window"
+                                            : "no tray window to click; the callback messages are posted");
+  if (icon != nullptr) {
+    const POINT centre = CentreOf(icon);
+    if (left)
+      LeftClickAt(centre.x, centre.y);
+    else
+      RightClickAt(centre.x, centre.y);
+    return;
+  }
+  PostMessageW(clock, TrayCallbackMessage, ClockTrayIconId, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
+  PostMessageW(clock, TrayCallbackMessage, ClockTrayIconId, left ? WM_LBUTTONUP : WM_RBUTTONUP);
 }
 
 // ---- ClockProcess -----------------------------------------------------------

@@ -51,6 +51,12 @@ bool IsTopmost(HWND window);
 // sends the message the shell would send instead).
 HWND WineTrayIcon();
 
+// A click on the clock's tray icon: a real one on the icon in Wine's tray
+// window, or, where there is none (Windows), the callback messages the shell
+// would send for it, posted to the clock. It prints which of the two it took.
+enum class MouseButton { Left, Right };
+void ClickTrayIcon(HWND clock, MouseButton button);
+
 // One process of quenmo.exe.
 class ClockProcess {
  public:

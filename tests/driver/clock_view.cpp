@@ -142,10 +142,15 @@ bool WaitForEdge(HWND clock, Edge edge) {
       2000);
 }
 
-InteriorCount CountInterior(const ScreenShot& shot, const RECT& w) {
+InteriorCount CountInterior(const ScreenShot& shot, const RECT& w, const std::vector<RECT>& leftOut) {
+  const auto counted = [&](int x, int y) {
+    const POINT point{x, y};
+    return std::none_of(leftOut.begin(), leftOut.end(), [&](const RECT& r) { return PtInRect(&r, point); });
+  };
   InteriorCount count;
   for (int y = w.top + 2; y < w.bottom - 2; ++y)
     for (int x = w.left + 2; x < w.right - 2; ++x) {
+      if (!counted(x, y)) continue;
       const COLORREF pixel = shot.At(x, y);
       if (pixel == DefaultTextColour)
         ++count.text;

@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app_driver.h"
 #include "win32.h"
@@ -68,7 +69,10 @@ struct InteriorCount {
 // moves sent from then on reach it wherever the cursor goes.
 bool WaitForEdge(HWND clock, Edge edge);
 
-InteriorCount CountInterior(const ScreenShot& shot, const RECT& window);
+// Pixels inside one of the leftOut rectangles are not counted (a window of
+// the test's, or one that lies over the clock).
+InteriorCount CountInterior(const ScreenShot& shot, const RECT& window,
+                            const std::vector<RECT>& leftOut = {});
 
 // "Quenmo - ver 2025.09 GDI - NN.NN fps".
 bool IsTitleWithRate(const std::wstring& title);

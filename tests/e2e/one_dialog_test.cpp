@@ -2,13 +2,13 @@
 // the NTP dialog is open, the commands that open a dialog (posted to the
 // clock window, or chosen from the tray icon's menu) bring the open one to
 // the front and open nothing; what its OK confirms still reaches the file.
-// The exit command ends the clock while a dialog is open, with exit code 0,
-// and the file keeps what was confirmed before, not the dialog's fields.
+// A left click on the tray icon brings the open dialog to the front too. The
+// exit command ends the clock while a dialog is open, with exit code 0, and
+// the file keeps what was confirmed before, not the dialog's fields.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,8 +25,6 @@
 namespace {
 
 constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
-constexpr UINT TrayCallback = WM_USER + 10;
-constexpr WPARAM TrayIconId = 600;
 
 constexpr int FrameRateField = 1021;  // settings dialog
 constexpr int NtpServerField = 1012;  // NTP dialog
@@ -54,6 +52,8 @@ DialogKind KindOf(Dialog dialog) {
   }
   return {};
 }
+
+void PrintTo(Dialog dialog, std::ostream* out) { *out << KindOf(dialog).name; }
 
 // The item of the clock's menu that gives each command.
 WORD MnemonicOf(WPARAM command) {
@@ -121,26 +121,27 @@ class OneDialog : public FreshInstall {
            << "the clock's UI thread did not take a posted query: " << agent_->Error();
   }
 
-  // The real mouse on the tray icon in Wine's tray window, then the item's
-  // key to the menu: the clock does not have the foreground (another window
-  // has), so the keyboard does not reach its menu. Where there is no such
-  // tray window, the callback the shell sends is posted instead.
+  // A right click on the tray icon, then the item's key to the menu: the
+  // clock does not have the foreground (another window has), so the keyboard
+  // does not reach its menu.
   void ChooseFromTrayMenu(WPARAM command) {
-    HWND icon = WineTrayIcon();
-    std::printf("tray: %s\n", icon != nullptr ? "a real right click on the icon in Wine's tray window"
-                                              : "no tray window to click; the callback message is posted");
-    if (icon != nullptr) {
-      const POINT centre = CentreOf(icon);
-      RightClickAt(centre.x, centre.y);
-    } else {
-      PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONDOWN);
-      PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONUP);
-    }
+    ClickTrayIcon(clock_, MouseButton::Right);
     HWND menu = WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << "no menu from the tray icon";
     PostMessageW(menu, WM_KEYDOWN, MnemonicOf(command), 0);
     ASSERT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000))
         << "the menu did not close";
+  }
+
+  // A window of the test's own in the dialog's band, in the bottom-right
+  // corner, clear of the dialog, the clock and the tray; shown last, it is in
+  // front of the dialog and has the foreground.
+  static void PutInFrontOf(const StandInWindow& other, HWND dialog) {
+    ShowWindow(other.handle(), SW_SHOW);
+    SetForegroundWindow(other.handle());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000))
+        << "the test's window did not take the foreground";
+    ASSERT_TRUE(IsAbove(other.handle(), dialog)) << "the test's window is not in front of the dialog";
   }
 
   // Closes what the test left open: the dialog first; the process then goes
@@ -187,15 +188,8 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
     ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(dialog, FrameRateField)) == L"30"; }, 2000));
   }
 
-  // A window of the test's own in the dialog's band, in the bottom-right
-  // corner, clear of the dialog, the clock and the tray; shown last, it is in
-  // front of the dialog.
   StandInWindow other(880, 640, 120, 60, row.topmost ? WS_EX_TOPMOST : 0);
-  ShowWindow(other.handle(), SW_SHOW);
-  SetForegroundWindow(other.handle());
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000))
-      << "the test's window did not take the foreground";
-  ASSERT_TRUE(IsAbove(other.handle(), dialog)) << "the test's window is not in front of the dialog";
+  ASSERT_NO_FATAL_FAILURE(PutInFrontOf(other, dialog));
 
   if (row.way == Way::Posted)
     PostMessageW(clock_, WM_COMMAND, row.command, 0);
@@ -240,6 +234,43 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"Settings_AboutFromTheTrayMenu", Dialog::Settings, AboutCommand, Way::TrayMenu},
         RepeatCase{"Ntp_SettingsBesideAClockNotTopmost", Dialog::Ntp, SettingsCommand, Way::Posted, false}),
     [](const testing::TestParamInfo<RepeatCase>& row) { return std::string(row.param.name); });
+
+// ---- A left click on the tray icon while a dialog is open ------------------------------
+
+class TrayLeftClickWhileADialogIsOpen : public OneDialog, public testing::WithParamInterface<Dialog> {};
+
+// The open dialog keeps the clock disabled. The click brings the dialog from
+// behind another window to the front, as the menu's commands do, and shows
+// and activates nothing of the clock's; the dialog goes on working, and once
+// it is closed the clock is enabled again.
+TEST_P(TrayLeftClickWhileADialogIsOpen, BringsTheDialogToTheFrontAndLeavesTheClockDisabled) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  HWND dialog = Open(GetParam());
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_FALSE(IsWindowEnabled(clock_)) << "the open dialog does not keep the clock disabled";
+  StandInWindow other(880, 640, 120, 60, WS_EX_TOPMOST);
+  ASSERT_NO_FATAL_FAILURE(PutInFrontOf(other, dialog));
+
+  ClickTrayIcon(clock_, MouseButton::Left);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 3000))
+      << "the dialog did not come to the foreground";
+  EXPECT_TRUE(IsAbove(dialog, other.handle())) << "the dialog is not in front of the test's window";
+  ASSERT_TRUE(ClockTookWhatWasPosted());
+  EXPECT_NE(GetForegroundWindow(), clock_) << "the clock was activated";
+  EXPECT_FALSE(IsWindowEnabled(clock_)) << "the clock was enabled while its dialog is open";
+  EXPECT_EQ(DialogsOfProcess(app_->id()), std::vector<HWND>{dialog}) << "not exactly the one dialog";
+
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  ASSERT_TRUE(WaitUntilClosed(dialog)) << "the dialog did not close";
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(clock_) != 0; }, 2000)) << "the clock stayed disabled";
+  EXPECT_TRUE(app_->Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, TrayLeftClickWhileADialogIsOpen,
+                         testing::Values(Dialog::About, Dialog::Settings, Dialog::Ntp),
+                         [](const testing::TestParamInfo<Dialog>& row) {
+                           return std::string(KindOf(row.param).name);
+                         });
 
 // ---- Exit while a dialog is open -------------------------------------------------------
 

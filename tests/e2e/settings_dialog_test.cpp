@@ -80,10 +80,10 @@ bool ShowsSolid(HWND control, COLORREF colour) {
 
 class SettingsDialog : public FreshInstall {
  protected:
-  // Starts a clock of its own in the bottom-left corner, away from the
-  // dialog and the choosers in the middle, after prepare has written to its
-  // settings file. B_HOLD is off unless a test asks for it, so that no
-  // ten-second pull onto the screen moves the clock while a test looks at it
+  // Starts a clock of its own in the bottom-left corner (the dialog and the
+  // choosers open beside it), after prepare has written to its settings
+  // file. B_HOLD is off unless a test asks for it, so that no ten-second pull
+  // onto the screen moves the clock while a test looks at it
   // (FocusStaysInTheDialogAcrossTheTenSecondRefit has it on).
   void Launch(const std::function<void(const std::wstring&)>& prepare = nullptr) {
     const std::wstring& ini = install_.IniPath();
@@ -149,7 +149,7 @@ void PrintTo(const FilledCase& row, std::ostream* out) { *out << row.name; }
 
 class SettingsOpening : public SettingsDialog, public testing::WithParamInterface<FilledCase> {};
 
-TEST_P(SettingsOpening, ShowsEverySettingCentredWithTheFocusOnOk) {
+TEST_P(SettingsOpening, ShowsEverySettingBesideTheClockWithTheFocusOnOk) {
   const bool changed = GetParam().changed;
   const COLORREF background = changed ? RGB(0x12, 0x34, 0x56) : RGB(0, 0, 0);
   const COLORREF text = changed ? RGB(0xF0, 0xA0, 0x10) : RGB(0, 255, 0);
@@ -193,10 +193,19 @@ TEST_P(SettingsOpening, ShowsEverySettingCentredWithTheFocusOnOk) {
   EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, TextSwatch), text); }, 2000))
       << "the text swatch";
 
+  // Beside the clock, against one of its edges, and wholly on the desktop
+  // (dialog_placement_test tries the clock in every part of the desktop).
   const RECT placed = WindowRect(dialog);
   const RECT desktop = DesktopRect();
-  EXPECT_LE(std::abs((placed.left + placed.right) - (desktop.left + desktop.right)), 1);
-  EXPECT_LE(std::abs((placed.top + placed.bottom) - (desktop.top + desktop.bottom)), 1);
+  const RECT clock = WindowRect(clock_);
+  EXPECT_TRUE(placed.left == clock.right || placed.right == clock.left || placed.top == clock.bottom ||
+              placed.bottom == clock.top)
+      << "not against an edge of the clock";
+  RECT common{};
+  EXPECT_FALSE(IntersectRect(&common, &placed, &clock)) << "over the clock";
+  EXPECT_TRUE(placed.left >= desktop.left && placed.top >= desktop.top && placed.right <= desktop.right &&
+              placed.bottom <= desktop.bottom)
+      << "not wholly on the desktop";
   EXPECT_EQ(FocusIn(dialog), Item(dialog, IDOK));
   PressCancel(dialog);
   EXPECT_TRUE(WaitUntilClosed(dialog));

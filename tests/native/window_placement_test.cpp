@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "display/window_placement.h"
 
 namespace {
@@ -65,6 +68,117 @@ TEST(CenterOver, PutsTheWindowsCentreOnTheOthersCentre) {
     const ScreenPoint p = CenterOver(c.other, c.window);
     EXPECT_EQ(p.x, c.corner.x) << c.name;
     EXPECT_EQ(p.y, c.corner.y) << c.name;
+  }
+}
+
+// ---- Beside the clock ---------------------------------------------------------------
+
+constexpr ScreenRect Screen{0, 0, 1024, 768};
+// About the settings dialog's size at 96 DPI, and the clock's.
+constexpr std::int32_t DialogWidth = 370, DialogHeight = 420;
+constexpr ScreenRect Dialog{0, 0, DialogWidth, DialogHeight};
+
+ScreenRect ClockAt(std::int32_t left, std::int32_t top, std::int32_t width = 240, std::int32_t height = 20) {
+  return {left, top, left + width, top + height};
+}
+
+struct BesideCase {
+  const char* name;
+  ScreenRect kept;
+  ScreenRect window;
+  ScreenRect desktop;
+  ScreenPoint corner;
+};
+
+std::int64_t Overlap(std::int64_t a0, std::int64_t a1, std::int64_t b0, std::int64_t b1) {
+  const std::int64_t from = std::max(a0, b0), to = std::min(a1, b1);
+  return to > from ? to - from : 0;
+}
+
+// How many pixels of kept (of its part on the desktop) a window of this size at corner covers.
+std::int64_t CoveredArea(ScreenPoint corner, const ScreenRect& window, const ScreenRect& kept,
+                         const ScreenRect& desktop) {
+  const std::int64_t width = window.right - window.left, height = window.bottom - window.top;
+  const std::int64_t left = std::max(kept.left, desktop.left), right = std::min(kept.right, desktop.right);
+  const std::int64_t top = std::max(kept.top, desktop.top), bottom = std::min(kept.bottom, desktop.bottom);
+  return Overlap(corner.x, corner.x + width, left, right) * Overlap(corner.y, corner.y + height, top, bottom);
+}
+
+// The least any corner that keeps the window wholly on the desktop covers,
+// tried one by one; where the window is larger than the desktop, any corner
+// along that way.
+std::int64_t LeastCoveredArea(const ScreenRect& window, const ScreenRect& kept, const ScreenRect& desktop) {
+  const std::int32_t width = window.right - window.left, height = window.bottom - window.top;
+  const std::int32_t firstX = std::min(desktop.left, desktop.right - width);
+  const std::int32_t lastX = std::max(desktop.left, desktop.right - width);
+  const std::int32_t firstY = std::min(desktop.top, desktop.bottom - height);
+  const std::int32_t lastY = std::max(desktop.top, desktop.bottom - height);
+  std::int64_t least = CoveredArea({firstX, firstY}, window, kept, desktop);
+  for (std::int32_t y = firstY; y <= lastY; ++y)
+    for (std::int32_t x = firstX; x <= lastX; ++x)
+      least = std::min(least, CoveredArea({x, y}, window, kept, desktop));
+  return least;
+}
+
+bool WhollyOn(ScreenPoint corner, const ScreenRect& window, const ScreenRect& desktop) {
+  return corner.x >= desktop.left && corner.y >= desktop.top &&
+         corner.x + (window.right - window.left) <= desktop.right &&
+         corner.y + (window.bottom - window.top) <= desktop.bottom;
+}
+
+// The dialog (370 x 420) beside a clock of 240 x 20 on a 1024 x 768 desktop:
+// at the centre the sides left and right have 392 pixels each, above and
+// below 374, too little for the dialog's height.
+TEST(PlaceBeside, OpensBesideTheClockOnTheRoomiestSideOrCoversTheLeastOfIt) {
+  const BesideCase cases[] = {
+      // Left and right have as much room: the tie goes to the right.
+      {"clock at the centre", ClockAt(392, 374), Dialog, Screen, {632, 174}},
+      // A clock never moved: its corner at the desktop's centre.
+      {"clock's corner at the centre", ClockAt(512, 384), Dialog, Screen, {142, 184}},
+      {"top-left corner", ClockAt(0, 0), Dialog, Screen, {240, 0}},
+      {"top-right corner", ClockAt(784, 0), Dialog, Screen, {414, 0}},
+      {"bottom-left corner", ClockAt(0, 748), Dialog, Screen, {240, 348}},
+      {"bottom-right corner", ClockAt(784, 748), Dialog, Screen, {414, 348}},
+      {"middle of the top edge", ClockAt(392, 0), Dialog, Screen, {327, 20}},
+      {"middle of the bottom edge", ClockAt(392, 748), Dialog, Screen, {327, 328}},
+      {"middle of the left edge", ClockAt(0, 374), Dialog, Screen, {240, 174}},
+      {"middle of the right edge", ClockAt(784, 374), Dialog, Screen, {414, 174}},
+      // Below has 748 - 420 = 328 to spare, right 1024 - 600 - 370 = 54.
+      {"below spares more than the right", ClockAt(0, 0, 600, 20), Dialog, Screen, {115, 20}},
+      // Left has 370, the dialog's width; every other side too little.
+      {"exactly the room of the window", {370, 300, 700, 500}, Dialog, Screen, {0, 190}},
+      // No side has room (left 100, right 224, above 150, below 168): the
+      // corner that covers 146 x 252 of the clock.
+      {"no room anywhere", {100, 150, 800, 600}, Dialog, Screen, {654, 348}},
+      {"no room, clock at the centre", {162, 184, 862, 584}, Dialog, Screen, {0, 0}},
+      {"clock larger than the desktop", {-100, -50, 1200, 900}, Dialog, Screen, {0, 0}},
+      {"clock as large as the desktop", Screen, Dialog, Screen, {0, 0}},
+      // Only the part on the desktop counts.
+      {"clock partly off the right edge", ClockAt(900, 300), Dialog, Screen, {530, 100}},
+      {"clock off the desktop: centred", ClockAt(2000, 100), Dialog, Screen, {327, 174}},
+      {"empty clock: centred", ClockAt(392, 374, 0, 0), Dialog, Screen, {327, 174}},
+      // Larger than the desktop: centred on it that way, as much off either end.
+      {"window larger than the desktop", ClockAt(392, 374), {0, 0, 1100, 800}, Screen, {-38, -16}},
+      {"window taller than the desktop", ClockAt(0, 0), {0, 0, 300, 900}, Screen, {724, -66}},
+      {"window taller, desktop away from the origin", ClockAt(100, 50), {0, 0, 300, 901},
+       {100, 50, 1124, 818}, {824, -16}},
+      {"desktop away from the origin", ClockAt(492, 424), Dialog, {100, 50, 1124, 818}, {732, 224}},
+      {"desktop at negative coordinates", ClockAt(-1024, -768), Dialog, {-1024, -768, 0, 0}, {-784, -768}},
+      // Corners far apart: no sum leaves 32 bits.
+      {"clock at the far end of 32 bits", {2147483000, 0, 2147483647, 20}, Dialog, Screen, {327, 174}},
+  };
+  for (const BesideCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScreenPoint p = PlaceBeside(c.kept, c.window, c.desktop);
+    EXPECT_EQ(p.x, c.corner.x);
+    EXPECT_EQ(p.y, c.corner.y);
+    const bool fitsDesktop = c.window.right - c.window.left <= c.desktop.right - c.desktop.left &&
+                             c.window.bottom - c.window.top <= c.desktop.bottom - c.desktop.top;
+    if (fitsDesktop) {
+      EXPECT_TRUE(WhollyOn(p, c.window, c.desktop)) << "not wholly on the desktop";
+    }
+    EXPECT_EQ(CoveredArea(p, c.window, c.kept, c.desktop), LeastCoveredArea(c.window, c.kept, c.desktop))
+        << "another corner on the desktop covers less of the clock";
   }
 }
 

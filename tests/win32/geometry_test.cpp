@@ -1,4 +1,5 @@
-// KeepWindowOnScreen, MoveWindowOnScreen and CenterWindowOver on real windows.
+// KeepWindowOnScreen, MoveWindowOnScreen, CenterWindowOver and PlaceWindowBeside
+// on real windows.
 // Expectations come from the real desktop rectangle, whatever its size.
 
 #include <gtest/gtest.h>
@@ -132,6 +133,33 @@ TEST(CenterWindowOver, NamingTheDesktopWindowIsTheSameAsNone) {
   CenterWindowOver(byNone.handle(), nullptr);
   CenterWindowOver(byDesktop.handle(), GetDesktopWindow());
   EXPECT_EQ(WindowBoxOf(byNone.handle()), WindowBoxOf(byDesktop.handle()));
+}
+
+// Beside a shown window: where the portable placement says for the real
+// rectangles (its cases are tested natively); a window that is hidden, or
+// none, leaves nothing to keep in sight, and the window is centred.
+TEST(PlaceWindowBeside, PlacesTheWindowBesideAShownWindowAndCentresItOtherwise) {
+  const WindowBox desk = DesktopBox();
+  const ScreenRect desktop{desk[0], desk[1], desk[2], desk[3]};
+  StandInWindow kept(20, 30, 240, 20);
+  ShowWindow(kept.handle(), SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(IsWindowVisible(kept.handle()));
+  StandInWindow window(7, 9, 300, 200);
+  PlaceWindowBeside(window.handle(), kept.handle());
+  const ScreenPoint beside = PlaceBeside({20, 30, 260, 50}, {0, 0, 300, 200}, desktop);
+  EXPECT_EQ(WindowBoxOf(window.handle()), (WindowBox{beside.x, beside.y, beside.x + 300, beside.y + 200}));
+  RECT common{};
+  const RECT keptRect{20, 30, 260, 50}, placedRect{beside.x, beside.y, beside.x + 300, beside.y + 200};
+  EXPECT_FALSE(IntersectRect(&common, &keptRect, &placedRect)) << "over the window kept in sight";
+
+  StandInWindow centred(7, 9, 300, 200);
+  CenterWindowOver(centred.handle(), nullptr);
+  for (const HWND none : {static_cast<HWND>(nullptr), kept.handle()}) {
+    if (none != nullptr) ShowWindow(kept.handle(), SW_HIDE);
+    StandInWindow placed(7, 9, 300, 200);
+    PlaceWindowBeside(placed.handle(), none);
+    EXPECT_EQ(WindowBoxOf(placed.handle()), WindowBoxOf(centred.handle())) << (none ? "hidden" : "none");
+  }
 }
 
 }  // namespace

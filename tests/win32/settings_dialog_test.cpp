@@ -109,14 +109,15 @@ TEST_P(FontAnswer, IsStoredWithItsHeightLimitedThenAnnouncedToTheRenderThread) {
   ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
 
   // The chooser: owned by the dialog, no device context, starting from
-  // LOGFONT, screen and TrueType fonts without vertical ones, no size limits.
+  // LOGFONT, screen and TrueType fonts without vertical ones, no size limits,
+  // and a hook (which places it beside the clock).
   EXPECT_EQ(fontChooser.seen.hwndOwner, run.dialog());
   EXPECT_EQ(fontChooser.seen.hDC, nullptr);
-  EXPECT_EQ(fontChooser.seen.Flags, 0x01040041u);
+  EXPECT_EQ(fontChooser.seen.Flags, 0x01040041u | CF_ENABLEHOOK);
   EXPECT_EQ(fontChooser.seen.iPointSize, 0);
   EXPECT_EQ(fontChooser.seen.nSizeMin, 0);
   EXPECT_EQ(fontChooser.seen.nSizeMax, 0);
-  EXPECT_EQ(fontChooser.seen.lpfnHook, nullptr);
+  EXPECT_NE(fontChooser.seen.lpfnHook, nullptr);
   EXPECT_EQ(fontChooser.startedFrom.lfHeight, -13);
   EXPECT_STREQ(fontChooser.startedFrom.lfFaceName, L"ＭＳ ゴシック");
 
