@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -35,36 +36,36 @@ struct ControlRow {
 
 // Dialog 132, in template (and tab) order.
 const ControlRow SettingsControls[] = {
-    {1, L"Button", L"OK", 104, 208, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_FLAT, 0},
-    {2, L"Button", L"キャンセル", 160, 208, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
-    {1005, L"Button", L"背景色", 114, 12, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {1006, L"Button", L"文字色", 114, 30, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {1007, L"Button", L"フォント選択", 114, 48, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {1008, L"Edit", nullptr, 16, 88, 180, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
     {1009, L"Static", L"", 30, 12, 78, 12, Child | SS_LEFT, WS_EX_STATICEDGE},
-    {1010, L"Static", L"", 30, 30, 78, 12, Child | SS_LEFT | SS_SUNKEN, 0},
-    {1011, L"Edit", nullptr, 30, 48, 78, 12,
-     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_READONLY | ES_AUTOHSCROLL, 0},
-    {-1, L"Static", L"日付と時間の書式", 12, 76, 56, 8, Child | WS_GROUP | SS_LEFT, 0},
-    {1014, L"Button", L"ウィンドウを一番上に表示する", 12, 116, 116, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX,
-     0},
-    {1019, L"Button", L"ウィンドウに枠を表示する", 12, 132, 116, 11, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-    {1020, L"Button", L"ウィンドウを画面の外に出ないようにする", 12, 148, 132, 11,
-     Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-    {1021, L"Edit", nullptr, 164, 132, 40, 14,
-     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
-    {-1, L"Static", L"更新頻度(fps)", 160, 120, 42, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1005, L"Button", L"背景色", 114, 12, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {-1, L"Static", L"オフセット(X)", 176, 12, 37, 8, Child | WS_GROUP | SS_LEFT, 0},
     {1022, L"Edit", nullptr, 180, 24, 28, 14,
      Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {1010, L"Static", L"", 30, 30, 78, 12, Child | SS_LEFT | SS_SUNKEN, 0},
+    {1006, L"Button", L"文字色", 114, 30, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1011, L"Edit", nullptr, 30, 48, 78, 12,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_READONLY | ES_AUTOHSCROLL, 0},
+    {1007, L"Button", L"フォント選択", 114, 48, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {-1, L"Static", L"オフセット(Y)", 176, 44, 37, 8, Child | WS_GROUP | SS_LEFT, 0},
     {1023, L"Edit", nullptr, 180, 56, 28, 14,
      Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {-1, L"Static", L"日付と時間の書式", 12, 76, 56, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1008, L"Edit", nullptr, 16, 88, 180, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
+    {1014, L"Button", L"ウィンドウを一番上に表示する", 12, 116, 116, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX,
+     0},
+    {1019, L"Button", L"ウィンドウに枠を表示する", 12, 132, 116, 11, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {-1, L"Static", L"更新頻度(fps)", 160, 120, 42, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1021, L"Edit", nullptr, 164, 132, 40, 14,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
+    {1020, L"Button", L"ウィンドウを画面の外に出ないようにする", 12, 148, 132, 11,
+     Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {1028, L"Static", nullptr, 152, 152, 56, 12, Child | SS_LEFT, 0},
     {-1, L"Static", L"時報として使うサウンドファイル(WAV)", 12, 168, 108, 8, Child | WS_GROUP | SS_LEFT, 0},
     {1024, L"Edit", nullptr, 16, 180, 176, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
-    {1026, L"Button", L"時報を鳴らす", 12, 204, 72, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
     {1027, L"Button", L"|>", 196, 180, 12, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {1028, L"Static", nullptr, 152, 152, 56, 12, Child | SS_LEFT, 0},
+    {1026, L"Button", L"時報を鳴らす", 12, 204, 72, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {1, L"Button", L"OK", 104, 208, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_FLAT, 0},
+    {2, L"Button", L"キャンセル", 160, 208, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
 };
 
 // Dialog 103.
@@ -327,6 +328,40 @@ TEST_P(DialogTemplate, TabMovesThroughTheTabStopsInTemplateOrder) {
   }
   EXPECT_EQ(visited, stops);
   EXPECT_EQ(GetWindowLongW(at, GWL_ID), stops.front());
+}
+
+// The settings dialog's Tab runs down its layout: its tab stops sorted by
+// where they stand (by top edge, then by left edge in a row) are the order
+// in which Tab visits them, from the top-left one round to it again.
+TEST(SettingsDialogTabOrder, FollowsTheLayoutRowByRowLeftToRight) {
+  ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
+  sharedSettings.Replace(Settings());
+  const ModalDialogRun run(132, SettingsDialogProc);
+  const HWND dialog = run.dialog();
+  ASSERT_NE(dialog, nullptr) << "the dialog did not open";
+  struct Stop {
+    int id;
+    RECT placed;
+  };
+  std::vector<Stop> byLayout;
+  for (const HWND child : ChildrenInOrder(dialog))
+    if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)
+      byLayout.push_back({GetWindowLongW(child, GWL_ID), RectInParent(child)});
+  ASSERT_GT(byLayout.size(), 1u);
+  std::stable_sort(byLayout.begin(), byLayout.end(), [](const Stop& a, const Stop& b) {
+    return a.placed.top != b.placed.top ? a.placed.top < b.placed.top : a.placed.left < b.placed.left;
+  });
+  std::vector<int> expected;
+  for (const Stop& stop : byLayout) expected.push_back(stop.id);
+
+  std::vector<int> visited;
+  HWND at = GetDlgItem(dialog, expected.front());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    visited.push_back(GetWindowLongW(at, GWL_ID));
+    at = GetNextDlgTabItem(dialog, at, FALSE);
+  }
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(GetWindowLongW(at, GWL_ID), expected.front()) << "Tab from the last stop";
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplate, testing::ValuesIn(Dialogs),
