@@ -145,7 +145,7 @@ endfunction()
 
 # In the test process at each scale: the dialogs' templates, their labels
 # against their controls, and the program's windows at the prefix's scale.
-foreach(name IN ITEMS dialog_templates_test dialog_labels_test display_scale_test)
+foreach(name IN ITEMS dialog_templates_test dialog_labels_test display_scale_test ntp_dialog_report_test)
   quenmo_add_scaled_tests(${name} win32_${name})
 endforeach()
 

@@ -81,8 +81,7 @@ const ControlRow AboutControls[] = {
 const ControlRow NtpControls[] = {
     {2, L"Button", L"閉じる", 256, 160, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
     {1002, L"Edit", L"", 144, 8, 162, 144,
-     Child | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY,
-     0},
+     Child | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0},
     {1004, L"Button", L"時刻を調べる", 16, 160, 60, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {1012, L"ComboBox", nullptr, 16, 24, 111, 128,
      Child | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL, 0},
