@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "about/about_dialog_win.h"
 #include "app_driver.h"
 #include "dialog_driver.h"
+#include "gdi_objects.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_dialog_win.h"
 #include "settings/settings.h"
@@ -293,11 +295,20 @@ TEST_P(DialogTemplate, HoldsEachControlAsTabledInTemplateOrder) {
     EXPECT_EQ(placed.left, expected.left);
     EXPECT_EQ(placed.top, expected.top);
     if ((c.style & SS_TYPEMASK) == SS_ICON && std::wstring(c.className) == L"Static") {
-      // An icon control takes the size of its icon (the system's icon size,
-      // to which the 16 x 16 icon is stretched) instead of the template's.
-      EXPECT_EQ(placed.right - placed.left, GetSystemMetrics(SM_CXICON));
-      EXPECT_EQ(placed.bottom - placed.top, GetSystemMetrics(SM_CYICON));
-      EXPECT_NE(SendMessageW(control, STM_GETICON, 0, 0), 0) << "no icon shown";
+      // An icon control takes the size of its icon instead of the
+      // template's: the dialog gives it icon 135 at the large icon size of
+      // its scale, 32 pixels at 96 DPI, and fits the control's client area
+      // to it, inside the control's frame.
+      const int pixels = MulDiv(32, TestDpi(), 96);
+      const std::optional<SIZE> shown =
+          IconImageSize(reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0)));
+      ASSERT_TRUE(shown.has_value()) << "no icon shown";
+      EXPECT_EQ(shown->cx, pixels);
+      EXPECT_EQ(shown->cy, pixels);
+      RECT client{};
+      GetClientRect(control, &client);
+      EXPECT_EQ(client.right, pixels);
+      EXPECT_EQ(client.bottom, pixels);
     } else if (std::wstring(c.className) == L"ComboBox" && (c.style & CBS_DROPDOWNLIST) == CBS_SIMPLE) {
       // A simple combo box trims its height to whole list lines.
       EXPECT_EQ(placed.right, expected.right);
