@@ -24,12 +24,11 @@
 
 #include "about/about_dialog_win.h"
 #include "app_driver.h"
+#include "dialog_at_scale.h"
 #include "dialog_driver.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_dialog_win.h"
-#include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
-#include "settings/shared_settings_win.h"
 #include "test_scale.h"
 
 namespace {
@@ -118,13 +117,7 @@ bool IsLabelled(HWND control) {
 
 class DialogLabels : public testing::TestWithParam<LabelledDialog> {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
-    sharedSettings.Replace(Settings());
-    canSetTime = true;
-    run_ = std::make_unique<ModalDialogRun>(GetParam().id, GetParam().procedure);
-    ASSERT_NE(run_->dialog(), nullptr) << "the dialog did not open";
-  }
+  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, GetParam().id, GetParam().procedure)); }
   std::unique_ptr<ModalDialogRun> run_;
 };
 

@@ -14,13 +14,12 @@
 
 #include "about/about_dialog_win.h"
 #include "app_driver.h"
+#include "dialog_at_scale.h"
 #include "dialog_driver.h"
 #include "gdi_objects.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_dialog_win.h"
-#include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
-#include "settings/shared_settings_win.h"
 #include "test_scale.h"
 
 namespace {
@@ -188,19 +187,21 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR
   return TRUE;
 }
 
+// The ids of the controls that Tab visits from the control first, first
+// included: steps of them.
+std::vector<int> TabWalk(HWND dialog, int first, std::size_t steps) {
+  std::vector<int> visited;
+  HWND at = GetDlgItem(dialog, first);
+  for (std::size_t i = 0; i < steps && at != nullptr; ++i) {
+    visited.push_back(GetWindowLongW(at, GWL_ID));
+    at = GetNextDlgTabItem(dialog, at, FALSE);
+  }
+  return visited;
+}
+
 class DialogTemplate : public testing::TestWithParam<DialogRow> {
  protected:
-  void SetUp() override {
-    // At the scale the run names: a prefix that lost its setting would check
-    // the templates at 96 DPI under another name.
-    ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
-    sharedSettings.Replace(Settings());
-    // The NTP dialog disables 時刻の修正 without the system-time privilege;
-    // with it the correction keeps the template's styles.
-    canSetTime = true;
-    run_ = std::make_unique<ModalDialogRun>(GetParam().id, GetParam().procedure);
-    ASSERT_NE(run_->dialog(), nullptr) << "the dialog did not open";
-  }
+  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, GetParam().id, GetParam().procedure)); }
   std::unique_ptr<ModalDialogRun> run_;
 };
 
@@ -329,26 +330,19 @@ TEST_P(DialogTemplate, TabMovesThroughTheTabStopsInTemplateOrder) {
   for (std::size_t i = 0; i < row.controlCount; ++i)
     if (row.controls[i].style & WS_TABSTOP) stops.push_back(row.controls[i].id);
   ASSERT_FALSE(stops.empty());
-  const HWND dialog = run_->dialog();
-  HWND at = GetDlgItem(dialog, stops.front());
-  std::vector<int> visited;
-  for (std::size_t i = 0; i < stops.size(); ++i) {
-    visited.push_back(GetWindowLongW(at, GWL_ID));
-    at = GetNextDlgTabItem(dialog, at, FALSE);
-  }
-  EXPECT_EQ(visited, stops);
-  EXPECT_EQ(GetWindowLongW(at, GWL_ID), stops.front());
+  const std::vector<int> visited = TabWalk(run_->dialog(), stops.front(), stops.size() + 1);
+  std::vector<int> round = stops;
+  round.push_back(stops.front());
+  EXPECT_EQ(visited, round);
 }
 
 // The settings dialog's Tab runs down its layout: its tab stops sorted by
 // where they stand (by top edge, then by left edge in a row) are the order
 // in which Tab visits them, from the top-left one round to it again.
 TEST(SettingsDialogTabOrder, FollowsTheLayoutRowByRowLeftToRight) {
-  ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
-  sharedSettings.Replace(Settings());
-  const ModalDialogRun run(132, SettingsDialogProc);
-  const HWND dialog = run.dialog();
-  ASSERT_NE(dialog, nullptr) << "the dialog did not open";
+  std::unique_ptr<ModalDialogRun> run;
+  ASSERT_TRUE(OpenDialogAtTestScale(run, 132, SettingsDialogProc));
+  const HWND dialog = run->dialog();
   struct Stop {
     int id;
     RECT placed;
@@ -364,14 +358,9 @@ TEST(SettingsDialogTabOrder, FollowsTheLayoutRowByRowLeftToRight) {
   std::vector<int> expected;
   for (const Stop& stop : byLayout) expected.push_back(stop.id);
 
-  std::vector<int> visited;
-  HWND at = GetDlgItem(dialog, expected.front());
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    visited.push_back(GetWindowLongW(at, GWL_ID));
-    at = GetNextDlgTabItem(dialog, at, FALSE);
-  }
-  EXPECT_EQ(visited, expected);
-  EXPECT_EQ(GetWindowLongW(at, GWL_ID), expected.front()) << "Tab from the last stop";
+  std::vector<int> round = expected;
+  round.push_back(expected.front());  // Tab from the last stop
+  EXPECT_EQ(TabWalk(dialog, expected.front(), round.size()), round);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplate, testing::ValuesIn(Dialogs),

@@ -19,6 +19,7 @@
 
 #include "../native/ntp_fakes.h"
 #include "app_driver.h"
+#include "dialog_at_scale.h"
 #include "dialog_driver.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_analysis.h"
@@ -27,8 +28,6 @@
 #include "ntp/ntp_dialog_win.h"
 #include "ntp/ntp_exchange.h"
 #include "res/ntp_dialog_ids.h"
-#include "settings/settings.h"
-#include "settings/shared_settings_win.h"
 #include "test_scale.h"
 
 namespace {
@@ -188,13 +187,7 @@ TEST(NtpReportTexts, TheFullReportRunsToTheRefusedCorrection) {
 
 class NtpReportArea : public testing::TestWithParam<ReportText> {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
-    sharedSettings.Replace(Settings());
-    canSetTime = true;
-    run_ = std::make_unique<ModalDialogRun>(IDD_NTP, NtpDialogProc);
-    ASSERT_NE(run_->dialog(), nullptr) << "the dialog did not open";
-  }
+  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, IDD_NTP, NtpDialogProc)); }
   std::unique_ptr<ModalDialogRun> run_;
 };
 
