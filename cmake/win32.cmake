@@ -84,9 +84,9 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   add_executable(win32_${name} ${src})
   target_link_libraries(win32_${name} PRIVATE quenmo_test_support GTest::gtest_main)
   target_compile_options(win32_${name} PRIVATE ${QUENMO_WARNINGS})
-  # The tests of the dialogs and of the clock window's start-up load the
-  # dialogs and the menu from their own module.
-  if(name MATCHES "dialog|clock_|display_scale")
+  # The tests of the dialogs, of the clock window's start-up and of the icon
+  # load the dialogs, the menu and the icon from their own module.
+  if(name MATCHES "dialog|clock_|display_scale|app_icon")
     target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
   endif()
   add_test(NAME win32.${name} COMMAND win32_${name})
@@ -151,8 +151,10 @@ function(quenmo_add_scaled_tests name target)
 endfunction()
 
 # In the test process at each scale: the dialogs' templates, their labels
-# against their controls, and the program's windows at the prefix's scale.
-foreach(name IN ITEMS dialog_templates_test dialog_labels_test display_scale_test)
+# against their controls, the program's windows at the prefix's scale, the NTP
+# report's lines within the report area, and the icon at the scale's sizes.
+foreach(name IN ITEMS dialog_templates_test dialog_labels_test display_scale_test ntp_dialog_report_test
+                     app_icon_test)
   quenmo_add_scaled_tests(${name} win32_${name})
 endforeach()
 

@@ -2,7 +2,7 @@
 
 // Scoped holders for platform handles that must be given back: a window's
 // device context (for a scope, or kept for a drawing thread's life), a memory
-// device context, a GDI object, an object selected
+// device context, a GDI object or an icon, an object selected
 // into a device context, a loaded menu.
 
 #include "win32.h"
@@ -79,12 +79,24 @@ class MemoryDC {
   HDC dc_ = nullptr;
 };
 
+// How an owned object is given back: a GDI object is deleted, an icon loaded
+// at a size of its own (LoadImageW without LR_SHARED) is destroyed.
+template <class Handle>
+inline void GiveBack(Handle object) {
+  DeleteObject(object);
+}
+template <>
+inline void GiveBack<HICON>(HICON icon) {
+  DestroyIcon(icon);
+}
+
 // A GDI object (a brush, a font, a bitmap) that is not selected into any
 // device context while it is held, such as a brush handed out for a
-// control's background or a font given to a control: the holder deletes it
-// when it is replaced, reset or goes away. The one who uses the object must
-// be done with it by then (a control keeps its font only until its dialog
-// is destroyed). An object that could not be made (null) is held as absent.
+// control's background or a font given to a control, or an icon given to a
+// window class or a control: the holder deletes (an icon: destroys) it when
+// it is replaced, reset or goes away. The one who uses the object must be
+// done with it by then (a control keeps its font only until its dialog is
+// destroyed). An object that could not be made (null) is held as absent.
 template <class Handle>
 class OwnedObject {
  public:
@@ -101,8 +113,14 @@ class OwnedObject {
   // Deletes the object held; once.
   void Reset() {
     if (object_ == nullptr) return;
-    DeleteObject(object_);
+    GiveBack(object_);
     object_ = nullptr;
+  }
+  // Hands the object over to whoever gives it back from now on, and holds none.
+  Handle Release() {
+    const Handle object = object_;
+    object_ = nullptr;
+    return object;
   }
   Handle get() const { return object_; }
 

@@ -1,45 +1,112 @@
 #!/usr/bin/env python3
-"""Writes src/res/quenmo.ico: one 16 x 16 image of 16 colours, a green clock
-face on black with two hands. Run it again only to change the picture."""
-import math, struct, sys
+"""Writes src/res/quenmo.ico: a green clock face on black with two hands, one
+design drawn at every size Windows asks an icon for (16, 20, 24, 32, 40, 48, 64
+and 256 pixels), each in 32-bit colour with an alpha channel. The 256-pixel
+image is stored PNG-compressed, as Windows Vista and later (and Wine) read it;
+the others as bitmaps with their AND masks. The same bytes come out of every
+run. Run it again only to change the picture."""
+import math, struct, sys, zlib
 
-PALETTE = [(0, 0, 0), (0, 128, 0), (0, 255, 0), (255, 255, 255), (128, 128, 128)] + [(0, 0, 0)] * 11
-BLACK, DARK, GREEN, WHITE, GREY = range(5)
+SIZES = [16, 20, 24, 32, 40, 48, 64, 256]
+PNG_FROM = 256  # sizes from here on are stored as PNG
 
-def pixel(x, y):
-    cx = cy = 7.5
-    r = math.hypot(x - cx, y - cy)
-    if r > 7.6:
-        return None                      # transparent corner
-    if r > 6.4:
-        return GREEN                     # rim
-    # hour marks at 12, 3, 6, 9
-    if (x, y) in {(7, 1), (8, 1), (14, 7), (14, 8), (7, 14), (8, 14), (1, 7), (1, 8)}:
-        return WHITE
-    if x in (7, 8) and 3 <= y <= 8:
-        return WHITE                     # minute hand up to 12
-    if y in (7, 8) and 7 <= x <= 11:
-        return GREEN                     # hour hand toward 3
-    return BLACK if r < 6 else DARK
+GREEN, DARK, BLACK, WHITE = (0, 255, 0), (0, 128, 0), (0, 0, 0), (255, 255, 255)
+
+# The design in the units of its 16-pixel drawing: the face's centre is the
+# middle of the square, the hands are two units wide.
+RIM_OUTER, RIM_INNER, FACE = 7.6, 6.4, 6.0  # radii: green rim, dark ring, black face
+MINUTE_TIP = 3    # the minute hand points up to 12, from the centre to this row
+HOUR_TIP = 12     # the hour hand points to 3, from the centre to this column
+HAND_HALF = 1     # half a hand's width
+
+def disc(size, radius):
+    """Coverage of a disc about the centre: the share of each pixel inside it,
+    from the distance of the pixel's centre to the edge (one pixel of soft
+    edge)."""
+    centre, r = size / 2, radius * size / 16
+    def cover(x, y):
+        d = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+        return min(1.0, max(0.0, r - d + 0.5))
+    return cover
+
+def box(left, top, right, bottom):
+    """A rectangle on whole pixels: sharp edges at every size."""
+    def cover(x, y):
+        return 1.0 if left <= x < right and top <= y < bottom else 0.0
+    return cover
+
+def units(size, value):
+    return int(math.floor(value * size / 16 + 0.5))
+
+def layers(size):
+    """The design's shapes from the back to the front, each with its colour."""
+    centre = size // 2
+    half = max(1, units(size, HAND_HALF))
+    return [
+        (disc(size, RIM_OUTER), GREEN),
+        (disc(size, RIM_INNER), DARK),
+        (disc(size, FACE), BLACK),
+        (box(centre - half, centre - half, units(size, HOUR_TIP), centre + half), GREEN),
+        (box(centre - half, units(size, MINUTE_TIP), centre + half, centre + half), WHITE),
+    ]
+
+def draw(size):
+    """Rows of (r, g, b, a) pixels, top row first: each shape laid over the
+    ones behind it."""
+    shapes = layers(size)
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            colour, alpha = (0.0, 0.0, 0.0), 0.0
+            for cover, paint in shapes:
+                c = cover(x, y)
+                if c == 0.0:
+                    continue
+                over = c + alpha * (1 - c)
+                colour = tuple((c * p + alpha * (1 - c) * q) / over for p, q in zip(paint, colour))
+                alpha = over
+            a = int(round(alpha * 255))
+            row.append(tuple(int(round(v)) for v in colour) + (a,) if a else (0, 0, 0, 0))
+        rows.append(row)
+    return rows
+
+def bitmap_image(size, rows):
+    """BITMAPINFOHEADER (twice the height: colour and mask), bottom-up BGRA
+    pixels, then the AND mask: set where a pixel is fully transparent."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, 0, 0, 0, 0, 0)
+    pixels = b"".join(bytes((b, g, r, a)) for row in reversed(rows) for (r, g, b, a) in row)
+    stride = (size + 31) // 32 * 4
+    mask = bytearray()
+    for row in reversed(rows):
+        bits = bytearray(stride)
+        for x, (_, _, _, a) in enumerate(row):
+            if a == 0:
+                bits[x // 8] |= 0x80 >> (x % 8)
+        mask += bits
+    return header + pixels + bytes(mask)
+
+def png_image(size, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + bytes(v for pixel in row for v in pixel) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 def main(path):
-    rows_xor, rows_and = [], []
-    for y in range(15, -1, -1):          # bottom-up rows
-        nib = [pixel(x, y) for x in range(16)]
-        xor = bytes(((nib[i] or 0) << 4) | (nib[i + 1] or 0) for i in range(0, 16, 2))
-        mask = 0
-        for x in range(16):
-            if nib[x] is None:
-                mask |= 1 << (15 - x)
-        rows_xor.append(xor)
-        rows_and.append(struct.pack(">H", mask) + b"\0\0")
-    header = struct.pack("<IiiHHIIiiII", 40, 16, 32, 1, 4, 0, 0, 0, 0, 16, 0)
-    palette = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in PALETTE)
-    image = header + palette + b"".join(rows_xor) + b"".join(rows_and)
-    icondir = struct.pack("<HHH", 0, 1, 1)
-    entry = struct.pack("<BBBBHHII", 16, 16, 16, 0, 1, 4, len(image), 6 + 16)
+    images = []
+    for size in SIZES:
+        rows = draw(size)
+        images.append((size, png_image(size, rows) if size >= PNG_FROM else bitmap_image(size, rows)))
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    offset = len(directory) + 16 * len(images)
+    entries = b""
+    for size, image in images:
+        side = size if size < 256 else 0  # 0 stands for 256
+        entries += struct.pack("<BBBBHHII", side, side, 0, 0, 1, 32, len(image), offset)
+        offset += len(image)
     with open(path, "wb") as f:
-        f.write(icondir + entry + image)
+        f.write(directory + entries + b"".join(image for _, image in images))
 
 if __name__ == "__main__":
     main(sys.argv[1] if len(sys.argv) > 1 else "src/res/quenmo.ico")

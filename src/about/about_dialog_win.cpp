@@ -10,6 +10,7 @@
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
+#include "res/app_icon_win.h"
 #include "res/app_title.h"
 #include "scoped_handles_win.h"
 #include "settings/settings.h"
@@ -37,14 +38,16 @@ constexpr WORD CursorOverOk = 32649;     // IDC_HAND
 constexpr WORD CursorOverIcon = 32631;   // the system's pen cursor
 constexpr WORD CursorElsewhere = 32651;  // IDC_HELP
 
-// The fonts of the open dialog (the clock opens one dialog at a time); none
-// while it is closed.
+// The fonts and the icon of the open dialog (the clock opens one dialog at a
+// time); none while it is closed.
 OwnedObject<HFONT> aboutTextFont;
 OwnedObject<HFONT> aboutButtonFont;
+OwnedObject<HICON> aboutIcon;
 
-void DeleteAboutFonts() {
+void DeleteAboutObjects() {
   aboutTextFont.Reset();
   aboutButtonFont.Reset();
+  aboutIcon.Reset();
 }
 
 // Creates the font, gives it to the control and holds it in held; a font
@@ -81,6 +84,32 @@ void ApplyAboutFonts(HWND dialog, int dpi) {
   ApplyFont(dialog, IDOK, font, aboutButtonFont);
 }
 
+// The icon control shows icon 135 at the large icon size of dpi, the
+// resource's own image of that size. The icon that the template has it load
+// is at the system's default size, which is not the dialog's where the
+// dialog stands on a monitor of another scale. The control takes an icon's
+// size as its window's size and draws the icon into its client area, inside
+// its frame; the frame is added around the icon, so that the icon is drawn
+// at its own size, not shrunk.
+void ApplyAboutIcon(HWND dialog, int dpi) {
+  const int pixels = IconPixelsAtDpi(SM_CXICON, dpi);
+  const auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
+  const HICON made = LoadAppIcon(module, pixels);
+  if (made == nullptr) return;  // the control keeps the icon it has
+  const HWND control = GetDlgItem(dialog, IDC_ABOUT_ICON);
+  SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(made), 0);
+  // Only now is the icon held before (from an earlier DPI) out of use.
+  aboutIcon.Replace(made);
+  RECT window{};
+  RECT client{};
+  GetWindowRect(control, &window);
+  GetClientRect(control, &client);
+  const int frameWidth = (window.right - window.left) - client.right;
+  const int frameHeight = (window.bottom - window.top) - client.bottom;
+  SetWindowPos(control, nullptr, 0, 0, pixels + frameWidth, pixels + frameHeight,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 // Where the dialog manager rescales a dialog that moves to another DPI
 // (Windows 10 1703 and later), it would also hand every control the
 // dialog's own font again. The two controls with fonts of their own are
@@ -102,9 +131,10 @@ void OnInitDialog(HWND dialog) {
   wsprintfW(text, L"%s\n%s", AsWide(AppTitle), Notice);
   SetDlgItemTextW(dialog, IDC_ABOUT_TEXT, text);
 
-  DeleteAboutFonts();  // none are left from an earlier opening; this keeps it so
+  DeleteAboutObjects();  // none are left from an earlier opening; this keeps it so
   ApplyAboutFonts(dialog, WindowDpi(dialog));
   KeepOwnFontsOnDpiChange(dialog);
+  ApplyAboutIcon(dialog, WindowDpi(dialog));
 
   CenterWindowOver(dialog, GetDesktopWindow());
   SetFocus(GetDlgItem(dialog, IDOK));
@@ -147,7 +177,7 @@ INT_PTR OnCtlColorStatic(WPARAM deviceContext, LPARAM control) {
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   const WORD command = LOWORD(wParam);
   if (command != IDOK && command != IDCANCEL) return FALSE;
-  DeleteAboutFonts();
+  DeleteAboutObjects();
   EndDialog(dialog, 0);
   return TRUE;
 }
@@ -164,13 +194,14 @@ INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
     case WM_DPICHANGED:
-      // The fonts follow the new DPI; FALSE leaves the dialog's own resizing
-      // to the dialog manager.
+      // The fonts and the icon follow the new DPI; FALSE leaves the dialog's
+      // own resizing to the dialog manager.
       ApplyAboutFonts(dialog, HIWORD(wParam));
+      ApplyAboutIcon(dialog, HIWORD(wParam));
       return FALSE;
     case WM_DESTROY:
-      // A dialog ended some other way (its owner destroyed) frees its fonts too.
-      DeleteAboutFonts();
+      // A dialog ended some other way (its owner destroyed) frees its objects too.
+      DeleteAboutObjects();
       return FALSE;
     default:
       return FALSE;

@@ -99,6 +99,9 @@ void BringRunningDialogToFront() {
 NOTIFYICONDATAW trayIcon{};
 constexpr DWORD TrayIconRecordBytes = NOTIFYICONDATAW_V3_SIZE;
 static_assert(TrayIconRecordBytes == 952);
+// The record's icon, from its addition to its removal: the icon goes to the
+// shell again when the taskbar is made anew.
+OwnedObject<HICON> trayIconImage;
 
 void AddTrayIcon(HWND window) {
   std::memset(&trayIcon, 0, sizeof trayIcon);
@@ -107,13 +110,18 @@ void AddTrayIcon(HWND window) {
   trayIcon.uID = ID_TRAY_ICON;
   trayIcon.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   trayIcon.uCallbackMessage = WM_TRAY_CALLBACK;
-  trayIcon.hIcon = LoadAppIcon();
+  trayIconImage.Replace(LoadTrayIcon());
+  trayIcon.hIcon = trayIconImage.get();
   static_assert(sizeof AppTitle <= sizeof trayIcon.szTip);
   std::memcpy(trayIcon.szTip, AppTitle, sizeof AppTitle);
   Shell_NotifyIconW(NIM_ADD, &trayIcon);
 }
 
-void RemoveTrayIcon() { Shell_NotifyIconW(NIM_DELETE, &trayIcon); }
+void RemoveTrayIcon() {
+  Shell_NotifyIconW(NIM_DELETE, &trayIcon);
+  trayIcon.hIcon = nullptr;
+  trayIconImage.Reset();
+}
 
 // Broadcast by the shell when the taskbar is (re)created, as after Explorer
 // restarts: its icons are gone then. A minimised clock has no taskbar button
@@ -338,6 +346,9 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   }
 }
 
+// The clock class's icon and small icon, for the rest of the process.
+ClassIcons clockClassIcons;
+
 }  // namespace
 
 bool RegisterClockWindowClass() {
@@ -346,12 +357,10 @@ bool RegisterClockWindowClass() {
   windowClass.style = 0;
   windowClass.lpfnWndProc = ClockWindowProc;
   windowClass.hInstance = appInstance;
-  windowClass.hIcon = LoadAppIcon();
-  windowClass.hIconSm = LoadAppIcon();
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = nullptr;  // every pixel comes from the renderer
   windowClass.lpszClassName = ClockWindowClassName;
-  return RegisterClassExW(&windowClass) != 0;
+  return RegisterClassWithAppIcon(windowClass, clockClassIcons, true);
 }
 
 // No caption and no border, so the client area is the whole window; created

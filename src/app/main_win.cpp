@@ -50,14 +50,16 @@ LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   return GuardedWindowProc<HandleOwnerMessage>(window, message, wParam, lParam);
 }
 
+// The owner class's icon, for the rest of the process; no small icon of its own.
+ClassIcons ownerClassIcons;
+
 bool RegisterOwnerWindowClass() {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = OwnerWindowProc;
   windowClass.hInstance = appInstance;
-  windowClass.hIcon = LoadAppIcon();
   windowClass.lpszClassName = OwnerWindowClassName;
-  return RegisterClassExW(&windowClass) != 0;
+  return RegisterClassWithAppIcon(windowClass, ownerClassIcons, false);
 }
 
 HWND CreateOwnerWindow() {

@@ -3,7 +3,8 @@
 // The numbers are part of the program's interface.
 #pragma once
 
-// Application icon (16 x 16, 16 colours) and accelerators.
+// Application icon (one design at 16, 20, 24, 32, 40, 48, 64 and 256 pixels)
+// and accelerators.
 #define IDI_QUENMO 135
 #define IDA_QUENMO 109
 

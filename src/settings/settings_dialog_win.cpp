@@ -326,7 +326,10 @@ INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM l
   switch (message) {
     case WM_INITDIALOG:
       OnInitDialog(dialog);
-      return TRUE;  // the focus goes to the first tab stop, OK
+      // OK is the last tab stop, after the fields: the focus is put on it
+      // here, and FALSE keeps the dialog manager from moving it to the first.
+      SetFocus(GetDlgItem(dialog, IDOK));
+      return FALSE;
     case WM_CTLCOLORSTATIC:
       return OnCtlColorStatic(wParam, lParam);
     case WM_COMMAND:

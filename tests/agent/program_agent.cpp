@@ -2,7 +2,8 @@
 // test when the driver hooks the program's UI thread (WH_GETMESSAGE), to ask
 // what only the program's own process can answer: how many GDI objects of
 // each kind and kernel handles it holds, which handles its system cursors
-// and icons have, which font a control draws with. The hook answers a query
+// and icons have, which font a control draws with, how large the icons of its
+// window classes and icon controls are. The hook answers a query
 // when the UI thread takes it from its queue, between two messages of the
 // program's own; no thread of the driver's ever runs in the program. It
 // links no application code.
@@ -24,6 +25,19 @@ unsigned CountOpenHandles() {
     if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
   }
   return count;
+}
+
+HICON HeldIcon(const AgentIconSize& query) {
+  const HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(query.window));
+  switch (query.holder) {
+    case AgentIconHolder::ClassIcon:
+      return reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
+    case AgentIconHolder::ClassSmallIcon:
+      return reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICONSM));
+    case AgentIconHolder::IconControl:
+      return reinterpret_cast<HICON>(SendMessageW(window, STM_GETICON, 0, 0));
+  }
+  return nullptr;
 }
 
 bool Answer(AgentExchange& exchange) {
@@ -58,6 +72,14 @@ bool Answer(AgentExchange& exchange) {
     case AgentQuery::CountHandles:
       exchange.body.handles.handles = CountOpenHandles();
       return true;
+    case AgentQuery::IconSize: {
+      AgentIconSize& query = exchange.body.icon;
+      const std::optional<SIZE> size = IconImageSize(HeldIcon(query));
+      query.found = size.has_value();
+      query.width = size ? size->cx : 0;
+      query.height = size ? size->cy : 0;
+      return true;
+    }
   }
   return false;
 }

@@ -63,3 +63,16 @@ std::string GdiObjects::Describe() const {
   }
   return text;
 }
+
+std::optional<SIZE> IconImageSize(HICON icon) {
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return std::nullopt;
+  BITMAP bitmap{};
+  const bool read = GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap,
+                               &bitmap) == sizeof bitmap;
+  const bool monochrome = info.hbmColor == nullptr;
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  if (info.hbmMask != nullptr) DeleteObject(info.hbmMask);
+  if (!read) return std::nullopt;
+  return SIZE{bitmap.bmWidth, monochrome ? bitmap.bmHeight / 2 : bitmap.bmHeight};
+}

@@ -1,9 +1,11 @@
 #pragma once
 
-// The GDI objects this process holds, for leak checks.
+// The GDI objects this process holds, for leak checks, and the size of an
+// icon it holds.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "win32.h"
@@ -28,3 +30,9 @@ struct GdiObjects {
 GdiObjects CountGdiObjects();
 // True when CountGdiObjects scans the handle table.
 bool GdiCountIsHandleScan();
+
+// The size of an icon's image, from the bitmaps GetIconInfo hands out (a
+// monochrome icon's mask holds the image above its mask, twice as tall).
+// Nothing when the handle is no icon of this process (under Wine another
+// process's icon cannot be read).
+std::optional<SIZE> IconImageSize(HICON icon);

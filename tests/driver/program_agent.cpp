@@ -177,6 +177,15 @@ HICON ProgramAgent::SystemIcon(WORD id) {
   return reinterpret_cast<HICON>(static_cast<std::uintptr_t>(exchange.body.image.handle));
 }
 
+std::optional<SIZE> ProgramAgent::IconSize(HWND window, AgentIconHolder holder) {
+  AgentExchange exchange{};
+  exchange.body.icon =
+      AgentIconSize{static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window)), holder, 0, 0, 0};
+  if (!Ask(AgentQuery::IconSize, exchange, "icon size")) return std::nullopt;
+  if (!exchange.body.icon.found) return std::nullopt;
+  return SIZE{exchange.body.icon.width, exchange.body.icon.height};
+}
+
 std::optional<LOGFONTW> ProgramAgent::ControlFont(HWND control) {
   AgentExchange exchange{};
   exchange.body.font.control = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(control));

@@ -3,8 +3,8 @@
 // The driver's agent inside the program under test (tests/agent): it answers
 // what another process cannot see, such as the program's GDI objects by kind
 // and its open handles, the handles its system cursors have (cursor handles
-// of another process cannot be compared or read under Wine) and the fonts of
-// its controls.
+// of another process cannot be compared or read under Wine), the fonts of
+// its controls and the sizes of its icons (which cannot be read either).
 //
 // The agent is a WH_GETMESSAGE hook that this class installs for the
 // program's UI thread only; the system loads the DLL into the program the
@@ -55,6 +55,10 @@ class ProgramAgent {
   HCURSOR SystemCursor(WORD id);
   HICON SystemIcon(WORD id);
   std::optional<LOGFONTW> ControlFont(HWND control);
+  // The size of the icon that a window's class (its icon or small icon) or an
+  // icon control holds; nothing when it holds none (or the agent failed:
+  // Error() says so).
+  std::optional<SIZE> IconSize(HWND window, AgentIconHolder holder);
 
  private:
   void Attach(DWORD processId, const std::wstring& agentDllPath);

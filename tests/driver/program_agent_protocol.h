@@ -31,6 +31,7 @@ enum class AgentQuery : std::uint32_t {
   SystemImage,      // the process's handle of a system cursor or icon
   ControlFont,      // the font a control draws with
   CountHandles,     // the open kernel handles
+  IconSize,         // the size of an icon a window class or a control holds
 };
 
 // GDI objects as CountGdiObjects counts them in the program's process.
@@ -52,6 +53,23 @@ struct AgentControlFont {
   std::uint32_t control;  // the control's window handle
   std::uint32_t found;    // out: 1 when the control has a font of its own
   LOGFONTW font;          // out
+};
+
+// Where the icon that IconSize measures is held: a window's class (its icon
+// or its small icon, GetClassLongPtrW) or an icon control (STM_GETICON).
+enum class AgentIconHolder : std::uint32_t {
+  ClassIcon = 1,
+  ClassSmallIcon,
+  IconControl,
+};
+
+// The size of the image of an icon that the program holds.
+struct AgentIconSize {
+  std::uint32_t window;  // the window whose class holds the icon, or the icon control
+  AgentIconHolder holder;
+  std::uint32_t found;  // out: 1 when there is an icon there and its image could be read
+  std::int32_t width;   // out
+  std::int32_t height;  // out
 };
 
 struct AgentPing {
@@ -77,5 +95,6 @@ struct AgentExchange {
     AgentSystemImage image;
     AgentControlFont font;
     AgentHandleCount handles;
+    AgentIconSize icon;
   } body;
 };

@@ -5,27 +5,30 @@
 // flags the control draws it with, so a label that wraps to a line below the
 // control's height is found cut; a button's room is what the button itself
 // reports as its ideal size (Common Controls 6, which the program's manifest
-// asks for and the tests' module carries too).
+// asks for and the tests' module carries too). Each label's control also
+// stays inside the dialog and clear of every other control, so a label
+// widened to fit has not grown over a neighbour.
 //
-// Where Wine's substitute for a template's font draws a label wider than the
-// template allows at some scale, the row below says so with the figures; the
-// templates keep the rectangles they have, which are laid out for the fonts
-// that Windows has.
+// The test prefix draws the settings dialog's BIZ UDPゴシック with
+// IPAPGothic, whose text grows faster with the scale than the dialog units
+// do (they follow the font's average character width, which its hinting
+// rounds): the template's labels are as wide as the widest of the four
+// scales needs.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "about/about_dialog_win.h"
 #include "app_driver.h"
+#include "dialog_at_scale.h"
 #include "dialog_driver.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_dialog_win.h"
-#include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
-#include "settings/shared_settings_win.h"
 #include "test_scale.h"
 
 namespace {
@@ -42,38 +45,6 @@ const LabelledDialog Dialogs[] = {
     {"about_103", 103, AboutDialogProc},
     {"ntp_131", 131, NtpDialogProc},
 };
-
-// A label that Wine's substitute font draws wider than its control at a
-// scale: the dialog, the label and the scale. The test expects exactly these
-// to overflow, so a label that starts to fit (or another that stops fitting)
-// is seen. The test prefix draws the settings dialog's BIZ UDPゴシック with
-// IPAPGothic, whose text grows faster with the scale than the dialog units
-// do (they follow the font's average character width, which its hinting
-// rounds). Measured on one line against the control's width, in pixels: at
-// 96 DPI all fit; the rest wrap to a second line below the control's height.
-struct KnownOverflow {
-  int dialog;
-  const wchar_t* text;
-  int dpi;
-};
-const KnownOverflow KnownOverflows[] = {
-    {132, L"更新頻度(fps)", 120},                        // 104 in 100
-    {132, L"オフセット(X)", 120},                        // 93 in 90
-    {132, L"オフセット(Y)", 120},                        // 92 in 90
-    {132, L"時報として使うサウンドファイル(WAV)", 120},  // 270 in 253
-    {132, L"更新頻度(fps)", 144},                        // 121 in 120
-    {132, L"オフセット(X)", 144},                        // 109 in 108
-    {132, L"時報として使うサウンドファイル(WAV)", 144},  // 315 in 303
-    {132, L"更新頻度(fps)", 192},                        // 163 in 160
-    {132, L"オフセット(X)", 192},                        // 146 in 144
-    {132, L"時報として使うサウンドファイル(WAV)", 192},  // 426 in 404
-};
-
-bool OverflowIsKnown(int dialog, const std::wstring& text, int dpi) {
-  for (const KnownOverflow& known : KnownOverflows)
-    if (known.dialog == dialog && text == known.text && known.dpi == dpi) return true;
-  return false;
-}
 
 // A control's text against its room, in pixels.
 struct Fit {
@@ -146,17 +117,11 @@ bool IsLabelled(HWND control) {
 
 class DialogLabels : public testing::TestWithParam<LabelledDialog> {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
-    sharedSettings.Replace(Settings());
-    canSetTime = true;
-    run_ = std::make_unique<ModalDialogRun>(GetParam().id, GetParam().procedure);
-    ASSERT_NE(run_->dialog(), nullptr) << "the dialog did not open";
-  }
+  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, GetParam().id, GetParam().procedure)); }
   std::unique_ptr<ModalDialogRun> run_;
 };
 
-TEST_P(DialogLabels, EachLabelFitsItsControlOrIsAKnownOverflow) {
+TEST_P(DialogLabels, EachLabelFitsItsControl) {
   const int dpi = TestDpi();
   int measured = 0;
   for (HWND control = GetWindow(run_->dialog(), GW_CHILD); control != nullptr;
@@ -172,14 +137,45 @@ TEST_P(DialogLabels, EachLabelFitsItsControlOrIsAKnownOverflow) {
                                    << ": are the Common Controls 6 buttons loaded?";
     }
     ++measured;
-    const bool known = OverflowIsKnown(GetParam().id, text, dpi);
     RECT client{};
     GetClientRect(control, &client);
-    EXPECT_EQ(!fit->Fits(), known) << Utf8(text) << " at " << dpi << " DPI: " << fit->axis << " " << fit->needed
-                                   << " in " << fit->room << " pixels; on one line " << fit->lineWidth
-                                   << " wide in " << client.right << (known ? " (listed as too wide, but fits)" : "");
+    EXPECT_TRUE(fit->Fits()) << Utf8(text) << " at " << dpi << " DPI: " << fit->axis << " " << fit->needed
+                             << " in " << fit->room << " pixels; on one line " << fit->lineWidth
+                             << " wide in " << client.right;
   }
   EXPECT_GT(measured, 0) << "no label found";
+}
+
+std::string Describe(HWND control) {
+  return "id " + std::to_string(GetWindowLongW(control, GWL_ID)) + " " + Utf8(ControlText(control));
+}
+
+TEST_P(DialogLabels, EachLabelLiesInsideTheDialogClearOfTheOtherControls) {
+  const HWND dialog = run_->dialog();
+  RECT face{};
+  GetClientRect(dialog, &face);
+  std::vector<HWND> controls;
+  for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr;
+       control = GetWindow(control, GW_HWNDNEXT))
+    controls.push_back(control);
+  int checked = 0;
+  for (const HWND label : controls) {
+    if (!IsLabelled(label)) continue;
+    ++checked;
+    const RECT placed = RectInParent(label);
+    RECT inside{};
+    IntersectRect(&inside, &placed, &face);
+    EXPECT_TRUE(EqualRect(&inside, &placed))
+        << Describe(label) << " reaches out of the dialog at " << TestDpi() << " DPI";
+    for (const HWND other : controls) {
+      if (other == label) continue;
+      const RECT otherPlaced = RectInParent(other);
+      RECT common{};
+      EXPECT_FALSE(IntersectRect(&common, &placed, &otherPlaced))
+          << Describe(label) << " overlaps " << Describe(other) << " at " << TestDpi() << " DPI";
+    }
+  }
+  EXPECT_GT(checked, 0) << "no label found";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLabels, testing::ValuesIn(Dialogs),

@@ -6,18 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "about/about_dialog_win.h"
 #include "app_driver.h"
+#include "dialog_at_scale.h"
 #include "dialog_driver.h"
+#include "gdi_objects.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_dialog_win.h"
-#include "settings/settings.h"
 #include "settings/settings_dialog_win.h"
-#include "settings/shared_settings_win.h"
 #include "test_scale.h"
 
 namespace {
@@ -35,36 +37,36 @@ struct ControlRow {
 
 // Dialog 132, in template (and tab) order.
 const ControlRow SettingsControls[] = {
-    {1, L"Button", L"OK", 104, 208, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_FLAT, 0},
-    {2, L"Button", L"キャンセル", 160, 208, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
-    {1005, L"Button", L"背景色", 114, 12, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {1006, L"Button", L"文字色", 114, 30, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {1007, L"Button", L"フォント選択", 114, 48, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
-    {1008, L"Edit", nullptr, 16, 88, 180, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
     {1009, L"Static", L"", 30, 12, 78, 12, Child | SS_LEFT, WS_EX_STATICEDGE},
+    {1005, L"Button", L"背景色", 114, 12, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {-1, L"Static", L"オフセット(X)", 176, 12, 37, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1022, L"Edit", nullptr, 180, 24, 28, 14,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
     {1010, L"Static", L"", 30, 30, 78, 12, Child | SS_LEFT | SS_SUNKEN, 0},
+    {1006, L"Button", L"文字色", 114, 30, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {1011, L"Edit", nullptr, 30, 48, 78, 12,
      Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_READONLY | ES_AUTOHSCROLL, 0},
+    {1007, L"Button", L"フォント選択", 114, 48, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {-1, L"Static", L"オフセット(Y)", 176, 44, 37, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1023, L"Edit", nullptr, 180, 56, 28, 14,
+     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
     {-1, L"Static", L"日付と時間の書式", 12, 76, 56, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1008, L"Edit", nullptr, 16, 88, 180, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
     {1014, L"Button", L"ウィンドウを一番上に表示する", 12, 116, 116, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX,
      0},
     {1019, L"Button", L"ウィンドウに枠を表示する", 12, 132, 116, 11, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-    {1020, L"Button", L"ウィンドウを画面の外に出ないようにする", 12, 148, 132, 11,
-     Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {-1, L"Static", L"更新頻度(fps)", 160, 120, 42, 8, Child | WS_GROUP | SS_LEFT, 0},
     {1021, L"Edit", nullptr, 164, 132, 40, 14,
      Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
-    {-1, L"Static", L"更新頻度(fps)", 160, 120, 40, 8, Child | WS_GROUP | SS_LEFT, 0},
-    {-1, L"Static", L"オフセット(X)", 176, 12, 36, 8, Child | WS_GROUP | SS_LEFT, 0},
-    {1022, L"Edit", nullptr, 180, 24, 28, 14,
-     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
-    {-1, L"Static", L"オフセット(Y)", 176, 44, 36, 8, Child | WS_GROUP | SS_LEFT, 0},
-    {1023, L"Edit", nullptr, 180, 56, 28, 14,
-     Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_NUMBER | ES_AUTOHSCROLL, 0},
-    {-1, L"Static", L"時報として使うサウンドファイル(WAV)", 12, 168, 101, 8, Child | WS_GROUP | SS_LEFT, 0},
-    {1024, L"Edit", nullptr, 16, 180, 176, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
-    {1026, L"Button", L"時報を鳴らす", 12, 204, 72, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
-    {1027, L"Button", L"|>", 196, 180, 12, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1020, L"Button", L"ウィンドウを画面の外に出ないようにする", 12, 148, 132, 11,
+     Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
     {1028, L"Static", nullptr, 152, 152, 56, 12, Child | SS_LEFT, 0},
+    {-1, L"Static", L"時報として使うサウンドファイル(WAV)", 12, 168, 108, 8, Child | WS_GROUP | SS_LEFT, 0},
+    {1024, L"Edit", nullptr, 16, 180, 176, 14, Child | WS_TABSTOP | WS_BORDER | ES_LEFT | ES_AUTOHSCROLL, 0},
+    {1027, L"Button", L"|>", 196, 180, 12, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+    {1026, L"Button", L"時報を鳴らす", 12, 204, 72, 10, Child | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
+    {1, L"Button", L"OK", 104, 208, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON | BS_FLAT, 0},
+    {2, L"Button", L"キャンセル", 160, 208, 50, 14, Child | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT, 0},
 };
 
 // Dialog 103.
@@ -80,8 +82,7 @@ const ControlRow AboutControls[] = {
 const ControlRow NtpControls[] = {
     {2, L"Button", L"閉じる", 256, 160, 50, 14, Child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
     {1002, L"Edit", L"", 144, 8, 162, 144,
-     Child | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY,
-     0},
+     Child | WS_TABSTOP | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY, 0},
     {1004, L"Button", L"時刻を調べる", 16, 160, 60, 14, Child | WS_TABSTOP | BS_PUSHBUTTON, 0},
     {1012, L"ComboBox", nullptr, 16, 24, 111, 128,
      Child | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_DISABLENOSCROLL, 0},
@@ -186,19 +187,21 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR
   return TRUE;
 }
 
+// The ids of the controls that Tab visits from the control first, first
+// included: steps of them.
+std::vector<int> TabWalk(HWND dialog, int first, std::size_t steps) {
+  std::vector<int> visited;
+  HWND at = GetDlgItem(dialog, first);
+  for (std::size_t i = 0; i < steps && at != nullptr; ++i) {
+    visited.push_back(GetWindowLongW(at, GWL_ID));
+    at = GetNextDlgTabItem(dialog, at, FALSE);
+  }
+  return visited;
+}
+
 class DialogTemplate : public testing::TestWithParam<DialogRow> {
  protected:
-  void SetUp() override {
-    // At the scale the run names: a prefix that lost its setting would check
-    // the templates at 96 DPI under another name.
-    ASSERT_EQ(ScreenLogPixels(), TestDpi()) << "the prefix's LogPixels";
-    sharedSettings.Replace(Settings());
-    // The NTP dialog disables 時刻の修正 without the system-time privilege;
-    // with it the correction keeps the template's styles.
-    canSetTime = true;
-    run_ = std::make_unique<ModalDialogRun>(GetParam().id, GetParam().procedure);
-    ASSERT_NE(run_->dialog(), nullptr) << "the dialog did not open";
-  }
+  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, GetParam().id, GetParam().procedure)); }
   std::unique_ptr<ModalDialogRun> run_;
 };
 
@@ -293,11 +296,20 @@ TEST_P(DialogTemplate, HoldsEachControlAsTabledInTemplateOrder) {
     EXPECT_EQ(placed.left, expected.left);
     EXPECT_EQ(placed.top, expected.top);
     if ((c.style & SS_TYPEMASK) == SS_ICON && std::wstring(c.className) == L"Static") {
-      // An icon control takes the size of its icon (the system's icon size,
-      // to which the 16 x 16 icon is stretched) instead of the template's.
-      EXPECT_EQ(placed.right - placed.left, GetSystemMetrics(SM_CXICON));
-      EXPECT_EQ(placed.bottom - placed.top, GetSystemMetrics(SM_CYICON));
-      EXPECT_NE(SendMessageW(control, STM_GETICON, 0, 0), 0) << "no icon shown";
+      // An icon control takes the size of its icon instead of the
+      // template's: the dialog gives it icon 135 at the large icon size of
+      // its scale, 32 pixels at 96 DPI, and fits the control's client area
+      // to it, inside the control's frame.
+      const int pixels = MulDiv(32, TestDpi(), 96);
+      const std::optional<SIZE> shown =
+          IconImageSize(reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0)));
+      ASSERT_TRUE(shown.has_value()) << "no icon shown";
+      EXPECT_EQ(shown->cx, pixels);
+      EXPECT_EQ(shown->cy, pixels);
+      RECT client{};
+      GetClientRect(control, &client);
+      EXPECT_EQ(client.right, pixels);
+      EXPECT_EQ(client.bottom, pixels);
     } else if (std::wstring(c.className) == L"ComboBox" && (c.style & CBS_DROPDOWNLIST) == CBS_SIMPLE) {
       // A simple combo box trims its height to whole list lines.
       EXPECT_EQ(placed.right, expected.right);
@@ -318,15 +330,37 @@ TEST_P(DialogTemplate, TabMovesThroughTheTabStopsInTemplateOrder) {
   for (std::size_t i = 0; i < row.controlCount; ++i)
     if (row.controls[i].style & WS_TABSTOP) stops.push_back(row.controls[i].id);
   ASSERT_FALSE(stops.empty());
-  const HWND dialog = run_->dialog();
-  HWND at = GetDlgItem(dialog, stops.front());
-  std::vector<int> visited;
-  for (std::size_t i = 0; i < stops.size(); ++i) {
-    visited.push_back(GetWindowLongW(at, GWL_ID));
-    at = GetNextDlgTabItem(dialog, at, FALSE);
-  }
-  EXPECT_EQ(visited, stops);
-  EXPECT_EQ(GetWindowLongW(at, GWL_ID), stops.front());
+  const std::vector<int> visited = TabWalk(run_->dialog(), stops.front(), stops.size() + 1);
+  std::vector<int> round = stops;
+  round.push_back(stops.front());
+  EXPECT_EQ(visited, round);
+}
+
+// The settings dialog's Tab runs down its layout: its tab stops sorted by
+// where they stand (by top edge, then by left edge in a row) are the order
+// in which Tab visits them, from the top-left one round to it again.
+TEST(SettingsDialogTabOrder, FollowsTheLayoutRowByRowLeftToRight) {
+  std::unique_ptr<ModalDialogRun> run;
+  ASSERT_TRUE(OpenDialogAtTestScale(run, 132, SettingsDialogProc));
+  const HWND dialog = run->dialog();
+  struct Stop {
+    int id;
+    RECT placed;
+  };
+  std::vector<Stop> byLayout;
+  for (const HWND child : ChildrenInOrder(dialog))
+    if (GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)
+      byLayout.push_back({GetWindowLongW(child, GWL_ID), RectInParent(child)});
+  ASSERT_GT(byLayout.size(), 1u);
+  std::stable_sort(byLayout.begin(), byLayout.end(), [](const Stop& a, const Stop& b) {
+    return a.placed.top != b.placed.top ? a.placed.top < b.placed.top : a.placed.left < b.placed.left;
+  });
+  std::vector<int> expected;
+  for (const Stop& stop : byLayout) expected.push_back(stop.id);
+
+  std::vector<int> round = expected;
+  round.push_back(expected.front());  // Tab from the last stop
+  EXPECT_EQ(TabWalk(dialog, expected.front(), round.size()), round);
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplate, testing::ValuesIn(Dialogs),
