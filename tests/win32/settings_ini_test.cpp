@@ -285,6 +285,37 @@ TEST_F(SettingsFile, TimeFormatKeepsItsFirst64UnitsInTheFile) {
   }
 }
 
+// TIME_FORMAT is kept in the structure form, where a blank is two bytes like
+// any other: a format that begins or ends with blanks comes back as saved.
+TEST_F(SettingsFile, TimeFormatWithBlanksAtItsEndsComesBackAsSaved) {
+  struct Case {
+    const char* name;
+    std::u16string format;
+  };
+  const Case cases[] = {
+      {"a leading space", u" %H:%F:%S"},
+      {"two leading spaces", u"  %H:%F"},
+      {"a leading tab", u"\t%H:%F"},
+      {"a leading ideographic space", u"\u3000%H時%F分"},
+      {"a trailing space", u"%H:%F "},
+      {"spaces at both ends", u" %S "},
+      {"a space alone", u" "},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"blank-format" + std::to_wstring(++n) + L".ini");
+    Settings settings;
+    SetText(settings.TIME_FORMAT, c.format);
+    Publish(settings);
+    HWND window = Window(100, 100, 200, 21);
+    SaveSettingsTo(ini, window);
+    Publish(Settings{});
+    LoadSettingsFrom(ini, window);
+    EXPECT_EQ(TextOf(Current().TIME_FORMAT), c.format);
+  }
+}
+
 TEST_F(SettingsFile, FrameRateBelowOneLoadsAsOne) {
   struct Case {
     std::int32_t stored;
@@ -575,11 +606,13 @@ TEST_F(SettingsFile, MarginsLoadAsStoredEvenWhenTooLargeForTheDesktop) {
     const std::wstring ini = folder_.File(L"margins" + std::to_wstring(++n) + L".ini");
     WriteIniValue(ini, L"N_OFFSET_X", c.stored.x);
     WriteIniValue(ini, L"N_OFFSET_Y", c.stored.y);
-    WriteIniTimeFormat(ini, L"quenmo clock");
-    WriteIniStruct(ini, L"LOGFONT", &font, sizeof font);
-    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
-    EXPECT_EQ(Current().N_OFFSET_X, c.loaded.x);
-    EXPECT_EQ(Current().N_OFFSET_Y, c.loaded.y);
+    HWND window = WindowPlacedFrom(ini);
+    LoadSettingsFrom(ini, window);
+    EXPECT_EQ(Current().N_OFFSET_X, c.stored.x);
+    EXPECT_EQ(Current().N_OFFSET_Y, c.stored.y);
+    SaveSettingsTo(ini, window);
+    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_X"), c.stored.x);
+    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), c.stored.y);
   }
 }
 
