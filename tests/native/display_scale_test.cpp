@@ -81,6 +81,9 @@ TEST(LargestStandardWithin, IsTheLargestValueThatShowsWithinTheLimit) {
       {"120: 26 pixels keep 21", 26, 120, 21},
       {"168: 26 pixels keep 15", 26, 168, 15},
       {"120: 25 pixels keep 20 (21 would show as 26)", 25, 120, 20},
+      // At 4 DPI a unit shows as 1/24 pixel: up to 11 units show as none.
+      {"4: no room keeps 11", 0, 4, 11},
+      {"4: 2 pixels keep 59", 2, 4, 59},
       {"no room", 0, 144, 0},
       {"a negative limit counts as no room", -5, 144, 0},
       {"the largest limit at 96", Max, 96, Max},
