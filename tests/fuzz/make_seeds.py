@@ -22,7 +22,8 @@ def write(piece, name, data):
 
 
 def utf16(text):
-    return text.encode("utf-16-le")
+    """UTF-16LE units; a lone half of a surrogate pair is written as it is."""
+    return text.encode("utf-16-le", "surrogatepass")
 
 
 def local_time(year, month, dow, day, hour, minute, second, ms):
@@ -75,11 +76,12 @@ def calendar_raw(year, month, dow, day, hour, minute, second):
 
 
 def ntp_input(reply, transmit, clock, sent_at, apply=False, set_results=(True, True), arrival=True, prefill=0,
-              zone=9 * 3600, calendars=(CALENDAR_REAL,) * 5):
+              zone=9 * 3600, calendars=(CALENDAR_REAL,) * 5, host=""):
     """transmit: the request's transmit value (two words); clock: T4 and the
     reading for the corrected time; sent_at: T1, the send time kept apart.
     arrival: T4 handed to the analysis (the program's way); otherwise the
-    analysis reads it from the platform's clock."""
+    analysis reads it from the platform's clock. host: the name in the
+    connected line."""
     flags = (1 if apply else 0) | (2 if set_results[0] else 0) | (4 if set_results[1] else 0)
     flags |= 8 if arrival else 0
     data = struct.pack("<BH", flags, prefill)
@@ -89,6 +91,8 @@ def ntp_input(reply, transmit, clock, sent_at, apply=False, set_results=(True, T
     data += struct.pack("<i", zone)
     for answer in calendars:
         data += answer
+    host_units = utf16(host)
+    data += struct.pack("<H", len(host_units) // 2) + host_units
     return data + reply
 
 
@@ -164,6 +168,27 @@ write("ntp_reply", "empty-datagram", exchange(S2025)[:-48])
 write("ntp_reply", "clock-at-1601", exchange(S2025, clock=(0, 0), sent_at=0))
 write("ntp_reply", "clock-at-the-last-file-time",
       exchange(S2025, clock=(2**63 - 1, 2**63 - 1), sent_at=2**63 - 1))
+# Host names with characters of two units; the report's end falls inside one
+# of them, just after one, and inside one as the last line's end would.
+REPORT_ROOM = 5000 - 1
+CONNECTED = "NTPサーバーに接続しました\r\n"
+EMOJI_HOST = "時計\U0001F552\U0001F553.example.jp"
+write("ntp_reply", "host-name-with-surrogate-pairs", exchange(S2025, host=EMOJI_HOST))
+
+
+def units_before(text):
+    return len(utf16(text)) // 2
+
+
+# The first half of U+1F552 is the last unit that fits.
+FIRST_HALF_AT = units_before(CONNECTED + "時計") + 1
+write("ntp_reply", "report-ends-inside-a-pair-of-the-host-name",
+      exchange(S2025, host=EMOJI_HOST, prefill=REPORT_ROOM - FIRST_HALF_AT))
+write("ntp_reply", "report-ends-after-a-pair-of-the-host-name",
+      exchange(S2025, host=EMOJI_HOST, prefill=REPORT_ROOM - FIRST_HALF_AT - 1))
+write("ntp_reply", "report-ends-inside-the-last-pair-of-the-host-name",
+      exchange(S2025, host="ntp\U0001F552", prefill=REPORT_ROOM - units_before(CONNECTED + "ntp") - 1))
+write("ntp_reply", "host-name-with-lone-halves", exchange(S2025, host="a\ud83db\udd52c\udd52\ud83d"))
 
 
 # ---- settings_values ------------------------------------------------------------
