@@ -237,8 +237,9 @@ def strings(sound=None, server=None):
 TAIL = SEPT + struct.pack("<2i", 230, 13) + struct.pack("<4i", 0, 0, 1024, 768) + struct.pack("<I", 100_000)
 
 
-def settings_input(keys, sound=None, server=None, tail=TAIL):
-    return b"".join(keys) + strings(sound, server) + tail
+def settings_input(keys, sound=None, server=None, tail=TAIL, dpi=None):
+    data = b"".join(keys) + strings(sound, server) + tail
+    return data if dpi is None else data + struct.pack("<i", dpi)
 
 
 write("settings_values", "empty-file", settings_input([MISSING] * 12))
@@ -279,3 +280,67 @@ write("settings_values", "quoted-path-of-259-units",
       settings_input([MISSING] * 12, sound='"' + "a" * 259 + '"', server="'" + "b" * 300 + "'"))
 write("settings_values", "no-stored-position",
       settings_input([MISSING] * 11 + [key_raw(struct.pack("<4i", -2**31, -2**31, 237, 17))]))
+# Texts that begin with a blank: the format (a structure-form key, where a
+# blank is two bytes like any other) and the two strings in quotes, inside
+# which the profile functions keep it.
+blanks = default_values()
+blanks[9] = " %H:%F:%S".encode("utf-16-le").ljust(128, b"\x00")
+write("settings_values", "texts-with-leading-blanks",
+      settings_input([key_text(struct_form(v)) for v in blanks], sound='" C:\\Sounds\\bell.wav"',
+                     server="' ntp.example.net'"))
+# A stored corner past the desktop's right and bottom edges: the window is
+# pulled back inside.
+past = default_values()
+past[11] = struct.pack("<4i", 1000, 760, 1237, 777)
+write("settings_values", "window-past-the-right-and-bottom-edges", settings_input([key_raw(v) for v in past]))
+# Margins stored on a larger desktop, shown at 125 % and 175 %: each fit holds
+# them to the room, the file keeps them.
+wide = default_values()
+wide[5] = struct.pack("<i", 5000)
+wide[6] = struct.pack("<i", 3000)
+for dpi in (120, 168):
+    write("settings_values", "margins-of-a-larger-desktop-at-%d-dpi" % dpi,
+          settings_input([key_raw(v) for v in wide], dpi=dpi))
+write("settings_values", "odd-window-centred-at-144-dpi",
+      settings_input([key_raw(v) for v in default_values()[:11]] + [MISSING], dpi=144))
+
+
+# ---- dialog_fields -----------------------------------------------------------------
+
+def field(text):
+    units = utf16(text)
+    return struct.pack("<B", len(units) // 2) + units
+
+
+def dialog_input(dpi, text, desktop, stored, rate, margin_x, margin_y, fmt):
+    return (struct.pack("<i", dpi) + struct.pack("<2i", *text) + struct.pack("<2i", *desktop) +
+            struct.pack("<2i", *stored) + field(rate) + field(margin_x) + field(margin_y) + utf16(fmt))
+
+
+SCREEN = (1024, 768)
+DEFAULT_TEXT = (230, 13)
+# 26 pixels of room each way: 21 units at 125 %, 15 at 175 %, each showing as 26.
+ROOM_26 = (998, 742)
+for name, args in [
+    ("defaults-at-96-dpi", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", DEFAULT_FORMAT)),
+    ("margins-typed-too-large-at-120-dpi", (120, ROOM_26, SCREEN, (6, 4), "60", "5000", "99999999999", "%H")),
+    ("margins-typed-too-large-at-168-dpi", (168, ROOM_26, SCREEN, (6, 4), "60", "22", "16", "%H")),
+    ("margins-typed-too-large-at-144-dpi", (144, (347, 20), SCREEN, (6, 4), "60", "2147483647", "499", "%H")),
+    ("stored-margins-left-in-their-fields", (120, ROOM_26, SCREEN, (5000, -3), "60", "5000", "-3", "%H")),
+    ("no-dpi-reported", (0, DEFAULT_TEXT, SCREEN, (6, 4), "60", "900", "900", "%H")),
+    ("a-negative-dpi", (-144, DEFAULT_TEXT, SCREEN, (6, 4), "60", "900", "900", "%H")),
+    ("dpi-below-96", (72, DEFAULT_TEXT, SCREEN, (6, 4), "60", "1100", "900", "%H")),
+    ("text-larger-than-the-desktop", (192, (1100, 900), SCREEN, (6, 4), "60", "6", "4", "%H")),
+    ("leading-blanks-and-signs", (96, DEFAULT_TEXT, SCREEN, (6, 4), "  12", " -3", "+7", "%H")),
+    ("digits-then-letters-and-no-digits", (96, DEFAULT_TEXT, SCREEN, (6, 4), "12abc", "abc", "", "%H")),
+    ("numbers-beyond-32-bits", (96, DEFAULT_TEXT, SCREEN, (6, 4), "2147483648", "99999999999999999999999",
+                                "-2147483649", "%H")),
+    ("format-of-65-units", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", "時" * 64 + "x")),
+    ("format-of-127-units", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", "%" * 127)),
+    ("format-pair-across-the-limit", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4",
+                                      "q" * 63 + "\U0001F552q")),
+    ("format-half-pair-at-the-limit", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", "q" * 63 + "\ud83d")),
+    ("format-pair-ending-at-the-limit", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4",
+                                         "q" * 62 + "\U0001F552q")),
+]:
+    write("dialog_fields", name, dialog_input(*args))
