@@ -156,8 +156,9 @@ void ReadMargins(HWND dialog, ConfirmedFields& fields) {
     LogFontRecord font;
     ClockMargins stored;
   };
-  const FontAndMargins now = sharedSettings.Read(
-      [](const Settings& s) { return FontAndMargins{s.LOGFONT, {s.N_OFFSET_X, s.N_OFFSET_Y}}; });
+  const FontAndMargins now = sharedSettings.Read([](const Settings& s) {
+    return FontAndMargins{s.LOGFONT, {s.N_OFFSET_X, s.N_OFFSET_Y}};
+  });
   const int clockDpi = renderSignals.windowDpi.load(std::memory_order_acquire);
   const ClockMargins limited = MarginsWithinDesktop(typed, now.font, AsUtf16(fields.format), clockDpi);
   fields.offsetX = MarginToTakeOver(typed.x, now.stored.x, limited.x);

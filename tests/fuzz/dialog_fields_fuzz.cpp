@@ -1,11 +1,11 @@
-// What the settings dialog's OK takes over from its fields, as any texts:
-// the frame-rate and margin fields read as numbers, the margins held to the
-// desktop for a clock window at any DPI (or kept as stored when the field
-// was left at the stored margin), and the format cut to what the settings
-// file keeps. The results are held to an oracle written here without the
-// program's helpers: a reader of its own for the number fields, a scale of
-// its own in 64 bits for the margins, and the cut of the format worked out
-// on the units.
+// What the settings dialog's OK takes over from its fields, as any texts: the
+// frame-rate and margin fields read as numbers, the margins held to the
+// desktop for a clock window at any DPI (or kept as stored when the field was
+// left at the stored margin), and the format cut to what the settings file
+// keeps. The results are held to an oracle written here without the program's
+// helpers: a reader of its own for the number fields, a scale of its own in
+// 128-bit integers for the margins, and the cut of the format worked out on
+// the units.
 //
 // Input, front to back (what runs out reads as zero):
 //   4 bytes   the DPI the clock window's monitor reports (any value; 0 or
@@ -29,6 +29,7 @@
 
 #include "display/renderer.h"
 #include "fuzz_input.h"
+#include "scale_oracle.h"
 #include "settings/settings.h"
 #include "settings/settings_dialog.h"
 
@@ -67,18 +68,6 @@ std::optional<std::int64_t> NumberByOracle(std::u16string_view text) {
     magnitude = std::min(magnitude, Ceiling);
   }
   return negative ? -magnitude : magnitude;
-}
-
-// A stored value (96-DPI units) in the pixels of a window at dpi: value * dpi
-// / 96 to the nearest integer, halves away from zero, held within 32 bits; a
-// DPI of 0 or less counts as 96.
-std::int64_t ScaledByOracle(std::int64_t value, std::int32_t dpi) {
-  const __int128 product = static_cast<__int128>(value) * (dpi > 0 ? dpi : 96);
-  __int128 quotient = product / 96;
-  const __int128 remainder = product % 96;
-  if (2 * remainder >= 96) ++quotient;
-  if (2 * remainder <= -96) --quotient;
-  return static_cast<std::int64_t>(std::clamp<__int128>(quotient, INT32_MIN, INT32_MAX));
 }
 
 // The room for a margin along one axis: the desktop's span less the text's,

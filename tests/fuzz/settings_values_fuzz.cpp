@@ -28,10 +28,10 @@
 //   4 bytes   the DPI the clock window's monitor reports (any value; 0 or
 //             less is none reported)
 //
-// Besides the ranges the program relies on and the round trip through a
-// save, the target holds the results to an oracle of its own: the strings
-// as loaded against what the profile model read, the margins each fit shows
-// at the DPI against a scale worked out here in 64 bits, and the corners the
+// Besides the ranges the program relies on and the round trip through a save,
+// the target holds the results to an oracle of its own: the strings as loaded
+// against what the profile model read, the margins each fit shows at the DPI
+// against a scale worked out in 128-bit integers, and the corners the
 // placement gives (pulled inside the desktop, centred over it) against the
 // same geometry in 64-bit sums taken modulo 2^32, as the platform's
 // coordinates wrap.
@@ -57,6 +57,7 @@
 #include "display/renderer.h"
 #include "display/window_placement.h"
 #include "fuzz_input.h"
+#include "scale_oracle.h"
 #include "settings/settings.h"
 #include "settings/struct_form.h"
 
@@ -250,18 +251,6 @@ Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, Scre
 // ---- The oracle of the geometry -------------------------------------------------
 // Worked out on the raw values in 64 bits, without the program's helpers.
 
-// A stored value (96-DPI units) in the pixels of a window at dpi: value * dpi
-// / 96 to the nearest integer, halves away from zero, held within 32 bits; a
-// DPI of 0 or less counts as 96.
-std::int32_t ScaledByOracle(std::int32_t value, std::int32_t dpi) {
-  const std::int64_t product = std::int64_t{value} * (dpi > 0 ? dpi : 96);
-  std::int64_t quotient = product / 96;
-  const std::int64_t remainder = product % 96;
-  if (2 * remainder >= 96) ++quotient;
-  if (2 * remainder <= -96) --quotient;
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(quotient, INT32_MIN, INT32_MAX));
-}
-
 // The low 32 bits of a 64-bit sum, as the platform's coordinates wrap.
 std::int32_t Wrapped(std::int64_t value) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
@@ -277,7 +266,8 @@ std::int32_t PulledInsideByOracle(std::int32_t at, std::int32_t span, std::int32
 
 // One axis of a window centred over another: the other's start plus half its
 // span, less half the window's span, each half cut toward zero.
-std::int32_t CentredByOracle(std::int32_t otherFrom, std::int32_t otherTo, std::int32_t from, std::int32_t to) {
+std::int32_t CentredByOracle(std::int32_t otherFrom, std::int32_t otherTo, std::int32_t from,
+                             std::int32_t to) {
   const std::int32_t otherHalf = Wrapped(std::int64_t{otherTo} - otherFrom) / 2;
   const std::int32_t half = Wrapped(std::int64_t{to} - from) / 2;
   return Wrapped(std::int64_t{otherFrom} + otherHalf - half);
@@ -288,7 +278,8 @@ bool FitsInt32(std::int64_t value) { return value >= INT32_MIN && value <= INT32
 // A corner pulled inside the desktop, against the oracle; where no sum wraps
 // and the window is no larger than the desktop's far edges, the window then
 // lies within 0 and those edges.
-void CheckPulledInside(ScreenPoint corner, std::int32_t width, std::int32_t height, const ScreenRect& desktop) {
+void CheckPulledInside(ScreenPoint corner, std::int32_t width, std::int32_t height,
+                       const ScreenRect& desktop) {
   const ScreenPoint placed = PullInsideDesktop(corner, width, height, desktop);
   FUZZ_EXPECT(placed.x == PulledInsideByOracle(corner.x, width, desktop.right));
   FUZZ_EXPECT(placed.y == PulledInsideByOracle(corner.y, height, desktop.bottom));
@@ -350,7 +341,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_EXPECT(s.N_FRAMERATE == std::max(read->N_FRAMERATE, 1));
   FUZZ_EXPECT(s.B_HOLD == read->B_HOLD && s.B_FRAME == read->B_FRAME && s.B_TOPMOST == read->B_TOPMOST &&
               s.N_SOUND == read->N_SOUND && s.N_OFFSET_X == read->N_OFFSET_X &&
-              s.N_OFFSET_Y == read->N_OFFSET_Y && s.BG_COLOR == read->BG_COLOR && s.TX_COLOR == read->TX_COLOR);
+              s.N_OFFSET_Y == read->N_OFFSET_Y && s.BG_COLOR == read->BG_COLOR &&
+              s.TX_COLOR == read->TX_COLOR);
 
   // The ranges the program relies on.
   FUZZ_EXPECT(s.N_FRAMERATE >= 1);

@@ -293,12 +293,9 @@ TEST_F(SettingsFile, TimeFormatWithBlanksAtItsEndsComesBackAsSaved) {
     std::u16string format;
   };
   const Case cases[] = {
-      {"a leading space", u" %H:%F:%S"},
-      {"two leading spaces", u"  %H:%F"},
-      {"a leading tab", u"\t%H:%F"},
-      {"a leading ideographic space", u"\u3000%H時%F分"},
-      {"a trailing space", u"%H:%F "},
-      {"spaces at both ends", u" %S "},
+      {"a leading space", u" %H:%F:%S"}, {"two leading spaces", u"  %H:%F"},
+      {"a leading tab", u"\t%H:%F"},     {"a leading ideographic space", u"\u3000%H時%F分"},
+      {"a trailing space", u"%H:%F "},   {"spaces at both ends", u" %S "},
       {"a space alone", u" "},
   };
   int n = 0;
