@@ -28,13 +28,13 @@ std::int32_t FrameRateFromField(std::u16string_view text);
 // the file may hold, negative ones included, survives an OK unchanged.
 std::int32_t MarginFromField(std::u16string_view text);
 
-// The margin OK stores for one axis, from the margin its field reads as
-// (MarginFromField) and the margin the dialog showed there, the stored one:
-// a field that still reads as the stored margin keeps it as it is, even when
-// it is too large for this desktop (it was stored on a larger one, and the
-// renderer holds it to the desktop of the moment at every fit); any other
-// margin is one the user typed, and limited, the margin held to what keeps
-// the clock within this desktop, is stored.
+// The margin OK stores for one axis: fieldMargin is what the margin field
+// reads as (MarginFromField), storedMargin the margin the dialog showed there
+// and limited fieldMargin held to what keeps the clock within this desktop.
+// A field that still reads as the stored margin keeps it, even one too large
+// for this desktop (stored on a larger one; every fit holds it to the
+// desktop of the moment); any other value was typed, and its limited margin
+// is stored.
 std::int32_t MarginToTakeOver(std::int32_t fieldMargin, std::int32_t storedMargin, std::int32_t limited);
 
 // The format OK takes over from the format field's text: at most the
