@@ -11,8 +11,11 @@ constexpr std::int64_t LongestSleepMs = std::numeric_limits<std::uint32_t>::max(
 }  // namespace
 
 std::uint32_t SleepMillisecondsFor(std::int64_t ticks) {
-  const std::int64_t milliseconds = (std::max<std::int64_t>(ticks, 0) + PacerTicksPerMillisecond - 1) /
-                                    PacerTicksPerMillisecond;
+  // Rounded up by the remainder, not by adding a millisecond's ticks first,
+  // which would overflow for the longest waits.
+  const std::int64_t wait = std::max<std::int64_t>(ticks, 0);
+  const std::int64_t milliseconds =
+      wait / PacerTicksPerMillisecond + (wait % PacerTicksPerMillisecond != 0 ? 1 : 0);
   return static_cast<std::uint32_t>(std::min(milliseconds, LongestSleepMs));
 }
 
