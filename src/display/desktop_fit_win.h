@@ -5,11 +5,13 @@
 // the two (LimitMargins). The rule: along each axis a margin is at most the
 // desktop's span minus the extent of the text the clock shows, measured in
 // the clock's font, and at least 0 when that is negative; at the limit the
-// clock is exactly as wide (or tall) as the desktop. The settings dialog and
-// the loader apply it to the margin they store, with the text as it is at
-// that moment; the text can grow later (a field of the time gains a digit,
-// a larger font is chosen), so the renderer applies it again at every fit to
-// the margin in effect.
+// clock is exactly as wide (or tall) as the desktop. The renderer applies it
+// at every fit to the margin in effect, without changing the stored one: the
+// text can grow (a field of the time gains a digit, a larger font is chosen)
+// and the desktop can shrink (a laptop undocked), and a margin stored on a
+// larger desktop is kept for it. The settings dialog applies it once more to
+// a margin typed there, with the text as it is at that moment, before
+// storing it: that margin is input for this desktop.
 
 #include <string_view>
 

@@ -32,12 +32,15 @@ std::int32_t ScaleToStandard(std::int32_t pixels, int dpi) {
 }
 
 std::int32_t LargestStandardWithin(std::int32_t pixels, int dpi) {
-  // Rounded down first, then one up where the rounding of ScaleToDpi still
-  // lands within pixels (at 150 %, 7 units show as 10.5, that is 11 pixels,
-  // so a limit of 10 pixels keeps 6).
+  // Rounded down first, then up while the rounding of ScaleToDpi still lands
+  // within pixels (at 125 %, 21 units show as 26.25, that is 26 pixels, so a
+  // limit of 26 pixels keeps 21, not 20; at 150 %, 7 units show as 10.5, 11
+  // pixels, so a limit of 10 keeps 6). From 96 DPI up that is one step at
+  // most; below it several values can show as the same pixels, fewer than
+  // 96 / dpi of them.
   const std::int64_t down = std::int64_t{std::max(pixels, 0)} * StandardDpi / UsableDpi(dpi);
   std::int32_t units = HeldToInt32(down);
-  if (units < std::numeric_limits<std::int32_t>::max() && ScaleToDpi(units + 1, dpi) <= pixels) ++units;
+  while (units < std::numeric_limits<std::int32_t>::max() && ScaleToDpi(units + 1, dpi) <= pixels) ++units;
   return units;
 }
 

@@ -41,6 +41,10 @@ std::int32_t MarginFromField(std::u16string_view text) {
   return static_cast<std::int32_t>(std::clamp(*margin, Int32Min, Int32Max));
 }
 
+std::int32_t MarginToTakeOver(std::int32_t fieldMargin, std::int32_t storedMargin, std::int32_t limited) {
+  return fieldMargin == storedMargin ? storedMargin : limited;
+}
+
 std::u16string_view FormatToTakeOver(std::u16string_view fieldText) {
   std::u16string_view kept = fieldText.substr(0, TimeFormatStoredCharacters);
   if (kept.size() == TimeFormatStoredCharacters && IsHighSurrogate(kept.back())) kept.remove_suffix(1);

@@ -28,6 +28,15 @@ std::int32_t FrameRateFromField(std::u16string_view text);
 // the file may hold, negative ones included, survives an OK unchanged.
 std::int32_t MarginFromField(std::u16string_view text);
 
+// The margin OK stores for one axis: fieldMargin is what the margin field
+// reads as (MarginFromField), storedMargin the margin the dialog showed there
+// and limited fieldMargin held to what keeps the clock within this desktop.
+// A field that still reads as the stored margin keeps it, even one too large
+// for this desktop (stored on a larger one; every fit holds it to the
+// desktop of the moment); any other value was typed, and its limited margin
+// is stored.
+std::int32_t MarginToTakeOver(std::int32_t fieldMargin, std::int32_t storedMargin, std::int32_t limited);
+
 // The format OK takes over from the format field's text: at most the
 // TimeFormatStoredCharacters (64) units the settings file keeps, so that the
 // format confirmed is the one the next start shows. The field's limit holds

@@ -164,15 +164,23 @@ struct ConfirmedFields {
 
 // The margins typed, held to what keeps the clock within the desktop with the
 // font in effect (one just chosen here included) and the format confirmed,
-// which OnOk has read before.
+// which OnOk has read before; a field left at the stored margin keeps it
+// (MarginToTakeOver). Only OK changes the margins, so the stored ones are
+// those the dialog showed.
 void ReadMargins(HWND dialog, ConfirmedFields& fields) {
   const ClockMargins typed{MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X)),
                            MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y))};
-  const LogFontRecord font = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+  struct FontAndMargins {
+    LogFontRecord font;
+    ClockMargins stored;
+  };
+  const FontAndMargins now = sharedSettings.Read([](const Settings& s) {
+    return FontAndMargins{s.LOGFONT, {s.N_OFFSET_X, s.N_OFFSET_Y}};
+  });
   const int clockDpi = renderSignals.windowDpi.load(std::memory_order_acquire);
-  const ClockMargins limited = MarginsWithinDesktop(typed, font, AsUtf16(fields.format), clockDpi);
-  fields.offsetX = limited.x;
-  fields.offsetY = limited.y;
+  const ClockMargins limited = MarginsWithinDesktop(typed, now.font, AsUtf16(fields.format), clockDpi);
+  fields.offsetX = MarginToTakeOver(typed.x, now.stored.x, limited.x);
+  fields.offsetY = MarginToTakeOver(typed.y, now.stored.y, limited.y);
 }
 
 void ReadOtherFields(HWND dialog, ConfirmedFields& fields) {

@@ -5,8 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "display/desktop_fit_win.h"
-#include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "res/app_title.h"
 #include "settings/settings.h"
@@ -83,16 +81,6 @@ RECT ReadStoredWindowRect(const std::optional<std::wstring>& iniPath) {
 // empty.
 int WrappedDifference(LONG high, LONG low) {
   return static_cast<int>(static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low));
-}
-
-// A margin too large for the desktop (a hand-edited file, or one saved before
-// margins were limited) is limited as the settings dialog limits one, with
-// the file's own font and format, at the clock window's scale.
-void LimitMarginsToDesktop(Settings& loaded, int dpi) {
-  const ClockMargins limited =
-      MarginsWithinDesktop({loaded.N_OFFSET_X, loaded.N_OFFSET_Y}, loaded.LOGFONT, loaded.TIME_FORMAT, dpi);
-  loaded.N_OFFSET_X = limited.x;
-  loaded.N_OFFSET_Y = limited.y;
 }
 
 // Places, orders and shows the window (it is created hidden). With no stored
@@ -178,10 +166,11 @@ std::optional<std::wstring> SettingsFilePath() {
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
   Settings loaded = iniPath ? ReadSettingsFile(*iniPath) : Settings{};
   NormalizeLoadedSettings(loaded);
-  // Placed first: the margins are limited at the scale of the monitor the
-  // window is then on.
+  // The margins stay as stored, even one too large for this desktop (saved on
+  // a larger one, or edited by hand): every fit of the window holds the
+  // margin in effect to the desktop of the moment, and the file keeps what
+  // the user chose for the next desktop.
   PlaceWindow(window, ReadStoredWindowRect(iniPath), loaded.B_TOPMOST != 0);
-  LimitMarginsToDesktop(loaded, WindowDpi(window));
   sharedSettings.Replace(loaded);
 }
 

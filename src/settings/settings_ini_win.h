@@ -13,10 +13,10 @@
 std::optional<std::wstring> SettingsFilePath();
 
 // Reads the file into sharedSettings (each key keeps its default where the
-// file has nothing usable, a margin too large for the desktop is limited to
-// the largest that keeps the clock within it), then places, orders and shows
-// window. Without a
-// path the defaults stand and the window is placed as if no file existed.
+// file has nothing usable; every other value, a margin too large for this
+// desktop included, as stored), then places, orders and shows window.
+// Without a path the defaults stand and the window is placed as if no file
+// existed.
 void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window);
 
 // What a save does when the platform refuses it: tell the user once per run,

@@ -108,9 +108,6 @@ struct Expected {
   // False when a refit may pull the window inside the desktop during the
   // test (a window larger than the desktop).
   bool cornerStays = true;
-  // True when N_OFFSET_Y is stored as the largest that keeps the clock
-  // within the desktop: its height less the text's (offsetY is not used).
-  bool offsetYLimited = false;
 };
 
 Expected WithReadablePart() {
@@ -136,21 +133,6 @@ void ExpectCleanFile(const std::wstring& ini) {
   EXPECT_NE(ReadIniString(ini, L"NTP_SERVER"), L"<missing>");
 }
 
-// The height of a line of text in the font: the same for every text.
-LONG LineHeight(const LOGFONTW& logFont) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HFONT font = CreateFontIndirectW(&logFont);
-  HGDIOBJ previous = SelectObject(dc, font);
-  SIZE size{};
-  GetTextExtentPoint32W(dc, L"0", 1, &size);
-  SelectObject(dc, previous);
-  DeleteObject(font);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return size.cy;
-}
-
 void ExpectStored(const std::wstring& ini, const Expected& e) {
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_HOLD"), e.hold);
   EXPECT_EQ(ReadIniValue<std::uint8_t>(ini, L"B_FRAME"), e.frame);
@@ -158,13 +140,7 @@ void ExpectStored(const std::wstring& ini, const Expected& e) {
   EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_FRAMERATE"), e.frameRate);
   EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_SOUND"), e.sound);
   EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_X"), e.offsetX);
-  if (e.offsetYLimited) {
-    const RECT desktop = DesktopRect();
-    const LONG room = desktop.bottom - desktop.top - LineHeight(ReadIniValue<LOGFONTW>(ini, L"LOGFONT"));
-    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), room);
-  } else {
-    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), e.offsetY);
-  }
+  EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), e.offsetY);
   EXPECT_EQ(ReadIniValue<std::uint32_t>(ini, L"BG_COLOR"), e.background);
   EXPECT_EQ(ReadIniValue<std::uint32_t>(ini, L"TX_COLOR"), e.text);
   wchar_t format[65] = {};
@@ -350,12 +326,12 @@ std::vector<DamageCase> Cases() {
   {
     // Values far outside what the settings dialog gives, each stored in good
     // form: they are used as they are (the frame rate never sleeps, the font
-    // is as tall as a font can be asked to be and the window takes whatever
-    // size the platform gives its text) and written back as they were read,
-    // the face name cut to 31 characters, but for the largest margin, which
-    // the load limits to what keeps the clock within the desktop. The text of
-    // this font is one pixel high, so a negative margin would leave no
-    // window at all; negative margins have cases of their own.
+    // is as tall as a font can be asked to be, the window takes whatever
+    // size the platform gives its text and the largest margin is held to the
+    // desktop at each fit) and written back as they were read, the face name
+    // cut to 31 characters. The text of this font is one pixel high, so a
+    // negative margin would leave no window at all; negative margins have
+    // cases of their own.
     LOGFONTW font{};
     font.lfHeight = INT32_MIN;
     font.lfWeight = 12345;
@@ -365,7 +341,7 @@ std::vector<DamageCase> Cases() {
     for (int i = 0; i < 32; ++i) format += std::wstring(L"%") + L"YyMmDdHhFfSsNnWw%Q"[i % 18];
     Expected e = WithReadablePart();
     e.frameRate = INT32_MAX;
-    e.offsetYLimited = true;
+    e.offsetY = INT32_MAX;
     e.background = 0xFFFFFFFF;
     e.timeFormat = format;
     e.faceName = std::wstring(31, L'Ｗ');
@@ -375,7 +351,7 @@ std::vector<DamageCase> Cases() {
         {"ExtremeValues", here,
          file("[CONFIG]\r\n" + ReadablePart() + StructLine("LOGFONT", font) +
               StructLine("TIME_FORMAT", format.data(), 128) + StructLine("N_FRAMERATE", e.frameRate) +
-              StructLine("N_OFFSET_Y", std::int32_t{INT32_MAX}) + StructLine("BG_COLOR", e.background)),
+              StructLine("N_OFFSET_Y", e.offsetY) + StructLine("BG_COLOR", e.background)),
          e});
   }
   return cases;

@@ -754,11 +754,12 @@ void PrintTo(const MarginCase& row, std::ostream* out) { *out << row.name; }
 
 class MarginField : public SettingsDialog, public testing::WithParamInterface<MarginCase> {};
 
-// A margin too large for the desktop, even one above the largest signed
-// 32-bit value, is stored as the largest that keeps the clock within the
-// desktop (the desktop's width less the text's), never wrapped to a
-// negative margin; a margin that fits is stored as typed; a negative margin
-// from the file is shown with its sign and survives an OK unchanged.
+// A margin typed too large for the desktop, even one above the largest
+// signed 32-bit value, is stored as the largest that keeps the clock within
+// the desktop (the desktop's width less the text's), never wrapped to a
+// negative margin; a margin that fits is stored as typed; a margin from the
+// file, a negative one or one too large for this desktop, is shown as stored
+// and survives an OK unchanged when its field is left alone.
 TEST_P(MarginField, StoresWhatKeepsTheClockWithinTheDesktopAndKeepsWhatItHeld) {
   const MarginCase& c = GetParam();
   Launch([&](const std::wstring& ini) {
@@ -795,7 +796,8 @@ INSTANTIATE_TEST_SUITE_P(
     Margins, MarginField,
     testing::Values(MarginCase{"TypedAboveInt32Max", std::nullopt, L"3000000000", L"6", std::nullopt},
                     MarginCase{"TypedWithinTheDesktop", std::nullopt, L"300", L"6", 300},
-                    MarginCase{"StoredNegativeSurvives", -3, nullptr, L"-3", -3}),
+                    MarginCase{"StoredNegativeSurvives", -3, nullptr, L"-3", -3},
+                    MarginCase{"StoredLargerThanTheDesktopSurvives", 5000, nullptr, L"5000", 5000}),
     [](const testing::TestParamInfo<MarginCase>& row) { return std::string(row.param.name); });
 
 struct HugeMarginCase {

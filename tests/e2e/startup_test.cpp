@@ -98,49 +98,49 @@ TEST_F(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToThe
   EXPECT_EQ(style & (WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | frame), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX);
 }
 
-struct LargestMarginCase {
+struct StoredMarginCase {
   const char* name;
-  bool x;  // N_OFFSET_X is 2147483647 in the file
-  bool y;  // N_OFFSET_Y is
+  std::optional<std::int32_t> x;  // N_OFFSET_X in the file; none: not stored (the default)
+  std::optional<std::int32_t> y;
 };
-void PrintTo(const LargestMarginCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const StoredMarginCase& row, std::ostream* out) { *out << row.name; }
 
-class LargestMarginInTheFile : public FreshInstall, public testing::WithParamInterface<LargestMarginCase> {};
+class MarginTooLargeForTheDesktop : public FreshInstall,
+                                    public testing::WithParamInterface<StoredMarginCase> {};
 
-// A file holding the largest margin it can hold, and no rectangle: the clock
-// starts whole on the screen with its text (its corner, put at the
-// desktop's centre, pulled in), and its close stores the margin the start
-// limited that one to, the largest that keeps the clock within the desktop.
-TEST_P(LargestMarginInTheFile, StartsWholeOnTheScreenAndTheCloseStoresTheLimit) {
-  const LargestMarginCase& c = GetParam();
-  constexpr std::int32_t Largest = std::numeric_limits<std::int32_t>::max();
-  if (c.x) WriteIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X", Largest);
-  if (c.y) WriteIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_Y", Largest);
-  // The text's width changes when a field gains a digit: the limit is the
-  // one before the start or the one after it.
-  const SIZE largestBefore = LargestDefaultMarginsNow();
+// A file holding a margin larger than the desktop (stored on a larger one,
+// by an earlier build, or by hand), and no rectangle: the clock starts whole
+// on the screen with its text (its corner, put at the desktop's centre,
+// pulled in), and its close stores the margin as the file held it, for the
+// next desktop.
+TEST_P(MarginTooLargeForTheDesktop, StartsWholeOnTheScreenAndTheCloseKeepsTheStoredMargin) {
+  const StoredMarginCase& c = GetParam();
+  if (c.x) WriteIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X", *c.x);
+  if (c.y) WriteIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_Y", *c.y);
+  const RECT desktop = DesktopRect();
+  if (c.x) {
+    ASSERT_GT(*c.x, desktop.right - desktop.left);
+  }
+  if (c.y) {
+    ASSERT_GT(*c.y, desktop.bottom - desktop.top);
+  }
   ASSERT_TRUE(StartClock());
   EXPECT_TRUE(ShowsWholeDefaultTextOnScreen(clock_));
-  const SIZE largestAfter = LargestDefaultMarginsNow();
 
   PostMessageW(clock_, WM_CLOSE, 0, 0);
   ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
-  const std::int32_t x = ReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X");
-  const std::int32_t y = ReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_Y");
-  if (c.x) {
-    EXPECT_TRUE(x == largestBefore.cx || x == largestAfter.cx)
-        << "N_OFFSET_X " << x << ", the largest " << largestBefore.cx << " or " << largestAfter.cx;
-  } else {
-    EXPECT_EQ(x, DefaultMarginX);
-  }
-  EXPECT_EQ(y, c.y ? largestBefore.cy : DefaultMarginY);
+  EXPECT_EQ(ReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X"), c.x.value_or(DefaultMarginX));
+  EXPECT_EQ(ReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_Y"), c.y.value_or(DefaultMarginY));
 }
 
-INSTANTIATE_TEST_SUITE_P(Margins, LargestMarginInTheFile,
-                         testing::Values(LargestMarginCase{"X", true, false},
-                                         LargestMarginCase{"Y", false, true},
-                                         LargestMarginCase{"Both", true, true}),
-                         [](const testing::TestParamInfo<LargestMarginCase>& row) {
+constexpr std::int32_t LargestMargin = std::numeric_limits<std::int32_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(Margins, MarginTooLargeForTheDesktop,
+                         testing::Values(StoredMarginCase{"X5000", 5000, std::nullopt},
+                                         StoredMarginCase{"XLargest", LargestMargin, std::nullopt},
+                                         StoredMarginCase{"YLargest", std::nullopt, LargestMargin},
+                                         StoredMarginCase{"BothLargest", LargestMargin, LargestMargin}),
+                         [](const testing::TestParamInfo<StoredMarginCase>& row) {
                            return std::string(row.param.name);
                          });
 

@@ -22,7 +22,8 @@ def write(piece, name, data):
 
 
 def utf16(text):
-    return text.encode("utf-16-le")
+    """UTF-16LE units; a lone half of a surrogate pair is written as it is."""
+    return text.encode("utf-16-le", "surrogatepass")
 
 
 def local_time(year, month, dow, day, hour, minute, second, ms):
@@ -75,11 +76,12 @@ def calendar_raw(year, month, dow, day, hour, minute, second):
 
 
 def ntp_input(reply, transmit, clock, sent_at, apply=False, set_results=(True, True), arrival=True, prefill=0,
-              zone=9 * 3600, calendars=(CALENDAR_REAL,) * 5):
+              zone=9 * 3600, calendars=(CALENDAR_REAL,) * 5, host=""):
     """transmit: the request's transmit value (two words); clock: T4 and the
     reading for the corrected time; sent_at: T1, the send time kept apart.
     arrival: T4 handed to the analysis (the program's way); otherwise the
-    analysis reads it from the platform's clock."""
+    analysis reads it from the platform's clock. host: the name in the
+    connected line."""
     flags = (1 if apply else 0) | (2 if set_results[0] else 0) | (4 if set_results[1] else 0)
     flags |= 8 if arrival else 0
     data = struct.pack("<BH", flags, prefill)
@@ -89,6 +91,8 @@ def ntp_input(reply, transmit, clock, sent_at, apply=False, set_results=(True, T
     data += struct.pack("<i", zone)
     for answer in calendars:
         data += answer
+    host_units = utf16(host)
+    data += struct.pack("<H", len(host_units) // 2) + host_units
     return data + reply
 
 
@@ -164,6 +168,27 @@ write("ntp_reply", "empty-datagram", exchange(S2025)[:-48])
 write("ntp_reply", "clock-at-1601", exchange(S2025, clock=(0, 0), sent_at=0))
 write("ntp_reply", "clock-at-the-last-file-time",
       exchange(S2025, clock=(2**63 - 1, 2**63 - 1), sent_at=2**63 - 1))
+# Host names with characters of two units; the report's end falls inside one
+# of them, just after one, and inside one as the last line's end would.
+REPORT_ROOM = 5000 - 1
+CONNECTED = "NTPサーバーに接続しました\r\n"
+EMOJI_HOST = "時計\U0001F552\U0001F553.example.jp"
+write("ntp_reply", "host-name-with-surrogate-pairs", exchange(S2025, host=EMOJI_HOST))
+
+
+def units_before(text):
+    return len(utf16(text)) // 2
+
+
+# The first half of U+1F552 is the last unit that fits.
+FIRST_HALF_AT = units_before(CONNECTED + "時計") + 1
+write("ntp_reply", "report-ends-inside-a-pair-of-the-host-name",
+      exchange(S2025, host=EMOJI_HOST, prefill=REPORT_ROOM - FIRST_HALF_AT))
+write("ntp_reply", "report-ends-after-a-pair-of-the-host-name",
+      exchange(S2025, host=EMOJI_HOST, prefill=REPORT_ROOM - FIRST_HALF_AT - 1))
+write("ntp_reply", "report-ends-inside-the-last-pair-of-the-host-name",
+      exchange(S2025, host="ntp\U0001F552", prefill=REPORT_ROOM - units_before(CONNECTED + "ntp") - 1))
+write("ntp_reply", "host-name-with-lone-halves", exchange(S2025, host="a\ud83db\udd52c\udd52\ud83d"))
 
 
 # ---- settings_values ------------------------------------------------------------
@@ -212,8 +237,9 @@ def strings(sound=None, server=None):
 TAIL = SEPT + struct.pack("<2i", 230, 13) + struct.pack("<4i", 0, 0, 1024, 768) + struct.pack("<I", 100_000)
 
 
-def settings_input(keys, sound=None, server=None, tail=TAIL):
-    return b"".join(keys) + strings(sound, server) + tail
+def settings_input(keys, sound=None, server=None, tail=TAIL, dpi=None):
+    data = b"".join(keys) + strings(sound, server) + tail
+    return data if dpi is None else data + struct.pack("<i", dpi)
 
 
 write("settings_values", "empty-file", settings_input([MISSING] * 12))
@@ -254,3 +280,67 @@ write("settings_values", "quoted-path-of-259-units",
       settings_input([MISSING] * 12, sound='"' + "a" * 259 + '"', server="'" + "b" * 300 + "'"))
 write("settings_values", "no-stored-position",
       settings_input([MISSING] * 11 + [key_raw(struct.pack("<4i", -2**31, -2**31, 237, 17))]))
+# Texts that begin with a blank: the format (a structure-form key, where a
+# blank is two bytes like any other) and the two strings in quotes, inside
+# which the profile functions keep it.
+blanks = default_values()
+blanks[9] = " %H:%F:%S".encode("utf-16-le").ljust(128, b"\x00")
+write("settings_values", "texts-with-leading-blanks",
+      settings_input([key_text(struct_form(v)) for v in blanks], sound='" C:\\Sounds\\bell.wav"',
+                     server="' ntp.example.net'"))
+# A stored corner past the desktop's right and bottom edges: the window is
+# pulled back inside.
+past = default_values()
+past[11] = struct.pack("<4i", 1000, 760, 1237, 777)
+write("settings_values", "window-past-the-right-and-bottom-edges", settings_input([key_raw(v) for v in past]))
+# Margins stored on a larger desktop, shown at 125 % and 175 %: each fit holds
+# them to the room, the file keeps them.
+wide = default_values()
+wide[5] = struct.pack("<i", 5000)
+wide[6] = struct.pack("<i", 3000)
+for dpi in (120, 168):
+    write("settings_values", "margins-of-a-larger-desktop-at-%d-dpi" % dpi,
+          settings_input([key_raw(v) for v in wide], dpi=dpi))
+write("settings_values", "odd-window-centred-at-144-dpi",
+      settings_input([key_raw(v) for v in default_values()[:11]] + [MISSING], dpi=144))
+
+
+# ---- dialog_fields -----------------------------------------------------------------
+
+def field(text):
+    units = utf16(text)
+    return struct.pack("<B", len(units) // 2) + units
+
+
+def dialog_input(dpi, text, desktop, stored, rate, margin_x, margin_y, fmt):
+    return (struct.pack("<i", dpi) + struct.pack("<2i", *text) + struct.pack("<2i", *desktop) +
+            struct.pack("<2i", *stored) + field(rate) + field(margin_x) + field(margin_y) + utf16(fmt))
+
+
+SCREEN = (1024, 768)
+DEFAULT_TEXT = (230, 13)
+# 26 pixels of room each way: 21 units at 125 %, 15 at 175 %, each showing as 26.
+ROOM_26 = (998, 742)
+for name, args in [
+    ("defaults-at-96-dpi", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", DEFAULT_FORMAT)),
+    ("margins-typed-too-large-at-120-dpi", (120, ROOM_26, SCREEN, (6, 4), "60", "5000", "99999999999", "%H")),
+    ("margins-typed-too-large-at-168-dpi", (168, ROOM_26, SCREEN, (6, 4), "60", "22", "16", "%H")),
+    ("margins-typed-too-large-at-144-dpi", (144, (347, 20), SCREEN, (6, 4), "60", "2147483647", "499", "%H")),
+    ("stored-margins-left-in-their-fields", (120, ROOM_26, SCREEN, (5000, -3), "60", "5000", "-3", "%H")),
+    ("no-dpi-reported", (0, DEFAULT_TEXT, SCREEN, (6, 4), "60", "900", "900", "%H")),
+    ("a-negative-dpi", (-144, DEFAULT_TEXT, SCREEN, (6, 4), "60", "900", "900", "%H")),
+    ("dpi-below-96", (72, DEFAULT_TEXT, SCREEN, (6, 4), "60", "1100", "900", "%H")),
+    ("text-larger-than-the-desktop", (192, (1100, 900), SCREEN, (6, 4), "60", "6", "4", "%H")),
+    ("leading-blanks-and-signs", (96, DEFAULT_TEXT, SCREEN, (6, 4), "  12", " -3", "+7", "%H")),
+    ("digits-then-letters-and-no-digits", (96, DEFAULT_TEXT, SCREEN, (6, 4), "12abc", "abc", "", "%H")),
+    ("numbers-beyond-32-bits", (96, DEFAULT_TEXT, SCREEN, (6, 4), "2147483648", "99999999999999999999999",
+                                "-2147483649", "%H")),
+    ("format-of-65-units", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", "時" * 64 + "x")),
+    ("format-of-127-units", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", "%" * 127)),
+    ("format-pair-across-the-limit", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4",
+                                      "q" * 63 + "\U0001F552q")),
+    ("format-half-pair-at-the-limit", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4", "q" * 63 + "\ud83d")),
+    ("format-pair-ending-at-the-limit", (96, DEFAULT_TEXT, SCREEN, (6, 4), "60", "6", "4",
+                                         "q" * 62 + "\U0001F552q")),
+]:
+    write("dialog_fields", name, dialog_input(*args))

@@ -8,15 +8,18 @@
 // report text and the time handed to SetLocalClock. The request's transmit
 // value (random bits in the program) and its send time T1 are two inputs of
 // their own: the originate check looks only at the first, the offset and the
-// "Local T1 time" line only at the second.
+// "Local T1 time" line only at the second. Before the analysis the report
+// takes the connected line with a host name from the input, characters
+// outside the Basic Multilingual Plane (surrogate pairs) included, so that
+// the buffer's end can fall between the two halves of a pair.
 //
 // Input, front to back (fixed sizes; what runs out reads as zero):
 //   1 byte    bit 0: apply (set the clock); bits 1 and 2: the results of the
 //             first and second SetLocalClock call (1 = success); bit 3: T4
 //             is handed to the overload that takes the arrival (the program's
 //             own way), else the analysis reads it from the platform's clock
-//   2 bytes   units the report holds before the analysis (modulo its size),
-//             as the connection line and earlier text would
+//   2 bytes   units the report holds before the connected line (modulo its
+//             size), as earlier text would
 //   8 bytes   the transmit timestamp of the request that was sent (seconds
 //             word, fraction word): the value the reply must echo
 //   16 bytes  two readings of the local clock, as counts of 100 ns since
@@ -28,6 +31,12 @@
 //   5 x 15    how the first five calendar requests are answered: one byte
 //             (0, 3...: the zone's calendar; 1: no answer; 2: the seven
 //             16-bit fields that follow, as they are), then those 14 bytes
+//   2 bytes   a count of UTF-16 units (modulo 1025: the longest host name
+//             the reverse lookup gives is 1024 units), then the units: the
+//             host name of the connected line, up to a zero unit (the
+//             lookup's name is a terminated text); half of a surrogate pair
+//             without its other half reads as U+FFFD, as a lookup gives
+//             whole text
 //   the rest  the received datagram, any length
 
 #include <array>
@@ -41,6 +50,7 @@
 
 #include "fuzz_input.h"
 #include "ntp/ntp_analysis.h"
+#include "ntp/ntp_exchange.h"
 #include "ntp/ntp_report.h"
 #include "ntp/ntp_time.h"
 #include "ntp_fakes.h"
@@ -96,6 +106,39 @@ bool StartsWith(std::u16string_view text, std::u16string_view start) {
 
 bool EndsWith(std::u16string_view text, std::u16string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+bool IsHighHalf(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowHalf(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// The units as whole UTF-16 text: a half of a surrogate pair without its
+// other half becomes U+FFFD.
+std::u16string WholeText(std::u16string units) {
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    if (IsHighHalf(units[i]) && i + 1 < units.size() && IsLowHalf(units[i + 1])) {
+      ++i;
+    } else if (IsHighHalf(units[i]) || IsLowHalf(units[i])) {
+      units[i] = u'\uFFFD';
+    }
+  }
+  return units;
+}
+
+// No half of a surrogate pair without its other half.
+bool IsWholeText(std::u16string_view text) { return WholeText(std::u16string(text)) == text; }
+
+// What a report with room units left shows of a whole text appended to it in
+// pieces: all of it when it fits; otherwise its first room units, unless the
+// last of those is the first half of a pair: then that half goes too, and the
+// unit it leaves may take the first unit of a later piece (none of which
+// begins with half a pair), a unit of the text after the cut.
+bool CutAsTheOracleCuts(std::u16string_view shown, std::u16string_view all, std::size_t room) {
+  if (all.size() <= room) return shown == all;
+  if (room == 0 || !IsHighHalf(all[room - 1])) return shown == all.substr(0, room);
+  const std::u16string_view whole = all.substr(0, room - 1);
+  if (shown == whole) return true;
+  return shown.size() == room && shown.substr(0, room - 1) == whole && !IsHighHalf(shown.back()) &&
+         !IsLowHalf(shown.back()) && all.find(shown.back(), room) != std::u16string_view::npos;
 }
 
 bool SameLocalTime(const LocalTime& a, const LocalTime& b) {
@@ -364,6 +407,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     answer.fields.minute = input.Take<std::uint16_t>();
     answer.fields.second = input.Take<std::uint16_t>();
   }
+  const std::u16string hostUnits = input.TakeUnits(input.Take<std::uint16_t>() % 1025);
+  const std::u16string host = WholeText(hostUnits.substr(0, hostUnits.find(u'\0')));
   const std::span<const std::uint8_t> received = input.Rest();
 
   // The clock readings are whole: nanoseconds within their second.
@@ -375,27 +420,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   NtpReport report(buffer.data(), buffer.size());
   const std::u16string earlier(prefill, u'x');
   report.Append(earlier);
+  AppendNtpConnectedLine(report, host);
+  const std::u16string connected = u"NTPサーバーに接続しました\r\n" + host + u"\r\n";
 
   const int result = arrivalGiven ? AnalyzeNtpReply(received, sent, arrival, report, apply, platform)
                                   : AnalyzeNtpReply(received, sent, report, apply, platform);
 
   // The report: the earlier text untouched, always terminated, never past
-  // its buffer, no zero unit inside.
+  // its buffer, no zero unit inside, never half of a pair.
   const std::u16string_view text = report.View();
   FUZZ_EXPECT(report.Length() <= NtpReportUnits - 1);
   FUZZ_EXPECT(buffer[report.Length()] == u'\0');
   FUZZ_EXPECT(StartsWith(text, earlier));
   FUZZ_EXPECT(text.find(u'\0') == std::u16string_view::npos);
+  FUZZ_EXPECT(IsWholeText(text));
   const std::u16string_view added = text.substr(prefill);
   // With room left in the buffer nothing is cut: every line is whole.
-  const bool roomy = prefill + 1500 < NtpReportUnits;
+  const bool roomy = prefill + connected.size() + 1500 < NtpReportUnits;
   if (roomy) FUZZ_EXPECT(EndsWith(added, u"\r\n"));
   FUZZ_EXPECT(result == NtpReplyUsed || result == NtpReplyRefused || result == NtpClockNotSet);
 
   const Expected expected = Oracle(received, transmitWords, counts, arrivalGiven, apply, platform);
-  // The whole text as the oracle writes it, cut where the buffer ends (none
-  // of these texts holds a surrogate pair, so the cut is a plain one).
-  FUZZ_EXPECT(added == std::u16string_view(expected.report).substr(0, NtpReportUnits - 1 - prefill));
+  // The connected line and the whole text as the oracle writes it, cut where
+  // the buffer ends.
+  FUZZ_EXPECT(CutAsTheOracleCuts(added, connected + expected.report, NtpReportUnits - 1 - prefill));
   FUZZ_EXPECT(result == expected.result);
   FUZZ_EXPECT(platform.clockReads == expected.clockReads);
   FUZZ_EXPECT(platform.calendarRequests == expected.calendarRequests);

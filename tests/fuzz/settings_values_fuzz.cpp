@@ -25,6 +25,16 @@
 //   8 bytes   the text's extent in pixels (width, height)
 //   16 bytes  the desktop rectangle
 //   4 bytes   the frame's length in performance-counter ticks
+//   4 bytes   the DPI the clock window's monitor reports (any value; 0 or
+//             less is none reported)
+//
+// Besides the ranges the program relies on and the round trip through a save,
+// the target holds the results to an oracle of its own: the strings as loaded
+// against what the profile model read, the margins each fit shows at the DPI
+// against a scale worked out in 128-bit integers, and the corners the
+// placement gives (pulled inside the desktop, centred over it) against the
+// same geometry in 64-bit sums taken modulo 2^32, as the platform's
+// coordinates wrap.
 //
 // The file's code page is left out: the units are the text as the reader
 // decodes it. (A file the program writes is in the ANSI code page, where a
@@ -47,6 +57,7 @@
 #include "display/renderer.h"
 #include "display/window_placement.h"
 #include "fuzz_input.h"
+#include "scale_oracle.h"
 #include "settings/settings.h"
 #include "settings/struct_form.h"
 
@@ -196,6 +207,15 @@ std::u16string_view SavedText(const char16_t (&buffer)[N]) {
   return std::u16string_view(buffer, TextLength(buffer));
 }
 
+// The loader's record against the one the profile model read: the text the
+// model left in the buffer, cut to the buffer's last unit at most (which the
+// loader terminates), and nothing else of it changed.
+template <std::size_t N>
+bool KeepsTheTextRead(const char16_t (&loaded)[N], const char16_t (&read)[N]) {
+  const std::size_t length = std::min(TextLength(read), N - 1);
+  return TextLength(loaded) == length && std::equal(read, read + length, loaded);
+}
+
 bool SameRecord(const Settings& a, const Settings& b) {
   return a.B_HOLD == b.B_HOLD && a.B_FRAME == b.B_FRAME && a.B_TOPMOST == b.B_TOPMOST &&
          a.N_FRAMERATE == b.N_FRAMERATE && a.N_SOUND == b.N_SOUND && a.N_OFFSET_X == b.N_OFFSET_X &&
@@ -228,6 +248,55 @@ Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, Scre
   return record;
 }
 
+// ---- The oracle of the geometry -------------------------------------------------
+// Worked out on the raw values in 64 bits, without the program's helpers.
+
+// The low 32 bits of a 64-bit sum, as the platform's coordinates wrap.
+std::int32_t Wrapped(std::int64_t value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
+}
+
+// One axis of a corner pulled inside the desktop: back from the far edge by
+// the window's span when it reaches past it, then to 0 when that is negative.
+std::int32_t PulledInsideByOracle(std::int32_t at, std::int32_t span, std::int32_t farEdge) {
+  std::int32_t placed = at;
+  if (Wrapped(std::int64_t{at} + span) > farEdge) placed = Wrapped(std::int64_t{farEdge} - span);
+  return placed < 0 ? 0 : placed;
+}
+
+// One axis of a window centred over another: the other's start plus half its
+// span, less half the window's span, each half cut toward zero.
+std::int32_t CentredByOracle(std::int32_t otherFrom, std::int32_t otherTo, std::int32_t from,
+                             std::int32_t to) {
+  const std::int32_t otherHalf = Wrapped(std::int64_t{otherTo} - otherFrom) / 2;
+  const std::int32_t half = Wrapped(std::int64_t{to} - from) / 2;
+  return Wrapped(std::int64_t{otherFrom} + otherHalf - half);
+}
+
+bool FitsInt32(std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
+
+// A corner pulled inside the desktop, against the oracle; where no sum wraps
+// and the window is no larger than the desktop's far edges, the window then
+// lies within 0 and those edges.
+void CheckPulledInside(ScreenPoint corner, std::int32_t width, std::int32_t height,
+                       const ScreenRect& desktop) {
+  const ScreenPoint placed = PullInsideDesktop(corner, width, height, desktop);
+  FUZZ_EXPECT(placed.x == PulledInsideByOracle(corner.x, width, desktop.right));
+  FUZZ_EXPECT(placed.y == PulledInsideByOracle(corner.y, height, desktop.bottom));
+  const auto within = [](std::int32_t at, std::int32_t span, std::int32_t farEdge, std::int32_t result) {
+    if (span < 0 || span > farEdge || !FitsInt32(std::int64_t{at} + span)) return true;
+    return result >= 0 && std::int64_t{result} + span <= farEdge;
+  };
+  FUZZ_EXPECT(within(corner.x, width, desktop.right, placed.x));
+  FUZZ_EXPECT(within(corner.y, height, desktop.bottom, placed.y));
+}
+
+void CheckCentred(const ScreenRect& other, const ScreenRect& window) {
+  const ScreenPoint corner = CenterOver(other, window);
+  FUZZ_EXPECT(corner.x == CentredByOracle(other.left, other.right, window.left, window.right));
+  FUZZ_EXPECT(corner.y == CentredByOracle(other.top, other.bottom, window.top, window.bottom));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -255,8 +324,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ScreenRect desktop{input.Take<std::int32_t>(), input.Take<std::int32_t>(), input.Take<std::int32_t>(),
                            input.Take<std::int32_t>()};
   const std::int64_t frameTicks = input.Take<std::uint32_t>();
+  const std::int32_t reportedDpi = input.Take<std::int32_t>();
 
+  // What the profile model read (the structure-form keys decoded, their
+  // bytes checked against the text above), before the loader's own step.
+  const auto read = std::make_unique<Settings>(s);
   NormalizeLoadedSettings(s);
+
+  // The loader takes each text the model read as it is, blanks and all, but
+  // for the terminator it puts at the buffer's end; the frame rate is raised
+  // to 1 at least; nothing else changes.
+  FUZZ_EXPECT(KeepsTheTextRead(s.TIME_FORMAT, read->TIME_FORMAT));
+  FUZZ_EXPECT(KeepsTheTextRead(s.SOUND_FILE, read->SOUND_FILE));
+  FUZZ_EXPECT(KeepsTheTextRead(s.NTP_SERVER, read->NTP_SERVER));
+  FUZZ_EXPECT(KeepsTheTextRead(s.LOGFONT.lfFaceName, read->LOGFONT.lfFaceName));
+  FUZZ_EXPECT(s.N_FRAMERATE == std::max(read->N_FRAMERATE, 1));
+  FUZZ_EXPECT(s.B_HOLD == read->B_HOLD && s.B_FRAME == read->B_FRAME && s.B_TOPMOST == read->B_TOPMOST &&
+              s.N_SOUND == read->N_SOUND && s.N_OFFSET_X == read->N_OFFSET_X &&
+              s.N_OFFSET_Y == read->N_OFFSET_Y && s.BG_COLOR == read->BG_COLOR &&
+              s.TX_COLOR == read->TX_COLOR);
 
   // The ranges the program relies on.
   FUZZ_EXPECT(s.N_FRAMERATE >= 1);
@@ -299,40 +385,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   chime.chimeDone = false;
   chime.ShouldPlay(s.N_SOUND != 0, now.minute);
 
-  // The loader holds each margin to the desktop's span less the text's
-  // extent, at least 0 (desktop_fit_win.h), as every fit does again: worked
-  // out here in 64 bits, a margin within that room stays and a larger one
-  // becomes it.
+  // Each fit shows the stored margins (96-DPI units) at the window's DPI,
+  // held to the desktop's span less the text's extent, at least 0
+  // (desktop_fit_win.h): a shown margin within that room stays and a larger
+  // one becomes it. The stored margins stay as the file held them; the save
+  // below writes them back.
   const PixelSize desktopSize{WrapSub(desktop.right, desktop.left), WrapSub(desktop.bottom, desktop.top)};
-  const ClockMargins limited = LimitMargins({s.N_OFFSET_X, s.N_OFFSET_Y}, extent, desktopSize);
+  const ClockMargins shown = MarginsAtDpi({s.N_OFFSET_X, s.N_OFFSET_Y}, reportedDpi);
+  FUZZ_EXPECT(shown.x == ScaledByOracle(s.N_OFFSET_X, reportedDpi));
+  FUZZ_EXPECT(shown.y == ScaledByOracle(s.N_OFFSET_Y, reportedDpi));
+  const ClockMargins margins = LimitMargins(shown, extent, desktopSize);
   const auto held = [](std::int32_t margin, std::int32_t span, std::int32_t text) {
     return std::min<std::int64_t>(margin, std::max<std::int64_t>(std::int64_t{span} - text, 0));
   };
-  FUZZ_EXPECT(limited.x == held(s.N_OFFSET_X, desktopSize.width, extent.width));
-  FUZZ_EXPECT(limited.y == held(s.N_OFFSET_Y, desktopSize.height, extent.height));
-  s.N_OFFSET_X = limited.x;
-  s.N_OFFSET_Y = limited.y;
+  FUZZ_EXPECT(margins.x == held(shown.x, desktopSize.width, extent.width));
+  FUZZ_EXPECT(margins.y == held(shown.y, desktopSize.height, extent.height));
 
-  // The window: the text's size plus the margins, with nothing wrapped; one
-  // that fits the desktop when the text does; the text at half of them,
-  // placed at RECT_WIN (kept inside the desktop with B_HOLD) or centred.
-  const PixelSize window = FittedWindowSize(extent, s.N_OFFSET_X, s.N_OFFSET_Y);
+  // The window: the text's size plus the margins in effect, with nothing
+  // wrapped; one that fits the desktop when the text does; the text at half
+  // of them, placed at RECT_WIN (kept inside the desktop with B_HOLD, as a
+  // drag step to that corner is) or centred, as the dialogs centre theirs.
+  const PixelSize window = FittedWindowSize(extent, margins.x, margins.y);
   const auto sum = [](std::int32_t text, std::int32_t margin) {
     return std::clamp<std::int64_t>(std::int64_t{text} + margin, INT32_MIN, INT32_MAX);
   };
-  FUZZ_EXPECT(window.width == sum(extent.width, s.N_OFFSET_X));
-  FUZZ_EXPECT(window.height == sum(extent.height, s.N_OFFSET_Y));
+  FUZZ_EXPECT(window.width == sum(extent.width, margins.x));
+  FUZZ_EXPECT(window.height == sum(extent.height, margins.y));
   if (extent.width >= 0 && extent.width <= desktopSize.width) FUZZ_EXPECT(window.width <= desktopSize.width);
   if (extent.height >= 0 && extent.height <= desktopSize.height)
     FUZZ_EXPECT(window.height <= desktopSize.height);
-  const ScreenPoint origin = TextOrigin(s.N_OFFSET_X, s.N_OFFSET_Y);
-  FUZZ_EXPECT(origin.x == s.N_OFFSET_X / 2 && origin.y == s.N_OFFSET_Y / 2);
-  if (rect.left == NoStoredPosition) {
-    CenterOver(desktop, ScreenRect{0, 0, window.width, window.height});
-  } else if (s.B_HOLD != 0) {
-    const ScreenPoint corner = PullInsideDesktop({rect.left, rect.top}, window.width, window.height, desktop);
-    FUZZ_EXPECT(corner.x >= 0 && corner.y >= 0);
-  }
+  const ScreenPoint origin = TextOrigin(margins.x, margins.y);
+  FUZZ_EXPECT(origin.x == margins.x / 2 && origin.y == margins.y / 2);
+  CheckPulledInside({rect.left, rect.top}, window.width, window.height, desktop);
+  CheckCentred(desktop, ScreenRect{0, 0, window.width, window.height});
+  CheckCentred(desktop, rect);
 
   // The next orderly close saves this record; the next start reads back the
   // same settings, TIME_FORMAT as its first 64 units, the strings as the

@@ -75,6 +75,15 @@ TEST(LargestStandardWithin, IsTheLargestValueThatShowsWithinTheLimit) {
       {"144: 9 pixels keep 6", 9, 144, 6},
       {"120: 10 pixels keep 8", 10, 120, 8},
       {"192: an odd limit rounds down", 11, 192, 5},
+      // Where 26 pixels over the scale rounds down one unit short: at 120
+      // DPI 20.8 gives 20, yet 21 units show as 26.25, that is 26 pixels; at
+      // 168 DPI 14.86 gives 14, and 15 units show as 26.25 too.
+      {"120: 26 pixels keep 21", 26, 120, 21},
+      {"168: 26 pixels keep 15", 26, 168, 15},
+      {"120: 25 pixels keep 20 (21 would show as 26)", 25, 120, 20},
+      // At 4 DPI a unit shows as 1/24 pixel: up to 11 units show as none.
+      {"4: no room keeps 11", 0, 4, 11},
+      {"4: 2 pixels keep 59", 2, 4, 59},
       {"no room", 0, 144, 0},
       {"a negative limit counts as no room", -5, 144, 0},
       {"the largest limit at 96", Max, 96, Max},
@@ -130,6 +139,15 @@ TEST(LimitStoredMargins, HoldsTheStoredMarginsToWhatShowsWithinTheDesktop) {
       {"192: exactly the room stays", {339, 4}, {346, 26}, 192, {339, 4}},
       {"192: one unit more than the room", {340, 4}, {346, 26}, 192, {339, 4}},
       {"192: text wider than the desktop", {6, 4}, {1100, 26}, 192, {0, 4}},
+      // 26 pixels of room both ways: 21 units at 125 % and 15 at 175 %,
+      // each showing as 26.25, that is 26 pixels (one unit more than the
+      // room over the scale, rounded down).
+      {"120: the largest margins", {Max, Max}, {998, 742}, 120, {21, 21}},
+      {"120: exactly the room stays", {21, 21}, {998, 742}, 120, {21, 21}},
+      {"120: one unit more than the room", {22, 4}, {998, 742}, 120, {21, 4}},
+      {"168: the largest margins", {Max, Max}, {998, 742}, 168, {15, 15}},
+      {"168: exactly the room stays", {15, 15}, {998, 742}, 168, {15, 15}},
+      {"168: one unit more than the room", {6, 16}, {998, 742}, 168, {6, 15}},
   };
   for (const StoredLimitCase& c : cases) {
     const ClockMargins limited = LimitStoredMargins(c.stored, c.text, desktop, c.dpi);

@@ -67,6 +67,27 @@ TEST(ReadNumberField, TellsAFieldWithoutDigitsFromZero) {
   EXPECT_EQ(ReadNumberField(u" -0"), std::optional<std::int64_t>(0));
 }
 
+// What OK stores for a margin: the stored margin while the field still reads
+// as it, whatever the desktop holds now; a margin typed, the limited one.
+TEST(MarginToTakeOver, KeepsAStoredMarginLeftInItsFieldAndLimitsATypedOne) {
+  struct Case {
+    const char* name;
+    std::int32_t field;   // what the field reads as
+    std::int32_t stored;  // what the dialog showed
+    std::int32_t limited;
+    std::int32_t taken;
+  };
+  const Case cases[] = {
+      {"stored margin larger than the desktop, left alone", 5000, 5000, 1010, 5000},
+      {"the largest stored margin, left alone", Max32, Max32, 793, Max32},
+      {"stored margin within the desktop, left alone", 6, 6, 6, 6},
+      {"typed larger than the desktop", 5000, 6, 1010, 1010},
+      {"typed smaller than the stored one", 300, 5000, 300, 300},
+      {"typed over a stored negative one", 7, -3, 7, 7},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MarginToTakeOver(c.field, c.stored, c.limited), c.taken) << c.name;
+}
+
 struct FontHeightCase {
   const char* name;
   std::int32_t chosen;

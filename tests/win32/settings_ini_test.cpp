@@ -285,6 +285,34 @@ TEST_F(SettingsFile, TimeFormatKeepsItsFirst64UnitsInTheFile) {
   }
 }
 
+// TIME_FORMAT is kept in the structure form, where a blank is two bytes like
+// any other: a format that begins or ends with blanks comes back as saved.
+TEST_F(SettingsFile, TimeFormatWithBlanksAtItsEndsComesBackAsSaved) {
+  struct Case {
+    const char* name;
+    std::u16string format;
+  };
+  const Case cases[] = {
+      {"a leading space", u" %H:%F:%S"}, {"two leading spaces", u"  %H:%F"},
+      {"a leading tab", u"\t%H:%F"},     {"a leading ideographic space", u"\u3000%H時%F分"},
+      {"a trailing space", u"%H:%F "},   {"spaces at both ends", u" %S "},
+      {"a space alone", u" "},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"blank-format" + std::to_wstring(++n) + L".ini");
+    Settings settings;
+    SetText(settings.TIME_FORMAT, c.format);
+    Publish(settings);
+    HWND window = Window(100, 100, 200, 21);
+    SaveSettingsTo(ini, window);
+    Publish(Settings{});
+    LoadSettingsFrom(ini, window);
+    EXPECT_EQ(TextOf(Current().TIME_FORMAT), c.format);
+  }
+}
+
 TEST_F(SettingsFile, FrameRateBelowOneLoadsAsOne) {
   struct Case {
     std::int32_t stored;
@@ -547,54 +575,27 @@ TEST_F(SettingsFile, HandEditedStringReadsAsTheProfileFunctionsTrimIt) {
   }
 }
 
-// GetTextExtentPoint32W of text in the font, on a memory DC of the screen.
-SIZE ExtentOf(const LogFontRecord& record, const wchar_t* text) {
-  LOGFONTW logFont;
-  std::memcpy(&logFont, &record, sizeof logFont);
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HFONT font = CreateFontIndirectW(&logFont);
-  HGDIOBJ previous = SelectObject(dc, font);
-  SIZE extent{};
-  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
-  SelectObject(dc, previous);
-  DeleteObject(font);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return extent;
-}
-
-// A margin too large for the desktop (a hand-edited file, or one saved
-// before margins were limited) is limited at the load to the largest that
-// keeps the clock within the desktop: the desktop's size less the extent of
-// the file's format in the file's font. One that fits, and a negative one,
-// loads as the file holds it.
-TEST_F(SettingsFile, MarginsTooLargeForTheDesktopAreLimitedAtTheLoad) {
+// A margin is loaded as the file holds it, even one too large for the
+// desktop (stored on a larger one, or edited by hand): every fit of the
+// window holds the margin in effect to the desktop of the moment, and the
+// next save writes the stored one back.
+TEST_F(SettingsFile, MarginsLoadAsStoredEvenWhenTooLargeForTheDesktop) {
   RECT desktop{};
   GetWindowRect(GetDesktopWindow(), &desktop);
   const std::int32_t width = desktop.right - desktop.left;
   const std::int32_t height = desktop.bottom - desktop.top;
-  LogFontRecord font = DefaultLogFont();
-  font.lfHeight = -32;
-  const SIZE text = ExtentOf(font, L"quenmo clock");
-  const std::int32_t roomX = width - text.cx;
-  const std::int32_t roomY = height - text.cy;
-  ASSERT_GT(roomX, 0);
-  ASSERT_GT(roomY, 0);
   struct Case {
     const char* name;
     ClockMargins stored;
-    ClockMargins loaded;
   };
   const Case cases[] = {
-      {"largest", {INT32_MAX, INT32_MAX}, {roomX, roomY}},
-      {"desktop-sized", {width, height}, {roomX, roomY}},
-      {"one above the room", {roomX + 1, roomY + 1}, {roomX, roomY}},
-      {"exactly the room", {roomX, roomY}, {roomX, roomY}},
-      {"only x too large", {INT32_MAX, 8}, {roomX, 8}},
-      {"ordinary", {10, 8}, {10, 8}},
-      {"negative", {-3, -50}, {-3, -50}},
-      {"smallest", {INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MIN}},
+      {"largest", {INT32_MAX, INT32_MAX}},
+      {"a larger desktop's", {5000, 3000}},
+      {"desktop-sized", {width, height}},
+      {"only x too large", {INT32_MAX, 8}},
+      {"ordinary", {10, 8}},
+      {"negative", {-3, -50}},
+      {"smallest", {INT32_MIN, INT32_MIN}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -602,11 +603,13 @@ TEST_F(SettingsFile, MarginsTooLargeForTheDesktopAreLimitedAtTheLoad) {
     const std::wstring ini = folder_.File(L"margins" + std::to_wstring(++n) + L".ini");
     WriteIniValue(ini, L"N_OFFSET_X", c.stored.x);
     WriteIniValue(ini, L"N_OFFSET_Y", c.stored.y);
-    WriteIniTimeFormat(ini, L"quenmo clock");
-    WriteIniStruct(ini, L"LOGFONT", &font, sizeof font);
-    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
-    EXPECT_EQ(Current().N_OFFSET_X, c.loaded.x);
-    EXPECT_EQ(Current().N_OFFSET_Y, c.loaded.y);
+    HWND window = WindowPlacedFrom(ini);
+    LoadSettingsFrom(ini, window);
+    EXPECT_EQ(Current().N_OFFSET_X, c.stored.x);
+    EXPECT_EQ(Current().N_OFFSET_Y, c.stored.y);
+    SaveSettingsTo(ini, window);
+    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_X"), c.stored.x);
+    EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_OFFSET_Y"), c.stored.y);
   }
 }
 
