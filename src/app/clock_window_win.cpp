@@ -372,9 +372,12 @@ void FinishClockStartup() { clockPhase = ClockPhase::Running; }
 
 namespace {
 
-// Requests posted by the render thread come first.
+// Requests posted by the render thread come first. The rate it measured
+// goes into the settings dialog's label while that dialog is open.
 LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(clockRenderer, window, message, wParam, lParam)) return 0;
+  if (HandleRenderRequest(clockRenderer, window, message,
+                          renderSignals.rateLabel.load(std::memory_order_acquire)))
+    return 0;
   // The render thread draws only the frames that change a pixel: a part of
   // the window that the system asks to be painted shows the last of them.
   switch (message) {

@@ -287,7 +287,7 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   wait = rate.wait;
   frameWorkMs.store(rate.frameWorkMs);
   StartThread();
-  run->signals.rateLabel.store(label, std::memory_order_release);
+  window->ShowRateIn(label);
   ASSERT_TRUE(WaitFor(6000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
       << "label never showed a rate: " << Narrow(TextOf(label));
 
@@ -301,7 +301,7 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   const double counted = frames / seconds;
   const std::optional<double> title = RateIn(TextOf(window->handle()), TitlePrefix, L" fps");
   const std::optional<double> shown = RateIn(TextOf(label), L"現在[", L" fps]");
-  run->signals.rateLabel.store(nullptr, std::memory_order_release);
+  window->ShowRateIn(nullptr);
   EXPECT_EQ(StopThread(), 0u) << "the render thread did not end within 10 s of the stop request";
   const double median = MedianFrameIntervalMs(framesBefore, framesBefore + frames);
   EXPECT_GE(median, rate.shortestMs) << "median time between frame ends";
