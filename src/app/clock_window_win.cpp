@@ -12,6 +12,7 @@
 #include "display/render_requests_win.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
+#include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "ntp/ntp_dialog_win.h"
@@ -158,15 +159,15 @@ void StopDragging() {
 // ---- Display scale ----------------------------------------------------------
 
 // The window has moved to a monitor of another scale, or that monitor's
-// scale has changed. The render thread makes the font anew at the new DPI
-// and refits the window; here the window takes the position the system
-// suggests for it. The size comes from that refit, exact for the text, not
-// from the suggestion, which only scales the old size.
-void OnDpiChanged(HWND window, WPARAM dpis, LPARAM suggested) {
-  renderSignals.windowDpi.store(HIWORD(dpis), std::memory_order_release);
-  const RECT* rect = reinterpret_cast<const RECT*>(suggested);
-  if (rect != nullptr)
-    SetWindowPos(window, nullptr, rect->left, rect->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+// scale has changed. The render thread makes the font anew at the window's
+// DPI, refits the window (its top-left corner stays) and pulls it inside the
+// desktop. Neither the DPI the message carries nor the rectangle its lParam
+// points to is read: any program can send this message, a window procedure
+// cannot tell it from the system's, and a pointer from elsewhere cannot be
+// checked without reading through it. The window's own DPI is the system's
+// answer either way; the size comes from the refit, exact for the text.
+void OnDpiChanged(HWND window) {
+  renderSignals.windowDpi.store(WindowDpi(window), std::memory_order_release);
 }
 
 // ---- Commands ---------------------------------------------------------------
@@ -318,7 +319,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       OnEndSession(window, wParam);
       return 0;
     case WM_DPICHANGED:
-      OnDpiChanged(window, wParam, lParam);
+      OnDpiChanged(window);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);

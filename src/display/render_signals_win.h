@@ -24,10 +24,11 @@ struct RenderSignals {
   // UI thread from the left-button press to its release on the clock window;
   // the frames drawn meanwhile show a sunken edge.
   std::atomic<bool> dragging{false};
-  // The DPI of the monitor the clock window is on: set by the UI thread
-  // before the render thread starts and again when the window's DPI changes
-  // (WM_DPICHANGED). The render loop reads it every frame and, when it
-  // differs from the renderer's, makes the font anew at it and refits.
+  // The DPI of the monitor the clock window is on, as the system answers
+  // for the window (WindowDpi): set by the UI thread before the render thread
+  // starts and again at WM_DPICHANGED, whose own DPI is not taken. The render
+  // loop reads it every frame and, when it differs from the renderer's,
+  // makes the font anew at it and refits.
   std::atomic<int> windowDpi{96};
 
   // The controls the clock writes to while their dialog is open; null

@@ -122,14 +122,16 @@ struct RenderLoop {
   }
 
   // The window has moved to a monitor of another scale: the font is made
-  // anew at the new DPI, the margins follow it, and the window refits. The
-  // clock window has taken the position the system suggested already.
+  // anew at the new DPI, the margins follow it, and the window refits,
+  // keeping its top-left corner. A window that the new scale makes larger
+  // may then reach past the desktop: it is pulled inside, whether B_HOLD is
+  // set or not, as after a confirmed settings dialog.
   void FollowDpiChange() {
     const int dpi = UsableDpi(signals.windowDpi.load(std::memory_order_acquire));
     if (dpi == renderer.dpi) return;
     RecreateFont(renderer, settings.LOGFONT, dpi);
     FitWindowToText(renderer, window, clockText, settings);
-    if (settings.B_HOLD != 0) PostKeepOnScreen(renderer, window);
+    PostKeepOnScreen(renderer, window);
   }
 
   void Draw() {
