@@ -29,8 +29,9 @@
 
 namespace {
 
-// UI thread only. Set to Starting when the window is created and to Running
-// by FinishClockStartup; ShutDown sets Closing.
+// UI thread only. Set to Creating by CreateClockWindow, to Starting by the
+// creation work of WM_CREATE, to Running by FinishClockStartup; ShutDown
+// sets Closing.
 ClockPhase clockPhase = ClockPhase::Starting;
 
 // ---- Message parameters ----------------------------------------------------
@@ -344,8 +345,10 @@ bool RegisterClockWindowClass() {
 
 // No caption and no border, so the client area is the whole window; created
 // hidden and without a size: the settings place and show it, the renderer
-// sizes it to the text.
+// sizes it to the text. The window's WM_CREATE, sent from inside
+// CreateWindowExW, finds the phase Creating and runs the creation work.
 HWND CreateClockWindow(HWND owner) {
+  clockPhase = ClockPhase::Creating;
   return CreateWindowExW(0, ClockWindowClassName, AsWide(AppTitle), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0,
                          0, 0, 0, owner, nullptr, appInstance, nullptr);
 }
@@ -353,8 +356,11 @@ HWND CreateClockWindow(HWND owner) {
 // The handle comes from the argument: clockWindow is stored only when
 // CreateWindowExW has returned. The tray icon is there from here on, but its
 // clicks and the clock's commands wait for FinishClockStartup: the Winsock
-// failure's message box below runs a message loop of its own.
+// failure's message box below runs a message loop of its own. A WM_CREATE
+// sent at any other time (from another program) changes nothing: no second
+// icon, no second Winsock start, and the phase stays as it is.
 int OnClockWindowCreate(HWND window) {
+  if (!RunsCreationWork(clockPhase)) return 0;
   clockPhase = ClockPhase::Starting;
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
