@@ -344,8 +344,9 @@ void SystemGroup(const Targets& t) {
 }
 
 // The owner window gets the clock window's messages too: it takes none of
-// them. Its close and its destruction are ways of ending the clock, tested
-// with those.
+// them. Left out are the two it does take, WM_CLOSE and WM_DESTROY: its
+// close is one of the ways of ending the clock, and its destruction, which
+// ends the clock's message loop, belongs with that close.
 void OwnerGroup(const Targets& t) {
   for (const UINT message : {RenderResize, RenderKeepOnScreen, RenderShowRate, TrayCallback, UINT{WM_COMMAND},
                              UINT{WM_CONTEXTMENU}, UINT{WM_DPICHANGED}, UINT{WM_LBUTTONDOWN},
