@@ -10,9 +10,10 @@ constexpr std::int64_t LongestSleepMs = std::numeric_limits<std::uint32_t>::max(
 
 }  // namespace
 
+// Rounded up, without adding to ticks first: the largest count must not overflow.
 std::uint32_t SleepMillisecondsFor(std::int64_t ticks) {
-  const std::int64_t milliseconds = (std::max<std::int64_t>(ticks, 0) + PacerTicksPerMillisecond - 1) /
-                                    PacerTicksPerMillisecond;
+  if (ticks <= 0) return 0;
+  const std::int64_t milliseconds = (ticks - 1) / PacerTicksPerMillisecond + 1;
   return static_cast<std::uint32_t>(std::min(milliseconds, LongestSleepMs));
 }
 
