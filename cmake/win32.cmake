@@ -89,7 +89,9 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   if(name MATCHES "dialog|clock_|display_scale|app_icon")
     target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
   endif()
-  add_test(NAME win32.${name} COMMAND win32_${name})
+  # Through the crash check as the end-to-end tests: a test process whose
+  # window thread crashed can still end with exit code 0 under Wine.
+  add_test(NAME win32.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:win32_${name}>)
   # Windows, the mouse and the focus are shared by everything on one display.
   # A case that GoogleTest skipped makes the file "Skipped", not passed (and
   # tools/test fails on it; see tests/platform_skips.txt).
@@ -142,7 +144,7 @@ function(quenmo_add_scaled_tests name target)
       list(APPEND environment "QUENMO_EXE=$<TARGET_FILE:quenmo>" "QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
       set(timeout 600)
     else()
-      add_test(NAME scaled${dpi}.${name} COMMAND ${target})
+      add_test(NAME scaled${dpi}.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:${target}>)
       set(timeout 300)
     endif()
     set_tests_properties(scaled${dpi}.${name} PROPERTIES LABELS scaled RESOURCE_LOCK desktop TIMEOUT ${timeout}

@@ -28,7 +28,7 @@ namespace {
 Renderer benchRenderer;
 
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(benchRenderer, window, message, wParam, lParam)) return 0;
+  if (HandleRenderRequest(benchRenderer, window, message, nullptr)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <thread>
@@ -21,7 +20,6 @@
 #include "display/render_thread_win.h"
 #include "settings/settings.h"
 #include "win32.h"
-#include "window_messages_win.h"
 
 namespace {
 
@@ -61,13 +59,8 @@ std::vector<double> FirstFrameLateness(std::uint32_t first, std::uint32_t last) 
 // The bench window's renderer, presented on its resize requests.
 Renderer benchRenderer;
 
-// The last rate the render thread measured, as posted to the window.
-std::atomic<float> lastMeasuredFps{0.0f};
-
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_RENDER_SHOW_RATE)
-    lastMeasuredFps.store(std::bit_cast<float>(static_cast<std::uint32_t>(wParam)));
-  if (HandleRenderRequest(benchRenderer, window, message, wParam, lParam)) return 0;
+  if (HandleRenderRequest(benchRenderer, window, message, nullptr)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -166,7 +159,7 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
   RenderSignals signals;
   RenderThreadContext context{window, &benchRenderer, &signals, &shared, &RecordFrameEnd, wait};
   frameCount.store(0);
-  lastMeasuredFps.store(0.0f);
+  benchRenderer.requests.measuredFps.store(0.0f);
 
   const long gdiBefore = GdiObjects();
   HANDLE thread = CreateThread(nullptr, 0, RenderThreadWithContext, &context, 0, nullptr);
@@ -178,7 +171,8 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
   const std::uint32_t lastFrame = std::min<std::uint32_t>(frameCount.load(std::memory_order_acquire),
                                                           static_cast<std::uint32_t>(FrameCapacity));
   const std::uint64_t cpuAfter = ProcessCpuTime();
-  const float measuredFps = lastMeasuredFps.load();
+  // The last rate the render thread measured, as it left it for the window.
+  const float measuredFps = benchRenderer.requests.measuredFps.load();
 
   signals.stopRequested.store(true, std::memory_order_release);
   WaitForSingleObject(thread, INFINITE);

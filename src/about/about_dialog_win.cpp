@@ -113,7 +113,7 @@ void ApplyAboutIcon(HWND dialog, int dpi) {
 // Where the dialog manager rescales a dialog that moves to another DPI
 // (Windows 10 1703 and later), it would also hand every control the
 // dialog's own font again. The two controls with fonts of their own are
-// kept out of that: WM_DPICHANGED makes theirs at the new DPI instead.
+// kept out of that: WM_DPICHANGED makes theirs at the window's new DPI instead.
 void KeepOwnFontsOnDpiChange(HWND dialog) {
   using ControlBehaviorFunction = BOOL(WINAPI*)(HWND, int, int);
   constexpr int DisableFontUpdate = 1;  // DCDC_DISABLE_FONT_UPDATE
@@ -194,10 +194,12 @@ INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
     case WM_DPICHANGED:
-      // The fonts and the icon follow the new DPI; FALSE leaves the dialog's
+      // The fonts and the icon follow the dialog's new DPI, as the system
+      // answers for its window: the DPI the message carries is not taken,
+      // since any program can send the message. FALSE leaves the dialog's
       // own resizing to the dialog manager.
-      ApplyAboutFonts(dialog, HIWORD(wParam));
-      ApplyAboutIcon(dialog, HIWORD(wParam));
+      ApplyAboutFonts(dialog, WindowDpi(dialog));
+      ApplyAboutIcon(dialog, WindowDpi(dialog));
       return FALSE;
     case WM_DESTROY:
       // A dialog ended some other way (its owner destroyed) frees its objects too.

@@ -32,6 +32,10 @@ CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialog
   return OpenerOf(command);
 }
 
+bool RunsCreationWork(ClockPhase phase) { return phase == ClockPhase::Creating; }
+
 bool TakesInput(ClockPhase phase) { return phase == ClockPhase::Running; }
 
-bool MaySaveSettings(ClockPhase phase) { return phase != ClockPhase::Starting; }
+bool MaySaveSettings(ClockPhase phase) {
+  return phase == ClockPhase::Running || phase == ClockPhase::Closing;
+}

@@ -9,8 +9,15 @@
 // Until start-up has loaded the settings and shown the window, the settings
 // in memory are the defaults: anything that saved them then would write them
 // over the user's file, and a close would destroy the window inside its own
-// creation. Once the close has begun, nothing new may start.
-enum class ClockPhase { Starting, Running, Closing };
+// creation. Once the close has begun, nothing new may start. Creating is the
+// window being made, before its WM_CREATE has run its work.
+enum class ClockPhase { Creating, Starting, Running, Closing };
+
+// WM_CREATE runs the window's creation work (the tray icon, Winsock, the
+// system-time privilege) only while the window is being made, and that work
+// moves the phase on to Starting: it runs once. Any program can send
+// WM_CREATE later; it then finds another phase and changes nothing.
+bool RunsCreationWork(ClockPhase phase);
 
 enum class CommandAction {
   // Not one of the clock's commands: the platform's default handling.

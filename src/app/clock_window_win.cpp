@@ -12,6 +12,7 @@
 #include "display/render_requests_win.h"
 #include "display/render_signals_win.h"
 #include "display/renderer_win.h"
+#include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "ntp/ntp_dialog_win.h"
@@ -28,8 +29,9 @@
 
 namespace {
 
-// UI thread only. Set to Starting when the window is created and to Running
-// by FinishClockStartup; ShutDown sets Closing.
+// UI thread only. Set to Creating by CreateClockWindow, to Starting by the
+// creation work of WM_CREATE, to Running by FinishClockStartup; ShutDown
+// sets Closing.
 ClockPhase clockPhase = ClockPhase::Starting;
 
 // ---- Message parameters ----------------------------------------------------
@@ -220,15 +222,15 @@ void StopDragging() {
 // ---- Display scale ----------------------------------------------------------
 
 // The window has moved to a monitor of another scale, or that monitor's
-// scale has changed. The render thread makes the font anew at the new DPI
-// and refits the window; here the window takes the position the system
-// suggests for it. The size comes from that refit, exact for the text, not
-// from the suggestion, which only scales the old size.
-void OnDpiChanged(HWND window, WPARAM dpis, LPARAM suggested) {
-  renderSignals.windowDpi.store(HIWORD(dpis), std::memory_order_release);
-  const RECT* rect = reinterpret_cast<const RECT*>(suggested);
-  if (rect != nullptr)
-    SetWindowPos(window, nullptr, rect->left, rect->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+// scale has changed. The render thread makes the font anew at the window's
+// DPI, refits the window (its top-left corner stays) and pulls it inside the
+// desktop. Neither the DPI the message carries nor the rectangle its lParam
+// points to is read: any program can send this message, a window procedure
+// cannot tell it from the system's, and a pointer from elsewhere cannot be
+// checked without reading through it. The window's own DPI is the system's
+// answer either way; the size comes from the refit, exact for the text.
+void OnDpiChanged(HWND window) {
+  renderSignals.windowDpi.store(WindowDpi(window), std::memory_order_release);
 }
 
 // ---- Commands ---------------------------------------------------------------
@@ -339,7 +341,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       OnEndSession(window, wParam);
       return 0;
     case WM_DPICHANGED:
-      OnDpiChanged(window, wParam, lParam);
+      OnDpiChanged(window);
       return 0;
     default:
       return DefWindowProcW(window, message, wParam, lParam);
@@ -365,8 +367,10 @@ bool RegisterClockWindowClass() {
 
 // No caption and no border, so the client area is the whole window; created
 // hidden and without a size: the settings place and show it, the renderer
-// sizes it to the text.
+// sizes it to the text. The window's WM_CREATE, sent from inside
+// CreateWindowExW, finds the phase Creating and runs the creation work.
 HWND CreateClockWindow(HWND owner) {
+  clockPhase = ClockPhase::Creating;
   return CreateWindowExW(0, ClockWindowClassName, AsWide(AppTitle), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0,
                          0, 0, 0, owner, nullptr, appInstance, nullptr);
 }
@@ -374,8 +378,11 @@ HWND CreateClockWindow(HWND owner) {
 // The handle comes from the argument: clockWindow is stored only when
 // CreateWindowExW has returned. The tray icon is there from here on, but its
 // clicks and the clock's commands wait for FinishClockStartup: the Winsock
-// failure's message box below runs a message loop of its own.
+// failure's message box below runs a message loop of its own. A WM_CREATE
+// sent at any other time (from another program) changes nothing: no second
+// icon, no second Winsock start, and the phase stays as it is.
 int OnClockWindowCreate(HWND window) {
+  if (!RunsCreationWork(clockPhase)) return 0;
   clockPhase = ClockPhase::Starting;
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
@@ -394,9 +401,12 @@ void FinishClockStartup() { clockPhase = ClockPhase::Running; }
 
 namespace {
 
-// Requests posted by the render thread come first.
+// Requests posted by the render thread come first. The rate it measured
+// goes into the settings dialog's label while that dialog is open.
 LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(clockRenderer, window, message, wParam, lParam)) return 0;
+  if (HandleRenderRequest(clockRenderer, window, message,
+                          renderSignals.rateLabel.load(std::memory_order_acquire)))
+    return 0;
   // The render thread draws only the frames that change a pixel: a part of
   // the window that the system asks to be painted shows the last of them.
   switch (message) {

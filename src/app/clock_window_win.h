@@ -12,7 +12,9 @@ bool RegisterClockWindowClass();
 // Creates the hidden clock window owned by owner; null on failure.
 HWND CreateClockWindow(HWND owner);
 
-// The WM_CREATE work: adds the tray icon, starts Winsock. Returns 0.
+// The WM_CREATE work: adds the tray icon, starts Winsock, once per window
+// that CreateClockWindow makes (a WM_CREATE sent later does nothing).
+// Returns 0.
 int OnClockWindowCreate(HWND window);
 
 // The last step of the start-up, once the settings are loaded and the window

@@ -1,7 +1,6 @@
 #include "display/render_requests_win.h"
 
-#include <bit>
-#include <cstdint>
+#include <cstddef>
 
 #include "display/bounded_text_win.h"
 #include "display/renderer_win.h"
@@ -13,12 +12,35 @@ namespace {
 
 inline constexpr std::size_t RateTextUnits = 64;  // terminator included
 
-// Sizes travel as the 32 bits of a signed int in either message parameter.
-WPARAM SizeAsWParam(int size) { return static_cast<WPARAM>(static_cast<std::uint32_t>(size)); }
-int SizeFromWParam(WPARAM value) { return static_cast<int>(static_cast<std::uint32_t>(value)); }
+// Raised after what it announces is in place, then the message goes.
+void Ask(std::atomic<bool>& request, HWND window, UINT message) {
+  request.store(true, std::memory_order_release);
+  PostMessageW(window, message, 0, 0);
+}
 
-void ShowRateTexts(HWND window, float measuredFps, HWND label) {
-  const double fps = measuredFps;  // "%2.02f" takes a double
+bool Take(std::atomic<bool>& request) { return request.exchange(false, std::memory_order_acq_rel); }
+
+void ResizeIfAsked(Renderer& renderer, HWND window) {
+  if (!Take(renderer.requests.resize)) return;
+  const PixelSize size = LastFitSize(renderer);
+  // HWND_TOP without SWP_NOZORDER: the window also goes to the top of its band.
+  SetWindowPos(window, HWND_TOP, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOACTIVATE);
+  // The frame that asked for the resize drew into the window at its old
+  // size; the part just added shows the back buffer at once.
+  PresentBackBuffer(renderer, window);
+}
+
+// A resize asked for before the pull comes first, whichever of their
+// messages arrives first, so the pull sees the new size.
+void KeepOnScreenIfAsked(Renderer& renderer, HWND window) {
+  ResizeIfAsked(renderer, window);
+  if (Take(renderer.requests.keepOnScreen)) KeepWindowOnScreen(window);
+}
+
+void ShowRateIfAsked(Renderer& renderer, HWND window, HWND label) {
+  if (!Take(renderer.requests.showRate)) return;
+  // A double: "%2.02f" takes one.
+  const double fps = renderer.requests.measuredFps.load(std::memory_order_relaxed);
   SetWindowTextF(window, RateTextUnits, L"%s - %2.02f fps", AsWide(AppTitle), fps);
   // A label whose dialog has closed meanwhile is no window any more: the call
   // then fails without effect.
@@ -27,33 +49,27 @@ void ShowRateTexts(HWND window, float measuredFps, HWND label) {
 
 }  // namespace
 
-void PostResize(HWND window, int width, int height) {
-  PostMessageW(window, WM_RENDER_RESIZE, SizeAsWParam(width), static_cast<LPARAM>(height));
+void PostResize(Renderer& renderer, HWND window) { Ask(renderer.requests.resize, window, WM_RENDER_RESIZE); }
+
+void PostKeepOnScreen(Renderer& renderer, HWND window) {
+  Ask(renderer.requests.keepOnScreen, window, WM_RENDER_KEEP_ON_SCREEN);
 }
 
-void PostKeepOnScreen(HWND window) { PostMessageW(window, WM_RENDER_KEEP_ON_SCREEN, 0, 0); }
-
-void PostRateTexts(HWND window, float measuredFps, HWND label) {
-  PostMessageW(window, WM_RENDER_SHOW_RATE, static_cast<WPARAM>(std::bit_cast<std::uint32_t>(measuredFps)),
-               reinterpret_cast<LPARAM>(label));
+void PostRateTexts(Renderer& renderer, HWND window, float measuredFps) {
+  renderer.requests.measuredFps.store(measuredFps, std::memory_order_relaxed);
+  Ask(renderer.requests.showRate, window, WM_RENDER_SHOW_RATE);
 }
 
-bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, HWND rateLabel) {
   switch (message) {
     case WM_RENDER_RESIZE:
-      // HWND_TOP without SWP_NOZORDER: the window also goes to the top of its band.
-      SetWindowPos(window, HWND_TOP, 0, 0, SizeFromWParam(wParam), static_cast<int>(lParam),
-                   SWP_NOMOVE | SWP_NOACTIVATE);
-      // The frame that asked for the resize drew into the window at its old
-      // size; the part just added shows the back buffer at once.
-      PresentBackBuffer(renderer, window);
+      ResizeIfAsked(renderer, window);
       return true;
     case WM_RENDER_KEEP_ON_SCREEN:
-      KeepWindowOnScreen(window);
+      KeepOnScreenIfAsked(renderer, window);
       return true;
     case WM_RENDER_SHOW_RATE:
-      ShowRateTexts(window, std::bit_cast<float>(static_cast<std::uint32_t>(wParam)),
-                    reinterpret_cast<HWND>(lParam));
+      ShowRateIfAsked(renderer, window, rateLabel);
       return true;
     default:
       return false;

@@ -2,21 +2,41 @@
 
 // The render thread never waits for the UI thread. What it wants done to the
 // clock window (a resize, a pull back onto the screen, the frame-rate texts)
-// it posts to that window; the UI thread carries the requests out in the
-// order they were posted, so a keep-on-screen after a resize sees the new size.
-// The messages are listed in window_messages_win.h.
+// it notes in the renderer's requests and then posts the request's message
+// to that window; the UI thread carries out what is noted when a message
+// arrives. The messages (window_messages_win.h) carry nothing: the size is
+// the renderer's last fit, read under its lock, the rate is the one the note
+// holds, and the label the rate goes into is the one the UI thread itself
+// was given by the settings dialog. Any program may post these messages too,
+// with any parameters; one that finds nothing noted does nothing.
+
+#include <atomic>
 
 #include "win32.h"
 
-void PostResize(HWND window, int width, int height);
-void PostKeepOnScreen(HWND window);
-// The rate goes into the window's title and, when label is not null, into
-// the settings dialog's rate label.
-void PostRateTexts(HWND window, float measuredFps, HWND label);
+// What the render thread has asked of the window's thread and that is not
+// yet done. Each flag is raised (release) after what it asks for is in
+// place, before its message is posted, and taken (exchanged for false) by
+// the window's thread, which then does it once however many messages came.
+struct RenderRequests {
+  std::atomic<bool> resize{false};        // to the size of the last fit
+  std::atomic<bool> keepOnScreen{false};  // pulled inside the desktop
+  std::atomic<bool> showRate{false};      // measuredFps into the title and the label
+  std::atomic<float> measuredFps{0.0f};   // the last rate measured
+};
 
 struct Renderer;
 
-// Carries out one posted request; a window procedure that hosts the renderer
-// calls this first, with that renderer (a resize shows its back buffer). True
-// when the message was one of the requests above.
-bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Render thread.
+void PostResize(Renderer& renderer, HWND window);
+void PostKeepOnScreen(Renderer& renderer, HWND window);
+void PostRateTexts(Renderer& renderer, HWND window, float measuredFps);
+
+// UI thread: carries out what the message asks for, if it is one of the
+// requests above and the render thread noted it; a window procedure that
+// hosts the renderer calls this first, with that renderer (a resize shows
+// its back buffer). The rate goes into the window's title and, when
+// rateLabel is not null, into that label (the settings dialog's, while it
+// is open). The message's parameters are not read. True when the message
+// was one of the requests, noted or not.
+bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, HWND rateLabel);

@@ -24,17 +24,21 @@ struct RenderSignals {
   // UI thread from the left-button press to its release on the clock window;
   // the frames drawn meanwhile show a sunken edge.
   std::atomic<bool> dragging{false};
-  // The DPI of the monitor the clock window is on: set by the UI thread
-  // before the render thread starts and again when the window's DPI changes
-  // (WM_DPICHANGED). The render loop reads it every frame and, when it
-  // differs from the renderer's, makes the font anew at it and refits.
+  // The DPI of the monitor the clock window is on, as the system answers
+  // for the window (WindowDpi): set by the UI thread before the render thread
+  // starts and again at WM_DPICHANGED, whose own DPI is not taken. The render
+  // loop reads it every frame and, when it differs from the renderer's,
+  // makes the font anew at it and refits.
   std::atomic<int> windowDpi{96};
 
-  // The controls the render thread writes to while their dialog is open; null
+  // The controls the clock writes to while their dialog is open; null
   // otherwise. The dialog stores its control when it opens; the clock window
   // clears it when the dialog has returned.
-  std::atomic<HWND> aboutHueText{nullptr};  // repainted at each hue step
-  std::atomic<HWND> rateLabel{nullptr};     // shows the measured frame rate
+  std::atomic<HWND> aboutHueText{nullptr};  // repainted by the render thread at each hue step
+  // Shows the measured frame rate: written by the UI thread itself when it
+  // carries out the render thread's request to show a rate
+  // (render_requests_win.h); the render thread does not read it.
+  std::atomic<HWND> rateLabel{nullptr};
 
   // Render thread: the About text's hue in degrees (even, 0 to 358), stepped
   // every frame while aboutHueText is set; read by the About dialog.

@@ -63,7 +63,7 @@ struct RenderLoop {
   // than the room right of and below its corner is whole on the screen from
   // the start, not from the first ten-second mark on.
   void KeepFirstFitOnScreen() {
-    if (settings.B_HOLD != 0) PostKeepOnScreen(window);
+    if (settings.B_HOLD != 0) PostKeepOnScreen(renderer, window);
   }
 
   void RunFrame() {
@@ -102,7 +102,7 @@ struct RenderLoop {
   void RefitEveryTenSeconds() {
     if (!refit.ShouldRefit(nowLocal.second)) return;
     FitWindowToText(renderer, window, clockText, settings);
-    if (settings.B_HOLD != 0) PostKeepOnScreen(window);
+    if (settings.B_HOLD != 0) PostKeepOnScreen(renderer, window);
   }
 
   void RefitAfterSettingsChange() {
@@ -118,18 +118,20 @@ struct RenderLoop {
     if (fontWasChanged) RecreateFont(renderer, settings.LOGFONT, renderer.dpi);
     FitWindowToText(renderer, window, clockText, settings);
     // Whether B_HOLD is set or not: a confirmed dialog pulls the window in once.
-    PostKeepOnScreen(window);
+    PostKeepOnScreen(renderer, window);
   }
 
   // The window has moved to a monitor of another scale: the font is made
-  // anew at the new DPI, the margins follow it, and the window refits. The
-  // clock window has taken the position the system suggested already.
+  // anew at the new DPI, the margins follow it, and the window refits,
+  // keeping its top-left corner. A window that the new scale makes larger
+  // may then reach past the desktop: it is pulled inside, whether B_HOLD is
+  // set or not, as after a confirmed settings dialog.
   void FollowDpiChange() {
     const int dpi = UsableDpi(signals.windowDpi.load(std::memory_order_acquire));
     if (dpi == renderer.dpi) return;
     RecreateFont(renderer, settings.LOGFONT, dpi);
     FitWindowToText(renderer, window, clockText, settings);
-    if (settings.B_HOLD != 0) PostKeepOnScreen(window);
+    PostKeepOnScreen(renderer, window);
   }
 
   void Draw() {
@@ -140,7 +142,7 @@ struct RenderLoop {
   void MeasureRate() {
     if (!meter.CountFrame(settings.N_FRAMERATE)) return;
     meter.Measure(ReadCounter(), counterFrequency);
-    PostRateTexts(window, meter.measuredFps, signals.rateLabel.load(std::memory_order_acquire));
+    PostRateTexts(renderer, window, meter.measuredFps);
   }
 
   // Waits until the next frame's slot of the clock's second (frame_pacer.h);

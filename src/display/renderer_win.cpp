@@ -53,11 +53,11 @@ void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) 
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
 
-// Under drawLock: measures the text and, when the size is new, records it and
-// replaces the back buffer. True, with the size the window must take, when the
-// size is new; false when the window stays as it is.
-bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings,
-                         PixelSize& fitted) {
+// Under drawLock: measures the text and, when the size is new, records it
+// (bufferRect, windowSize) and replaces the back buffer. True when the size
+// is new; false when the window stays as it is.
+bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view text,
+                         const Settings& settings) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   SIZE extent{};
   if (!GetTextExtentPoint32W(renderer.memoryDC.get(), WideText(text), TextUnits(text), &extent)) {
@@ -79,12 +79,12 @@ bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view te
   if (size.width == renderer.bufferRect.right && size.height == renderer.bufferRect.bottom) return false;
 
   renderer.bufferRect = RECT{0, 0, size.width, size.height};
+  renderer.windowSize = size;
   renderer.shown.Forget();
   WindowDC windowDC(window);
   // Without the window's device context the back buffer keeps its old size
   // until a later fit finds yet another size.
   if (windowDC.get() != nullptr) ReplaceBackBuffer(renderer, windowDC.get(), size.width, size.height);
-  fitted = size;
   return true;
 }
 
@@ -104,11 +104,11 @@ void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, CO
 }
 
 void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings) {
-  PixelSize fitted{};
-  if (!FitBackBufferToText(renderer, window, text, settings, fitted)) return;
-  // After drawLock is released: the UI thread resizes its own window. The
-  // top-left corner stays, the window goes to the top of its z-order band.
-  PostResize(window, fitted.width, fitted.height);
+  if (!FitBackBufferToText(renderer, window, text, settings)) return;
+  // After drawLock is released: the UI thread resizes its own window to the
+  // size just recorded. The top-left corner stays, the window goes to the
+  // top of its z-order band.
+  PostResize(renderer, window);
 }
 
 void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,
@@ -150,6 +150,11 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
     BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
   }
   renderer.shown.Record(text, shownEdge);
+}
+
+PixelSize LastFitSize(Renderer& renderer) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  return renderer.windowSize;
 }
 
 void PresentBackBuffer(Renderer& renderer, HWND window) {

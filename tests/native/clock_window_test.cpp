@@ -12,6 +12,8 @@ constexpr std::uint16_t About = 104, Settings = 32777, Ntp = 32778, Exit = 105;
 
 const char* Name(ClockPhase phase) {
   switch (phase) {
+    case ClockPhase::Creating:
+      return "creating";
     case ClockPhase::Starting:
       return "starting";
     case ClockPhase::Running:
@@ -59,6 +61,7 @@ TEST(DecideCommand, OpensADialogOnlyWhileTheClockRunsWithNoneOpenAndExitsWhileOn
     A about, settings, ntp, exit;
   };
   const Row rows[] = {
+      {ClockPhase::Creating, false, A::Ignore, A::Ignore, A::Ignore, A::Ignore},
       {ClockPhase::Starting, false, A::Ignore, A::Ignore, A::Ignore, A::Ignore},
       {ClockPhase::Starting, true, A::Ignore, A::Ignore, A::Ignore, A::Ignore},
       {ClockPhase::Running, false, A::OpenAbout, A::OpenSettings, A::OpenNtp, A::Exit},
@@ -79,21 +82,25 @@ TEST(DecideCommand, OpensADialogOnlyWhileTheClockRunsWithNoneOpenAndExitsWhileOn
   }
 }
 
-// The menus and the close request wait for the end of start-up and stop at
-// the close; a save may write the settings from the end of start-up on, also
+// The creation work runs while the window is being made and not again; the
+// menus and the close request wait for the end of start-up and stop at the
+// close; a save may write the settings from the end of start-up on, also
 // while the clock closes (the close's own save, the session's end meanwhile).
-TEST(ClockPhase, TakesInputOnlyWhileRunningAndSavesOnlyAfterStartUp) {
+TEST(ClockPhase, RunsTheCreationOnceTakesInputOnlyWhileRunningAndSavesOnlyAfterStartUp) {
   struct Row {
     ClockPhase phase;
+    bool runsCreation;
     bool takesInput;
     bool maySave;
   };
   const Row rows[] = {
-      {ClockPhase::Starting, false, false},
-      {ClockPhase::Running, true, true},
-      {ClockPhase::Closing, false, true},
+      {ClockPhase::Creating, true, false, false},
+      {ClockPhase::Starting, false, false, false},
+      {ClockPhase::Running, false, true, true},
+      {ClockPhase::Closing, false, false, true},
   };
   for (const Row& row : rows) {
+    EXPECT_EQ(RunsCreationWork(row.phase), row.runsCreation) << Name(row.phase);
     EXPECT_EQ(TakesInput(row.phase), row.takesInput) << Name(row.phase);
     EXPECT_EQ(MaySaveSettings(row.phase), row.maySave) << Name(row.phase);
   }

@@ -77,7 +77,7 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_RENDER_RESIZE) ++resizeRequests_;
-  if (HandleRenderRequest(renderer_, window_, message, wParam, lParam)) return 0;
+  if (HandleRenderRequest(renderer_, window_, message, rateLabel_.load())) return 0;
   switch (message) {
     case WM_TEST_FENCE:
       SetEvent(reinterpret_cast<HANDLE>(lParam));

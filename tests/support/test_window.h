@@ -36,6 +36,10 @@ class TestWindow {
   // Waits until a BlockThread request has ended; not within 30 s fails the test.
   void WaitUntilUnblocked() const;
 
+  // The label the window's thread writes each measured rate into, as the
+  // clock window writes it into the settings dialog's; null for none.
+  void ShowRateIn(HWND label) { rateLabel_.store(label); }
+
   // Adds a child control with this id, made on the window's thread: a
   // STATIC text control, or one that counts its repaints.
   HWND AddStaticChild(int id);
@@ -63,6 +67,7 @@ class TestWindow {
   HWND window_ = nullptr;
   HANDLE ready_ = nullptr;
   HANDLE unblocked_ = nullptr;
+  std::atomic<HWND> rateLabel_{nullptr};
   std::atomic<int> resizeRequests_{0};
   std::atomic<int> sizeChanges_{0};
   std::atomic<int> childPaints_{0};

@@ -50,7 +50,8 @@ struct InputCase {
 };
 void PrintTo(const InputCase& row, std::ostream* out) { *out << row.name; }
 
-class ClockStartup : public testing::TestWithParam<InputCase> {
+// The user's settings file, prepared before each test and removed after it.
+class UsersSettingsFile : public testing::Test {
  protected:
   void SetUp() override {
     const std::optional<std::wstring> path = SettingsFilePath();
@@ -75,6 +76,8 @@ class ClockStartup : public testing::TestWithParam<InputCase> {
   std::wstring ini_;
   std::string prepared_;
 };
+
+class ClockStartup : public UsersSettingsFile, public testing::WithParamInterface<InputCase> {};
 
 void Post(HWND clock, const InputCase& row) { PostMessageW(clock, row.message, row.wParam, row.lParam); }
 
@@ -161,5 +164,57 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"ContextMenu", WM_CONTEXTMENU, 0, MAKELPARAM(200, 200), Effect::OpensMenu},
         InputCase{"SessionEnd", WM_ENDSESSION, TRUE, 0, Effect::Saves}),
     [](const testing::TestParamInfo<InputCase>& row) { return std::string(row.param.name); });
+
+// ---- A WM_CREATE from elsewhere ---------------------------------------------------
+
+// The icons in Wine's notification area (WineTrayIcon): one child window each.
+int WineTrayIcons() {
+  int icons = 0;
+  for (HWND icon = WineTrayIcon(); icon != nullptr; icon = GetWindow(icon, GW_HWNDNEXT)) ++icons;
+  return icons;
+}
+
+// Ends every Winsock start of this process; how many there were (at most 20).
+int EndWinsockStarts() {
+  int starts = 0;
+  while (starts < 20 && WSACleanup() == 0) ++starts;
+  return starts;
+}
+
+using ClockCreatedAgain = UsersSettingsFile;
+
+// Any program can send WM_CREATE to the running clock. The creation work
+// does not run again: Winsock was started once (one clean-up ends it), the
+// notification area holds one icon of the clock's, and the phase has not
+// gone back to the start-up's, so the tray icon's menu still opens and a
+// close request still saves the user's settings and closes the window.
+TEST_F(ClockCreatedAgain, ChangesNothing) {
+  EndWinsockStarts();  // those that earlier runs in this process left behind
+  ClockWindowRun run;
+  ASSERT_TRUE(run.created()) << "the clock window could not be made";
+  ASSERT_TRUE(run.CompleteStartup());
+  const HWND clock = run.clock();
+  ASSERT_TRUE(WaitUntil([] { return WineTrayIcons() == 1; }, 3000))
+      << "the clock's icon is not the one icon in Wine's tray window: " << WineTrayIcons() << " icons";
+
+  CREATESTRUCTW creation{};
+  for (int i = 0; i < 2; ++i) SendMessageW(clock, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation));
+  PostMessageW(clock, WM_CREATE, 0, 0);
+  ASSERT_TRUE(run.WaitForPostedMessages());
+  EXPECT_EQ(WineTrayIcons(), 1);
+
+  PostMessageW(clock, WM_TRAY_CALLBACK, TrayIconId, WM_RBUTTONUP);
+  const bool menuOpened = WaitUntil([&] { return !run.ShownMenus().empty(); }, 5000);
+  EXPECT_TRUE(menuOpened) << "the tray icon's menu did not open";
+  if (menuOpened) {
+    PostMessageW(run.ShownMenus().front(), WM_KEYDOWN, VK_ESCAPE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return run.ShownMenus().empty(); }, 5000)) << "the menu did not close";
+  }
+
+  EXPECT_EQ(EndWinsockStarts(), 1) << "Winsock starts";
+  PostMessageW(clock, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(run.Ended(5000)) << "the close request did not end the clock window's message loop";
+  ExpectSavedFromTheUsersFile();
+}
 
 }  // namespace

@@ -2,7 +2,8 @@
 // in (QUENMO_TEST_DPI names it; 96 when unset) and when the system reports a
 // change of scale: the About fonts made at the dialog's DPI, the font
 // chooser's sizes taken and given back in the screen's pixels while the
-// setting keeps 96-DPI units, and the clock window's answer to WM_DPICHANGED.
+// setting keeps 96-DPI units, and the clock window's answer to WM_DPICHANGED
+// (always its window's own DPI).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "about/about_dialog_win.h"
 #include "app_driver.h"
@@ -67,7 +69,19 @@ class DisplayScale : public testing::Test {
   std::optional<ScaleRow> row_;
 };
 
-TEST_F(DisplayScale, AboutFontsAreMadeAtTheDialogsDpiAndFollowADpiChange) {
+// The DPIs a WM_DPICHANGED may carry that are not the window's: the other
+// ends of the scales tested, none, and 65535.
+std::vector<WPARAM> ForeignDpis() {
+  const int other = TestDpi() == 192 ? 96 : 192;
+  return {MAKEWPARAM(other, other), 0, 0xFFFFFFFF};
+}
+
+// The fonts are made at the dialog's DPI when it opens and again at each
+// WM_DPICHANGED: at the DPI of its window as the system answers for it (here
+// the prefix's), never at the DPI the message carries, and without reading
+// its rectangle (any program can send the message). A real change of scale,
+// which Wine cannot make, would have the system answer the new DPI.
+TEST_F(DisplayScale, AboutFontsAreMadeAtTheDialogsDpiAlsoAtADpiChange) {
   ModalDialogRun run(AboutDialog, AboutDialogProc);
   ASSERT_NE(run.dialog(), nullptr);
   const std::optional<LOGFONTW> text = ControlFont(run.Control(IDC_ABOUT_TEXT));
@@ -78,23 +92,22 @@ TEST_F(DisplayScale, AboutFontsAreMadeAtTheDialogsDpiAndFollowADpiChange) {
   EXPECT_STREQ(text->lfFaceName, L"ＭＳ ゴシック");
   EXPECT_EQ(button->lfWeight, FW_BOLD);
 
-  // The dialog moves to a monitor of twice the standard scale, then back.
-  struct Change {
-    int dpi;
-    LONG text, button;
-  };
-  for (const Change& change : {Change{192, 40, 28}, Change{96, 20, 14}}) {
-    RECT suggested{};
-    GetWindowRect(run.dialog(), &suggested);
-    SendMessageW(run.dialog(), WM_DPICHANGED, MAKEWPARAM(change.dpi, change.dpi),
-                 reinterpret_cast<LPARAM>(&suggested));
-    const std::optional<LOGFONTW> newText = ControlFont(run.Control(IDC_ABOUT_TEXT));
-    const std::optional<LOGFONTW> newButton = ControlFont(run.Control(IDOK));
-    ASSERT_TRUE(newText && newButton) << change.dpi;
-    EXPECT_EQ(newText->lfHeight, change.text) << change.dpi;
-    EXPECT_EQ(newButton->lfHeight, change.button) << change.dpi;
-    EXPECT_TRUE(newButton->lfItalic && newButton->lfUnderline) << change.dpi;
-  }
+  // Each message first finds the controls with the system's font, so fonts
+  // at the row's heights afterwards were made by the message's handling.
+  const HFONT stock = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+  for (const WPARAM dpis : ForeignDpis())
+    for (const LPARAM rect : {LPARAM{0}, LPARAM{0x10}}) {
+      SCOPED_TRACE(testing::Message() << "wParam " << dpis << ", lParam " << rect);
+      for (const int control : {IDC_ABOUT_TEXT, IDOK})
+        SendMessageW(run.Control(control), WM_SETFONT, reinterpret_cast<WPARAM>(stock), FALSE);
+      SendMessageW(run.dialog(), WM_DPICHANGED, dpis, rect);
+      const std::optional<LOGFONTW> newText = ControlFont(run.Control(IDC_ABOUT_TEXT));
+      const std::optional<LOGFONTW> newButton = ControlFont(run.Control(IDOK));
+      ASSERT_TRUE(newText && newButton);
+      EXPECT_EQ(newText->lfHeight, row_->aboutText);
+      EXPECT_EQ(newButton->lfHeight, row_->aboutButton);
+      EXPECT_TRUE(newButton->lfItalic && newButton->lfUnderline);
+    }
   // The button draws with a live font: the one it replaced is deleted only
   // after the control took the new one.
   EXPECT_EQ(GetObjectType(reinterpret_cast<HGDIOBJ>(SendMessageW(run.Control(IDOK), WM_GETFONT, 0, 0))),
@@ -151,30 +164,31 @@ TEST_F(DisplayScale, TheFontChooserWorksInScreenPixelsAndTheSettingKeeps96DpiUni
   settingsDialogCalls = saved;
 }
 
-// WM_DPICHANGED at the clock window: the render thread is told the new DPI
-// and the window takes the position the system suggests, keeping its size
-// (the render thread refits it to the text); the settings stay as stored.
-TEST_F(DisplayScale, TheClockWindowTakesTheSuggestedPositionAndTellsTheRenderThread) {
+// WM_DPICHANGED at the clock window: the render thread is told the DPI of
+// the window as the system answers for it (here the prefix's), whatever DPI
+// the message carries; the rectangle it suggests is not read, so the window
+// keeps its place (and its size, which the render thread's refit gives).
+// The settings stay as stored. A real change of scale, which Wine cannot
+// make, would have the system answer the new DPI.
+TEST_F(DisplayScale, TheClockWindowTellsTheRenderThreadItsOwnDpiAndKeepsItsPlace) {
   ClockWindowRun clock;
   ASSERT_TRUE(clock.created());
   ASSERT_TRUE(clock.CompleteStartup());
-  RECT before{};
-  GetWindowRect(clock.clock(), &before);
+  const RECT before = WindowRect(clock.clock());
   const Settings stored = sharedSettings.Copy();
 
-  for (const int dpi : {192, 120}) {
-    const RECT suggested{100 + dpi, 120, 100 + dpi + 999, 120 + 555};
-    ASSERT_TRUE(clock.RunOnWindowThread([&] {
-      SendMessageW(clock.clock(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-    }));
-    EXPECT_EQ(renderSignals.windowDpi.load(), dpi);
-    RECT now{};
-    GetWindowRect(clock.clock(), &now);
-    EXPECT_EQ(now.left, suggested.left) << dpi;
-    EXPECT_EQ(now.top, suggested.top) << dpi;
-    EXPECT_EQ(now.right - now.left, before.right - before.left) << dpi;
-    EXPECT_EQ(now.bottom - now.top, before.bottom - before.top) << dpi;
-  }
+  static const RECT suggested{1000, 1200, 1999, 1755};
+  for (const WPARAM dpis : ForeignDpis())
+    for (const LPARAM rect : {reinterpret_cast<LPARAM>(&suggested), LPARAM{0x10}}) {
+      SCOPED_TRACE(testing::Message() << "wParam " << dpis << ", lParam " << rect);
+      renderSignals.windowDpi.store(48);  // stale, so the message's answer shows
+      ASSERT_TRUE(clock.RunOnWindowThread([&] { SendMessageW(clock.clock(), WM_DPICHANGED, dpis, rect); }));
+      EXPECT_EQ(renderSignals.windowDpi.load(), TestDpi());
+      const RECT now = WindowRect(clock.clock());
+      EXPECT_TRUE(EqualRect(&now, &before))
+          << "the window moved to " << now.left << ", " << now.top << " sized " << now.right - now.left
+          << " x " << now.bottom - now.top;
+    }
   const Settings after = sharedSettings.Copy();
   EXPECT_EQ(after.LOGFONT.lfHeight, stored.LOGFONT.lfHeight);
   EXPECT_EQ(after.N_OFFSET_X, stored.N_OFFSET_X);

@@ -287,7 +287,7 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   wait = rate.wait;
   frameWorkMs.store(rate.frameWorkMs);
   StartThread();
-  run->signals.rateLabel.store(label, std::memory_order_release);
+  window->ShowRateIn(label);
   ASSERT_TRUE(WaitFor(6000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
       << "label never showed a rate: " << Narrow(TextOf(label));
 
@@ -301,7 +301,7 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   const double counted = frames / seconds;
   const std::optional<double> title = RateIn(TextOf(window->handle()), TitlePrefix, L" fps");
   const std::optional<double> shown = RateIn(TextOf(label), L"現在[", L" fps]");
-  run->signals.rateLabel.store(nullptr, std::memory_order_release);
+  window->ShowRateIn(nullptr);
   EXPECT_EQ(StopThread(), 0u) << "the render thread did not end within 10 s of the stop request";
   const double median = MedianFrameIntervalMs(framesBefore, framesBefore + frames);
   EXPECT_GE(median, rate.shortestMs) << "median time between frame ends";
@@ -367,8 +367,8 @@ TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn
 
 // The UI thread sets windowDpi before the thread starts and again on a DPI
 // change; the thread starts at it, follows each change with the font and the
-// margins made anew and the window refitted, and leaves the stored values
-// alone.
+// margins made anew and the window refitted at its top-left corner, and
+// leaves the stored values alone.
 TEST_F(RenderThreadTest, StartsAtTheWindowsDpiAndFollowsEachChange) {
   settings.B_HOLD = 0;
   MakeWindow(300, 200);
@@ -395,11 +395,58 @@ TEST_F(RenderThreadTest, StartsAtTheWindowsDpiAndFollowsEachChange) {
                         }))
         << "at " << step.dpi << " DPI the window is " << Width(window->ScreenRect()) << " x "
         << Height(window->ScreenRect()) << ", wanted " << wanted.cx << " x " << wanted.cy;
+    window->WaitForPostedRequests();
+    EXPECT_EQ(window->ScreenRect().left, 300) << step.dpi << " DPI";
+    EXPECT_EQ(window->ScreenRect().top, 200) << step.dpi << " DPI";
   }
   const Settings stored = run->settings.Copy();
   EXPECT_EQ(stored.LOGFONT.lfHeight, -20);
   EXPECT_EQ(stored.N_OFFSET_X, 6);
   EXPECT_EQ(stored.N_OFFSET_Y, 4);
+}
+
+// A window near the desktop's bottom-right corner that a larger scale makes
+// reach past the edges is pulled inside the desktop, B_HOLD clear or not;
+// back at the smaller scale it keeps the corner it was pulled to.
+TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside) {
+  const RECT desktop = Desktop();
+  for (const std::uint8_t hold : {std::uint8_t{0}, std::uint8_t{1}}) {
+    SCOPED_TRACE(testing::Message() << "B_HOLD " << int{hold});
+    settings.B_HOLD = hold;
+    const SIZE small = FittedSize(settings, u"quenmo");
+    MakeWindow(desktop.right - small.cx - 4, desktop.bottom - small.cy - 4);
+    StartThread();
+    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == small.cx; }));
+    window->WaitForPostedRequests();
+    const RECT before = window->ScreenRect();
+    ASSERT_LE(before.right, desktop.right);
+    ASSERT_LE(before.bottom, desktop.bottom);
+
+    run->signals.windowDpi.store(192, std::memory_order_release);
+    LogFontRecord doubled = settings.LOGFONT;
+    doubled.lfHeight *= 2;
+    const SIZE text = MeasureText(doubled, u"quenmo");
+    const SIZE large{text.cx + 2 * settings.N_OFFSET_X, text.cy + 2 * settings.N_OFFSET_Y};
+    EXPECT_TRUE(WaitFor(2000,
+                        [&] {
+                          const RECT now = window->ScreenRect();
+                          return Width(now) == large.cx && now.right == desktop.right &&
+                                 now.bottom == desktop.bottom;
+                        }))
+        << "at 192 DPI the window is at " << window->ScreenRect().left << ", " << window->ScreenRect().top
+        << " sized " << Width(window->ScreenRect()) << " x " << Height(window->ScreenRect()) << ", wanted "
+        << large.cx << " x " << large.cy << " ending at the desktop's corner " << desktop.right << ", "
+        << desktop.bottom;
+
+    const RECT pulled = window->ScreenRect();
+    run->signals.windowDpi.store(96, std::memory_order_release);
+    EXPECT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == small.cx; }));
+    window->WaitForPostedRequests();
+    EXPECT_EQ(window->ScreenRect().left, pulled.left) << "back at 96 DPI: the corner stays";
+    EXPECT_EQ(window->ScreenRect().top, pulled.top) << "back at 96 DPI: the corner stays";
+    ASSERT_EQ(StopThread(), 0u);
+    run.reset();
+  }
 }
 
 // Waits until the local clock has passed the start of a second divisible by
