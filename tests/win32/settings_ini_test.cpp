@@ -99,13 +99,20 @@ Bytes BytesOfValue(const T& value) {
   return Bytes(first, first + sizeof value);
 }
 
-// The text after "key=" on its line of the file, as stored.
-std::optional<std::string> RawValue(const std::string& file, const std::string& key) {
-  const std::string start = "\n" + key + "=";
-  const std::size_t at = ("\n" + file).find(start);
-  if (at == std::string::npos) return std::nullopt;
+// The text after "key=" on its line of the file's text, as stored.
+template <class Text>
+std::optional<Text> RawValueIn(const Text& file, const Text& key) {
+  const Text start = Text(1, '\n') + key + Text(1, '=');
+  const std::size_t at = (Text(1, '\n') + file).find(start);
+  if (at == Text::npos) return std::nullopt;
   const std::size_t from = at + start.size() - 1;
-  return file.substr(from, file.find_first_of("\r\n", from) - from);
+  const std::size_t end = std::min(file.find(typename Text::value_type('\r'), from),
+                                   file.find(typename Text::value_type('\n'), from));
+  return file.substr(from, end - from);
+}
+
+std::optional<std::string> RawValue(const std::string& file, const std::string& key) {
+  return RawValueIn(file, key);
 }
 
 void ExpectDefaults(const Settings& s) {
@@ -419,6 +426,34 @@ TEST_F(SettingsFile, StructureFormIsUppercaseHexAndAByteSumChecksum) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(RawValue(file, c.key), StructureText(c.bytes));
   }
+}
+
+// The profile functions' writer drops the blanks at both ends of a value
+// (Wine 8: space, tab, VT, FF and Ctrl-Z, the reader's blanks too) and keeps
+// a value in quotes as it is; a line end inside a value ends its line. So
+// the save quotes a string whose ends would go, and drops its control
+// characters. The file is UTF-16, so that any unit is stored.
+TEST_F(SettingsFile, TheProfileWriterDropsBlanksAtAValuesEndsAndKeepsQuotesAndLineEnds) {
+  struct Case {
+    const wchar_t* key;
+    const wchar_t* written;
+    const wchar_t* line;  // after "KEY=" in the file
+  };
+  const Case cases[] = {
+      {L"BLANKS", L"  lead and trail  ", L"lead and trail"},
+      {L"CONTROL_BLANKS", L"\t\v\f\x1A x \x1A\t", L"x"},
+      {L"OTHER_BLANKS", L"\u3000x\u00A0", L"\u3000x\u00A0"},
+      {L"QUOTED", L"\"  in quotes  \"", L"\"  in quotes  \""},
+      {L"LINE_END", L"before\rAFTER=1", L"before"},
+  };
+  ASSERT_TRUE(WriteWholeFile(ini_, "\xFF\xFE"));
+  for (const Case& c : cases) WriteIniString(ini_, c.key, c.written);
+  const std::wstring file = TextOfUtf16File(ReadWholeFile(ini_));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.key));
+    EXPECT_EQ(RawValueIn(file, std::wstring(c.key)), std::optional<std::wstring>(c.line));
+  }
+  EXPECT_EQ(ReadIniString(ini_, L"AFTER"), L"1") << "what follows the CR is a key of its own";
 }
 
 TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
