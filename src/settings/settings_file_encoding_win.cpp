@@ -102,6 +102,25 @@ bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
   return file.Close() && written;
 }
 
+// Whoever reads the file holds it open for a moment, and the profile
+// functions open it without letting it be replaced: the move is tried again
+// for a short while (at most MoveAttempts times, MoveRetryMs apart) before
+// the conversion gives up. Other failures end it at once.
+constexpr int MoveAttempts = 10;
+constexpr DWORD MoveRetryMs = 50;
+
+bool MoveOver(const std::wstring& from, const std::wstring& to) {
+  for (int attempt = 1;; ++attempt) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    const DWORD error = GetLastError();
+    const bool held =
+        error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
+    if (!held || attempt == MoveAttempts) return false;
+    Sleep(MoveRetryMs);
+  }
+}
+
 bool ConvertAnsiFileToUtf16(const std::wstring& iniPath) {
   // The profile functions may keep the file's text and its encoding in a
   // cache; this flushes and drops it, so that the writes after the move
@@ -112,9 +131,7 @@ bool ConvertAnsiFileToUtf16(const std::wstring& iniPath) {
   const std::optional<std::wstring> text = DecodeAnsi(*bytes);
   if (!text) return false;
   const std::wstring converted = ConversionPath(iniPath);
-  if (WriteUtf16File(converted, *text) &&
-      MoveFileExW(converted.c_str(), iniPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return true;
+  if (WriteUtf16File(converted, *text) && MoveOver(converted, iniPath)) return true;
   DeleteFileW(converted.c_str());
   return false;
 }

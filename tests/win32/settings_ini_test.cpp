@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app_driver.h"
 #include "display/renderer.h"
 #include "settings/settings_file_encoding_win.h"
 #include "settings/settings_ini_win.h"
@@ -75,8 +78,6 @@ WindowBox CentredEmptyBox() {
   const LONG y = d[1] + (d[3] - d[1]) / 2;
   return {x, y, x, y};
 }
-
-bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
 // Uppercase hex digits of the bytes, then the byte sum modulo 256 as two more.
 std::string StructureText(const Bytes& bytes) {
@@ -876,6 +877,30 @@ TEST_F(SettingsFile, AConversionThatCannotReplaceTheFileLeavesItAsItWas) {
   CloseHandle(held);
   EXPECT_EQ(ReadWholeFile(ini_), before);
   EXPECT_FALSE(FileExists(ini_.substr(0, ini_.size() - 1) + L"~"));
+}
+
+// A reader that lets go of the file while the conversion waits to replace
+// it (the converted text is already written beside it): the conversion goes
+// through. Whoever reads the file with the profile functions holds it so for
+// a moment, the clock's tests among them.
+TEST_F(SettingsFile, AConversionWaitsForAReaderThatLetsGoOfTheFile) {
+  StoreRecord(ini_, StoredRecord(), RECT{100, 120, 300, 141});
+  const std::wstring text = TextOfFile(ini_);
+  HANDLE held = CreateFileW(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::atomic<bool> converted{false};
+  std::thread conversion([&] {
+    converted = PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"});
+  });
+  const std::wstring beside = ini_.substr(0, ini_.size() - 1) + L"~";
+  const bool waiting = WaitUntil([&] { return FileExists(beside); }, 5000);
+  CloseHandle(held);
+  conversion.join();
+  ASSERT_TRUE(waiting) << "the converted text never showed beside the file";
+  EXPECT_TRUE(converted.load());
+  EXPECT_EQ(ReadWholeFile(ini_), Utf16FileBytes(text));
+  EXPECT_FALSE(FileExists(beside));
 }
 
 // A save that converts an earlier build's file keeps its other sections,
