@@ -55,6 +55,16 @@ void RemoveTree(const std::wstring& folder) {
 
 ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
 
+HeldOpenFile::HeldOpenFile(const std::wstring& path)
+    : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, 0, nullptr)) {}
+
+void HeldOpenFile::Release() {
+  if (!Held()) return;
+  CloseHandle(file_);
+  file_ = INVALID_HANDLE_VALUE;
+}
+
 std::string ReadWholeFile(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);

@@ -27,6 +27,22 @@ class ScratchFolder {
   std::wstring path_;
 };
 
+// A file held open the way a reader holds it (the profile functions do):
+// others may read and write it meanwhile, but not replace or delete it, until
+// Release() or the holder goes. Held() is false when it could not be opened.
+class HeldOpenFile {
+ public:
+  explicit HeldOpenFile(const std::wstring& path);
+  ~HeldOpenFile() { Release(); }
+  HeldOpenFile(const HeldOpenFile&) = delete;
+  HeldOpenFile& operator=(const HeldOpenFile&) = delete;
+  bool Held() const { return file_ != INVALID_HANDLE_VALUE; }
+  void Release();
+
+ private:
+  HANDLE file_;
+};
+
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);

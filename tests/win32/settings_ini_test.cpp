@@ -709,6 +709,10 @@ std::wstring TextOfFile(const std::wstring& ini) {
   return StartsWithUtf16ByteOrderMark(bytes) ? TextOfUtf16File(bytes) : TextOfAnsiBytes(bytes);
 }
 
+// Where the conversion writes the converted text before it moves it over
+// the file: the file's name with its last character replaced by "~".
+std::wstring ConvertedBeside(const std::wstring& ini) { return ini.substr(0, ini.size() - 1) + L"~"; }
+
 // The names of section CONFIG's keys, sorted.
 std::vector<std::wstring> KeysOfConfig(const std::wstring& ini) {
   std::vector<wchar_t> names(8192);
@@ -861,7 +865,7 @@ TEST_F(SettingsFile, PreparingForTheStringsConvertsAnAnsiFileOnlyWhenAStringNeed
     }
     EXPECT_TRUE(PrepareSettingsFileFor(ini, {u"ntp.example.net", c.string}));
     EXPECT_EQ(ReadWholeFile(ini), c.after);
-    EXPECT_FALSE(FileExists(ini.substr(0, ini.size() - 1) + L"~")) << "the converted text is left beside it";
+    EXPECT_FALSE(FileExists(ConvertedBeside(ini))) << "the converted text is left beside it";
   }
 }
 
@@ -870,13 +874,12 @@ TEST_F(SettingsFile, PreparingForTheStringsConvertsAnAnsiFileOnlyWhenAStringNeed
 TEST_F(SettingsFile, AConversionThatCannotReplaceTheFileLeavesItAsItWas) {
   StoreRecord(ini_, StoredRecord(), RECT{100, 120, 300, 141});
   const std::string before = ReadWholeFile(ini_);
-  HANDLE held = CreateFileW(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  HeldOpenFile held(ini_);
+  ASSERT_TRUE(held.Held());
   EXPECT_FALSE(PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"}));
-  CloseHandle(held);
+  held.Release();
   EXPECT_EQ(ReadWholeFile(ini_), before);
-  EXPECT_FALSE(FileExists(ini_.substr(0, ini_.size() - 1) + L"~"));
+  EXPECT_FALSE(FileExists(ConvertedBeside(ini_)));
 }
 
 // A reader that lets go of the file while the conversion waits to replace
@@ -886,16 +889,15 @@ TEST_F(SettingsFile, AConversionThatCannotReplaceTheFileLeavesItAsItWas) {
 TEST_F(SettingsFile, AConversionWaitsForAReaderThatLetsGoOfTheFile) {
   StoreRecord(ini_, StoredRecord(), RECT{100, 120, 300, 141});
   const std::wstring text = TextOfFile(ini_);
-  HANDLE held = CreateFileW(ini_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  HeldOpenFile held(ini_);
+  ASSERT_TRUE(held.Held());
   std::atomic<bool> converted{false};
   std::thread conversion([&] {
     converted = PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"});
   });
-  const std::wstring beside = ini_.substr(0, ini_.size() - 1) + L"~";
+  const std::wstring beside = ConvertedBeside(ini_);
   const bool waiting = WaitUntil([&] { return FileExists(beside); }, 5000);
-  CloseHandle(held);
+  held.Release();
   conversion.join();
   ASSERT_TRUE(waiting) << "the converted text never showed beside the file";
   EXPECT_TRUE(converted.load());

@@ -34,11 +34,10 @@ TEST(UnconvertibleFile, TellsTheUserKeepsTheStoredStringAndTheNextSaveStoresIt) 
   SetText(record.SOUND_FILE, u"C:\\José.wav");
   sharedSettings.Replace(record);
 
-  HANDLE held = CreateFileW(ini.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  HeldOpenFile held(ini);
+  ASSERT_TRUE(held.Held());
   const std::vector<SeenMessageBox> boxes = SaveAndCollectBoxes(ini, window.handle());
-  CloseHandle(held);
+  held.Release();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, WideOf(AppTitle));
   EXPECT_EQ(boxes[0].text, L"設定を保存できませんでした。\n" + ini);
