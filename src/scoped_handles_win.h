@@ -3,7 +3,7 @@
 // Scoped holders for platform handles that must be given back: a window's
 // device context (for a scope, or kept for a drawing thread's life), a memory
 // device context, a GDI object or an icon, an object selected
-// into a device context, a loaded menu.
+// into a device context, a loaded menu, an open file.
 
 #include "win32.h"
 
@@ -186,4 +186,28 @@ class LoadedMenu {
 
  private:
   HMENU menu_;
+};
+
+// A file opened for the length of a scope (CreateFileW), closed with
+// CloseHandle. Open() is false when the platform refused it; then
+// GetLastError() says why.
+class OpenedFile {
+ public:
+  explicit OpenedFile(HANDLE file) : file_(file) {}
+  ~OpenedFile() { Close(); }
+  OpenedFile(const OpenedFile&) = delete;
+  OpenedFile& operator=(const OpenedFile&) = delete;
+  bool Open() const { return file_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return file_; }
+  // Closes it before the scope ends (to move the file, say); true when the
+  // platform closed it.
+  bool Close() {
+    if (!Open()) return true;
+    const BOOL closed = CloseHandle(file_);
+    file_ = INVALID_HANDLE_VALUE;
+    return closed != FALSE;
+  }
+
+ private:
+  HANDLE file_;
 };

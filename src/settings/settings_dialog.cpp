@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "settings/settings.h"
+#include "settings/string_keys.h"
 
 namespace {
 
@@ -49,6 +50,24 @@ std::u16string_view FormatToTakeOver(std::u16string_view fieldText) {
   std::u16string_view kept = fieldText.substr(0, TimeFormatStoredCharacters);
   if (kept.size() == TimeFormatStoredCharacters && IsHighSurrogate(kept.back())) kept.remove_suffix(1);
   return kept;
+}
+
+std::u16string SoundFileToTakeOver(std::u16string_view fieldText) {
+  return WithoutControlCharacters(fieldText);
+}
+
+std::optional<FieldWithoutControls> DropControlCharacters(std::u16string_view text,
+                                                          std::size_t selectionStart,
+                                                          std::size_t selectionEnd) {
+  if (std::none_of(text.begin(), text.end(), IsControlCharacter)) return std::nullopt;
+  // A position keeps its place after the characters before it that stay
+  // (one past the text counts as its end).
+  const auto moved = [text](std::size_t position) {
+    const std::u16string_view before = text.substr(0, std::min(position, text.size()));
+    return before.size() -
+           static_cast<std::size_t>(std::count_if(before.begin(), before.end(), IsControlCharacter));
+  };
+  return FieldWithoutControls{WithoutControlCharacters(text), moved(selectionStart), moved(selectionEnd)};
 }
 
 std::int32_t LimitFontHeight(std::int32_t lfHeight) { return std::max(lfHeight, TallestFontHeight); }

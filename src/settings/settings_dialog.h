@@ -1,11 +1,13 @@
 #pragma once
 
 // What the settings dialog makes of its fields: the number fields as the
-// settings take them, how much of the format it takes over, and the font
-// height a font choice may store.
+// settings take them, how much of the format it takes over, what the sound
+// file's field keeps, and the font height a font choice may store.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // A number field read the way the platform reads a dialog's number field:
@@ -45,6 +47,25 @@ std::int32_t MarginToTakeOver(std::int32_t fieldMargin, std::int32_t storedMargi
 // unit is the first half of a surrogate pair, that half goes too: the limit
 // cut the character in two.
 std::u16string_view FormatToTakeOver(std::u16string_view fieldText);
+
+// The sound-file field's text as OK takes it over into SOUND_FILE: without
+// control characters, which the field drops as they come in anyway (see
+// below); a text that reached the field some other way loses them here, so
+// none reaches the settings file.
+std::u16string SoundFileToTakeOver(std::u16string_view fieldText);
+
+// The sound-file field after a change brought control characters into it
+// (typed, pasted, set whole): its text without them, and its selection moved
+// with the text, so that the caret stays after what was typed or pasted.
+// Nothing when the text holds none.
+struct FieldWithoutControls {
+  std::u16string text;
+  std::size_t selectionStart;
+  std::size_t selectionEnd;
+};
+std::optional<FieldWithoutControls> DropControlCharacters(std::u16string_view text,
+                                                          std::size_t selectionStart,
+                                                          std::size_t selectionEnd);
 
 // The tallest character a font choice may store: 96 pixels, lfHeight -96, in
 // the 96-DPI units the setting keeps (144 pixels on a 144-DPI display).

@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "display/clock_renderer_win.h"
@@ -183,8 +184,17 @@ void ReadMargins(HWND dialog, ConfirmedFields& fields) {
   fields.offsetY = MarginToTakeOver(typed.y, now.stored.y, limited.y);
 }
 
+// The sound file without control characters, however its text reached the
+// field.
+void ReadSoundFile(HWND dialog, wchar_t (&soundFile)[PathUnits]) {
+  wchar_t typed[PathUnits] = {};
+  GetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, typed, PathUnits);
+  const std::u16string kept = SoundFileToTakeOver(AsUtf16(typed));
+  std::copy(kept.begin(), kept.end(), soundFile);
+}
+
 void ReadOtherFields(HWND dialog, ConfirmedFields& fields) {
-  GetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, fields.soundFile, PathUnits);
+  ReadSoundFile(dialog, fields.soundFile);
   fields.frameRate = FrameRateFromField(FieldText(dialog, IDC_SETTINGS_FRAMERATE));
   ReadMargins(dialog, fields);
   fields.topmost = CheckedFlag(dialog, IDC_SETTINGS_TOPMOST);
@@ -291,6 +301,30 @@ void PlayFieldSound(HWND dialog) {
   settingsDialogCalls.playSound(path, nullptr, SND_FILENAME | SND_ASYNC);
 }
 
+// ---- The sound file's field -------------------------------------------------------
+
+// The whole text of an edit field, however long (a text set whole passes the
+// field's limit).
+std::u16string EditText(HWND edit) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(edit)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(edit, text.data(), static_cast<int>(text.size()))));
+  return std::u16string(AsUtf16(text.c_str()), text.size());
+}
+
+// After every change of the field (typing, pasting, a text set whole): the
+// control characters that came in go, the caret and selection staying where
+// they were among the rest. The field's own change notification comes back
+// from setting the text, and then finds nothing to drop.
+void DropControlCharactersFromSoundField(HWND dialog) {
+  const HWND field = GetDlgItem(dialog, IDC_SETTINGS_SOUND_FILE);
+  DWORD start = 0, end = 0;
+  SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const std::optional<FieldWithoutControls> kept = DropControlCharacters(EditText(field), start, end);
+  if (!kept) return;
+  SetWindowTextW(field, AsWide(kept->text.c_str()));
+  SendMessageW(field, EM_SETSEL, kept->selectionStart, static_cast<LPARAM>(kept->selectionEnd));
+}
+
 // ---- Messages -----------------------------------------------------------------
 
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
@@ -310,6 +344,10 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
       return TRUE;
     case IDC_SETTINGS_PLAY:
       PlayFieldSound(dialog);
+      return TRUE;
+    case IDC_SETTINGS_SOUND_FILE:
+      if (HIWORD(wParam) != EN_CHANGE) return FALSE;
+      DropControlCharactersFromSoundField(dialog);
       return TRUE;
     default:
       return FALSE;

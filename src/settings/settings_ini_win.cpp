@@ -1,14 +1,18 @@
 #include "settings/settings_ini_win.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "display/window_placement_win.h"
 #include "res/app_title.h"
 #include "settings/settings.h"
+#include "settings/settings_file_encoding_win.h"
 #include "settings/shared_settings_win.h"
+#include "settings/string_keys.h"
 #include "settings/struct_form.h"
 
 namespace {
@@ -50,12 +54,15 @@ void ReadStructKey(const std::wstring& iniPath, const StructKey& key, Settings& 
   ReadStruct(iniPath, key.name, FieldBytes(settings, key), key.bytes);
 }
 
-template <std::size_t N>
+// A key present with an empty value gives an empty string, not the fallback.
+// The buffer has room for the quotes around the longest string (see
+// StringKeyReadUnits); the field keeps at most PathUnits - 1 units of it.
 void ReadStringKey(const std::wstring& iniPath, const char16_t* key, const char16_t* fallback,
-                   char16_t (&target)[N]) {
-  // A key present with an empty value gives an empty string, not the fallback.
-  GetPrivateProfileStringW(Section, AsWide(key), AsWide(fallback), AsWide(target), static_cast<DWORD>(N),
-                           iniPath.c_str());
+                   char16_t (&target)[PathUnits]) {
+  wchar_t text[StringKeyReadUnits] = {};
+  const DWORD length = GetPrivateProfileStringW(Section, AsWide(key), AsWide(fallback), text,
+                                                static_cast<DWORD>(StringKeyReadUnits), iniPath.c_str());
+  KeepReadString(std::u16string_view(AsUtf16(text), length), target);
 }
 
 // Starts from the defaults (the font record included); each key the file
@@ -102,9 +109,13 @@ class IniWriter {
     Note(WritePrivateProfileStructW(Section, AsWide(key), const_cast<void*>(bytes), static_cast<UINT>(size),
                                     path_.c_str()));
   }
-  void String(const char16_t* key, const char16_t* text) {
-    Note(WritePrivateProfileStringW(Section, AsWide(key), AsWide(text), path_.c_str()));
+  void String(const char16_t* key, const std::u16string& value) {
+    Note(WritePrivateProfileStringW(Section, AsWide(key), AsWide(value.c_str()), path_.c_str()));
   }
+  // A value that the file cannot take as it is: not written, so the file
+  // keeps the one stored before rather than a look-alike, and the save counts
+  // as refused.
+  void Refused() { allWritten_ = false; }
   bool AllWritten() const { return allWritten_; }
 
  private:
@@ -116,7 +127,18 @@ class IniWriter {
   bool allWritten_ = true;
 };
 
+// The text of a string field up to its terminator.
+template <std::size_t N>
+std::u16string_view TextOf(const char16_t (&field)[N]) {
+  return std::u16string_view(field, static_cast<std::size_t>(std::find(field, field + N, u'\0') - field));
+}
+
 bool WriteSettingsFile(const std::wstring& iniPath, HWND window, const Settings& snapshot) {
+  const std::u16string ntpServer = StringKeyValue(TextOf(snapshot.NTP_SERVER));
+  const std::u16string soundFile = StringKeyValue(TextOf(snapshot.SOUND_FILE));
+  // Before the first write: a new file is made a UTF-16 one, an ANSI file
+  // that cannot hold the strings is converted.
+  const bool fileKeepsStrings = PrepareSettingsFileFor(iniPath, {ntpServer, soundFile});
   IniWriter writer(iniPath);
   // A minimised or maximised window's rectangle is not where the user put it;
   // the file keeps the rectangle stored before.
@@ -126,8 +148,14 @@ bool WriteSettingsFile(const std::wstring& iniPath, HWND window, const Settings&
     writer.Struct(RectWinKey, &rect, RectWinBytes);
   }
   for (const StructKey& key : SavedStructKeys) writer.Struct(key.name, FieldBytes(snapshot, key), key.bytes);
-  writer.String(NtpServerKey, snapshot.NTP_SERVER);
-  writer.String(SoundFileKey, snapshot.SOUND_FILE);
+  const auto writeString = [&](const char16_t* key, const std::u16string& value) {
+    if (fileKeepsStrings || SurvivesAnsiCodePage(value))
+      writer.String(key, value);
+    else
+      writer.Refused();
+  };
+  writeString(NtpServerKey, ntpServer);
+  writeString(SoundFileKey, soundFile);
   return writer.AllWritten();
 }
 

@@ -25,8 +25,12 @@ void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window);
 enum class SaveFailure { Tell, Ignore };
 
 // Writes every key (and the window's rectangle unless it is minimised or
-// maximised). Without a path nothing is written. A refused save keeps the
-// settings in memory.
+// maximised). Without a path nothing is written. A new file is a UTF-16 one,
+// and an ANSI file is converted to UTF-16 when a string needs more than its
+// code page (settings_file_encoding_win.h). A refused save keeps the settings
+// in memory; so does a string that an ANSI file which cannot be converted
+// could only hold as a look-alike: it is not written, and the save counts as
+// refused.
 void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window,
                     SaveFailure onFailure = SaveFailure::Tell);
 

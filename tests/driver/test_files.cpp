@@ -55,6 +55,16 @@ void RemoveTree(const std::wstring& folder) {
 
 ScratchFolder::~ScratchFolder() { RemoveTree(path_); }
 
+HeldOpenFile::HeldOpenFile(const std::wstring& path)
+    : file_(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, 0, nullptr)) {}
+
+void HeldOpenFile::Release() {
+  if (!Held()) return;
+  CloseHandle(file_);
+  file_ = INVALID_HANDLE_VALUE;
+}
+
 std::string ReadWholeFile(const std::wstring& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, 0, nullptr);
@@ -78,3 +88,40 @@ bool WriteWholeFile(const std::wstring& path, const std::string& bytes) {
 }
 
 bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string Utf16FileBytes(const std::wstring& text) {
+  std::string bytes = "\xFF\xFE";
+  for (wchar_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+bool StartsWithUtf16ByteOrderMark(const std::string& bytes) { return bytes.starts_with("\xFF\xFE"); }
+
+std::wstring TextOfUtf16File(const std::string& bytes) {
+  std::wstring text;
+  for (std::size_t at = 2; at + 1 < bytes.size(); at += 2)
+    text += static_cast<wchar_t>(static_cast<unsigned char>(bytes[at]) |
+                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
+  return text;
+}
+
+std::string AnsiBytesOf(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int units = static_cast<int>(text.size());
+  const int size = WideCharToMultiByte(CP_ACP, 0, text.data(), units, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.data(), units, bytes.data(), size, nullptr, nullptr);
+  return bytes;
+}
+
+std::wstring TextOfAnsiBytes(const std::string& bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(units), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), units);
+  return text;
+}

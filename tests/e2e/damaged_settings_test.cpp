@@ -20,6 +20,7 @@
 #include "fresh_install.h"
 #include "message_boxes.h"
 #include "settings_file.h"
+#include "test_files.h"
 
 namespace {
 
@@ -70,15 +71,6 @@ std::string Garbage(std::size_t size) {
   for (char& byte : bytes) {
     state = state * 1103515245u + 12345u;
     byte = static_cast<char>(state >> 23);
-  }
-  return bytes;
-}
-
-std::string Utf16WithByteOrderMark(const std::wstring& text) {
-  std::string bytes = "\xFF\xFE";
-  for (wchar_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
   }
   return bytes;
 }
@@ -294,7 +286,7 @@ std::vector<DamageCase> Cases() {
     e.ntpServer = L"ntp.時計.example";
     cases.push_back(
         {"Utf16WithByteOrderMark", here,
-         file(Utf16WithByteOrderMark(
+         file(Utf16FileBytes(
              L"[CONFIG]\r\n" + Widen(StructLine("B_TOPMOST", StoredTopmost)) +
              Widen(StructLine("RECT_WIN", StoredRect)) + Widen(StructLine("N_OFFSET_X", StoredOffsetX)) +
              Widen(StructLine("TX_COLOR", StoredTextColour)) + L"NTP_SERVER=ntp.時計.example\r\n")),

@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clipboard.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
 #include "message_boxes.h"
 #include "program_agent.h"
 #include "settings_file.h"
+#include "test_files.h"
 
 namespace {
 
@@ -738,6 +740,51 @@ TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARes
   EXPECT_EQ(ControlText(Item(dialog, FormatField)), kept);
   PressCancel(dialog);
   EXPECT_TRUE(WaitUntilClosed(dialog));
+}
+
+// ---- The sound file's path ------------------------------------------------------------
+
+// A path with characters outside the code page (932 in the tests' prefix)
+// and an emoji, typed into the sound file's field as a person types it: OK
+// stores it, and after a restart the dialog shows it as typed. The file the
+// start found was an ANSI one, as an earlier build leaves it (the test wrote
+// its keys with the profile functions); the save made it UTF-16, and it kept
+// those keys. Then Ctrl+V of a path with a CR inside: the field drops the CR,
+// and the file gains no key from what followed it.
+TEST_F(SettingsDialog, APathTypedIntoTheSoundFieldIsThePathAfterARestart) {
+  const std::wstring typed = L"C:\\Users\\Müller\\Música\\⏰ 한국 \U0001F514 chime.wav";
+  const std::wstring& ini = install_.IniPath();
+  Launch([](const std::wstring& file) { WriteIniValue<std::int32_t>(file, L"N_SOUND", 0); });
+  ASSERT_FALSE(StartsWithUtf16ByteOrderMark(ReadWholeFile(ini)));
+  HWND dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, SoundFileField, typed));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(Item(dialog, SoundFileField)) == typed; }, 2000))
+      << "the field shows " << testing::PrintToString(ControlText(Item(dialog, SoundFileField)));
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return ReadIniString(ini, L"SOUND_FILE") == typed; }, 2000))
+      << "the file holds " << testing::PrintToString(ReadIniString(ini, L"SOUND_FILE"));
+  EXPECT_TRUE(StartsWithUtf16ByteOrderMark(ReadWholeFile(ini)));
+  EXPECT_EQ(TryReadIniValue<std::uint8_t>(ini, L"B_HOLD"), std::optional<std::uint8_t>(0));
+
+  ASSERT_TRUE(CloseClock());
+  ASSERT_TRUE(StartClock());
+  dialog = Open();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(ControlText(Item(dialog, SoundFileField)), typed);
+
+  ASSERT_TRUE(PutTextOnClipboard(L"C:\\c.wav\rX3=3"));
+  ASSERT_TRUE(FocusByClick(Item(dialog, SoundFileField)));
+  PressKeys({VK_HOME});
+  PressKeys({VK_SHIFT, VK_END});
+  PressKeys({VK_CONTROL, 'V'});
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(Item(dialog, SoundFileField)) == L"C:\\c.wavX3=3"; }, 2000))
+      << "the field shows " << testing::PrintToString(ControlText(Item(dialog, SoundFileField)));
+  PressOk(dialog);
+  ASSERT_TRUE(WaitUntilClosed(dialog));
+  EXPECT_TRUE(WaitUntil([&] { return ReadIniString(ini, L"SOUND_FILE") == L"C:\\c.wavX3=3"; }, 2000));
+  EXPECT_EQ(ReadIniString(ini, L"X3"), L"<missing>");
 }
 
 // ---- Margins -------------------------------------------------------------------------

@@ -19,8 +19,9 @@
 //              2: an accepted value follows: exactly the key's bytes
 //   for SOUND_FILE and NTP_SERVER:
 //     1 byte   odd: a 2-byte count, then that many units, the text after
-//              "KEY=" in the file, read into the field's 260 units; even:
-//              missing
+//              "KEY=" in the file, read into the loader's buffer of
+//              StringKeyReadUnits, of which the field keeps 259 units;
+//              even: missing
 //   16 bytes  the local time to format with (eight 16-bit fields)
 //   8 bytes   the text's extent in pixels (width, height)
 //   16 bytes  the desktop rectangle
@@ -37,9 +38,8 @@
 // coordinates wrap.
 //
 // The file's code page is left out: the units are the text as the reader
-// decodes it. (A file the program writes is in the ANSI code page, where a
-// character outside it is lost at the save; the round trip below does not
-// model that.)
+// decodes it. (A file the program writes is a UTF-16 one, or an ANSI one
+// whose strings the code page holds; the Win32 settings tests cover that.)
 
 #include <algorithm>
 #include <climits>
@@ -59,6 +59,7 @@
 #include "fuzz_input.h"
 #include "scale_oracle.h"
 #include "settings/settings.h"
+#include "settings/string_keys.h"
 #include "settings/struct_form.h"
 
 namespace {
@@ -134,14 +135,23 @@ std::size_t ReadProfileValue(std::u16string_view stored, char16_t* buffer, std::
   return copied;
 }
 
-// Whether the profile functions read a saved text back other than it is: one
-// with a blank at either end, a line end inside, or a matching pair of quotes
-// around it.
-bool ChangedOnTheWayBack(std::u16string_view text) {
-  if (text.empty()) return false;
-  if (IsProfileBlank(text.front()) || IsProfileBlank(text.back())) return true;
-  if (text.find_first_of(u"\r\n") != std::u16string_view::npos) return true;
-  return text.size() >= 2 && (text[0] == u'"' || text[0] == u'\'') && text.back() == text[0];
+// What the profile functions' writer puts after "KEY=" for a value: the
+// value without the blanks at its ends (as seen under Wine 8; the Win32
+// settings tests pin it).
+std::u16string_view WrittenValue(std::u16string_view value) {
+  while (!value.empty() && IsProfileBlank(value.front())) value.remove_prefix(1);
+  while (!value.empty() && IsProfileBlank(value.back())) value.remove_suffix(1);
+  return value;
+}
+
+// A saved string as the next start must read it: the text without its
+// control characters (U+0000 to U+001F, U+007F to U+009F), nothing else
+// changed.
+std::u16string WithoutControls(std::u16string_view text) {
+  std::u16string kept;
+  for (char16_t unit : text)
+    if (unit > 0x1F && (unit < 0x7F || unit > 0x9F)) kept += unit;
+  return kept;
 }
 
 // One key read the way the loader reads it: its text through the profile
@@ -174,13 +184,19 @@ void ReadKey(FuzzInput& input, std::span<std::uint8_t> field) {
   }
 }
 
-// A string key: missing, the default stays; present, its stored text through
-// the profile functions into the field.
-template <std::size_t N>
-void ReadStringKey(FuzzInput& input, char16_t (&buffer)[N]) {
+// A string key's stored text as the loader reads it: through the profile
+// functions into its buffer, of which the field keeps what it holds.
+void LoadStringKey(std::u16string_view stored, char16_t (&field)[PathUnits]) {
+  std::u16string buffer(StringKeyReadUnits, u'\0');
+  const std::size_t length = ReadProfileValue(stored, buffer.data(), buffer.size());
+  KeepReadString(std::u16string_view(buffer.data(), length), field);
+}
+
+// A string key: missing, the default stays; present, its stored text read
+// into the field.
+void ReadStringKey(FuzzInput& input, char16_t (&field)[PathUnits]) {
   if (!input.TakeFlag()) return;
-  const std::u16string stored = input.TakeUnits(input.Take<std::uint16_t>());
-  ReadProfileValue(stored, buffer, N);
+  LoadStringKey(input.TakeUnits(input.Take<std::uint16_t>()), field);
 }
 
 // The length of a terminated text in a buffer of N units; N when it has no
@@ -224,11 +240,19 @@ bool SameRecord(const Settings& a, const Settings& b) {
          SameText(a.NTP_SERVER, b.NTP_SERVER) && std::memcmp(&a.LOGFONT, &b.LOGFONT, sizeof a.LOGFONT) == 0;
 }
 
+// The line the save writes for a string key holds no line end, which would
+// start a line, a key even, of its own; what the next start reads of it.
+void SaveAndLoadStringKey(std::u16string_view text, char16_t (&field)[PathUnits]) {
+  const std::u16string value = StringKeyValue(text);
+  FUZZ_EXPECT(value.find_first_of(u"\r\n") == std::u16string::npos);
+  LoadStringKey(WrittenValue(value), field);
+}
+
 // What the next start reads back from the file that a save of these
 // settings and this rectangle writes: every structure-form key in the
-// writer's form over the defaults, the two strings as the profile functions
-// read the line "KEY=text" that the writer makes of their text (so a text
-// with blanks at an end or in quotes comes back without them).
+// writer's form over the defaults, the two strings as the loader reads the
+// line "KEY=value" that the save and the profile functions' writer make of
+// them.
 Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, ScreenRect& loadedRect) {
   auto loaded = std::make_unique<Settings>();
   Settings& record = *loaded;
@@ -242,8 +266,8 @@ Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, Scre
   loadedRect = DefaultWindowRect;
   reload({reinterpret_cast<const std::uint8_t*>(&savedRect), RectWinBytes},
          {reinterpret_cast<std::uint8_t*>(&loadedRect), RectWinBytes});
-  ReadProfileValue(SavedText(saved.SOUND_FILE), record.SOUND_FILE, PathUnits);
-  ReadProfileValue(SavedText(saved.NTP_SERVER), record.NTP_SERVER, PathUnits);
+  SaveAndLoadStringKey(SavedText(saved.SOUND_FILE), record.SOUND_FILE);
+  SaveAndLoadStringKey(SavedText(saved.NTP_SERVER), record.NTP_SERVER);
   NormalizeLoadedSettings(record);
   return record;
 }
@@ -431,13 +455,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t StoredUnits = TimeFormatStoredBytes / sizeof(char16_t);
   std::copy(defaults.TIME_FORMAT + StoredUnits, defaults.TIME_FORMAT + TimeFormatUnits,
             expected.TIME_FORMAT + StoredUnits);
-  // A string comes back as it was unless it is one that the profile
-  // functions change on the way back; a quoted value in the file can give
-  // such a text, and the save does not keep it.
-  FUZZ_EXPECT(SameText(reloaded.SOUND_FILE, s.SOUND_FILE) != ChangedOnTheWayBack(SavedText(s.SOUND_FILE)));
-  FUZZ_EXPECT(SameText(reloaded.NTP_SERVER, s.NTP_SERVER) != ChangedOnTheWayBack(SavedText(s.NTP_SERVER)));
-  std::copy(std::begin(reloaded.SOUND_FILE), std::end(reloaded.SOUND_FILE), expected.SOUND_FILE);
-  std::copy(std::begin(reloaded.NTP_SERVER), std::end(reloaded.NTP_SERVER), expected.NTP_SERVER);
+  // A string comes back as it was but for its control characters: blanks at
+  // its ends, quotes around it and a length of 259 units included.
+  for (auto field : {&Settings::SOUND_FILE, &Settings::NTP_SERVER}) {
+    const std::u16string kept = WithoutControls(SavedText(s.*field));
+    FUZZ_EXPECT(SavedText(reloaded.*field) == kept);
+    std::fill(std::begin(expected.*field), std::end(expected.*field), u'\0');
+    std::copy(kept.begin(), kept.end(), expected.*field);
+  }
   NormalizeLoadedSettings(expected);
   FUZZ_EXPECT(SameRecord(reloaded, expected));
   return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "settings/settings.h"
@@ -167,5 +168,52 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"pair_ending_at_the_limit_stays", std::u16string(62, u'q') + ClockFace + u"q",
                    std::u16string(62, u'q') + ClockFace}),
     [](const testing::TestParamInfo<FormatCase>& row) { return std::string(row.param.name); });
+
+// ---- The sound file's field -------------------------------------------------------
+
+struct SoundFieldCase {
+  const char* name;
+  std::u16string text;  // the field's text after a change
+  std::size_t selectionStart, selectionEnd;
+  std::u16string kept;  // the text without control characters
+  std::size_t keptStart, keptEnd;
+};
+void PrintTo(const SoundFieldCase& row, std::ostream* out) { *out << row.name; }
+
+class SoundFileField : public testing::TestWithParam<SoundFieldCase> {};
+
+// The field drops control characters as they come in and keeps the caret
+// among the rest; OK takes over the same text.
+TEST_P(SoundFileField, DropsControlCharactersAndKeepsTheCaretInPlace) {
+  const SoundFieldCase& c = GetParam();
+  const std::optional<FieldWithoutControls> dropped =
+      DropControlCharacters(c.text, c.selectionStart, c.selectionEnd);
+  EXPECT_EQ(SoundFileToTakeOver(c.text), c.kept);
+  if (c.kept == c.text) {
+    EXPECT_FALSE(dropped.has_value()) << "nothing to drop, and the field is left alone";
+    return;
+  }
+  ASSERT_TRUE(dropped.has_value());
+  EXPECT_EQ(dropped->text, c.kept);
+  EXPECT_EQ(dropped->selectionStart, c.keptStart);
+  EXPECT_EQ(dropped->selectionEnd, c.keptEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SoundFileField,
+    testing::Values(
+        SoundFieldCase{"no_controls", u"C:\\Users\\Müller\\⏰.wav", 3, 3, u"C:\\Users\\Müller\\⏰.wav", 3, 3},
+        SoundFieldCase{"empty", u"", 0, 0, u"", 0, 0},
+        // Ctrl+V of "C:\c.wav", CR, "X3=3": the caret after the paste.
+        SoundFieldCase{"pasted_cr", u"C:\\c.wav\rX3=3", 13, 13, u"C:\\c.wavX3=3", 12, 12},
+        SoundFieldCase{"pasted_crlf_before_the_caret", u"a\r\nb|c", 4, 4, u"ab|c", 2, 2},
+        SoundFieldCase{"control_after_the_caret", u"ab\tc", 1, 1, u"abc", 1, 1},
+        SoundFieldCase{"selection_around_controls", u"a\u0001\u0002bc\u007F", 1, 5, u"abc", 1, 3},
+        SoundFieldCase{"caret_at_the_end", u"\u001Fa\u0085", 3, 3, u"a", 1, 1},
+        SoundFieldCase{"only_controls", u"\r\n", 2, 2, u"", 0, 0},
+        SoundFieldCase{"surrogate_pair_stays", u"\U0001F514\n.wav", 3, 3, u"\U0001F514.wav", 2, 2},
+        // A selection past the text counts as its end.
+        SoundFieldCase{"selection_past_the_end", u"a\rb", 9, 9, u"ab", 2, 2}),
+    [](const testing::TestParamInfo<SoundFieldCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "app_driver.h"
+#include "clipboard.h"
 #include "display/render_signals_win.h"
 #include "modal_dialog.h"
 #include "settings/settings.h"
@@ -181,5 +183,92 @@ TEST_F(SettingsDialogCallsTest, OkTakesOverAFormatSetPastTheLimitCutToWhatTheFil
   const std::u16string taken = TextOf(sharedSettings.Copy().TIME_FORMAT);
   EXPECT_EQ(taken, std::u16string(set.begin(), set.begin() + 64)) << "took over " << taken.size();
 }
+
+// ---- Control characters in the sound file's field ---------------------------------
+
+struct ControlInputCase {
+  const char* name;
+  const wchar_t* before;  // the field's text, "|" where the caret is
+  // How the text comes in: set whole (WM_SETTEXT), pasted from the
+  // clipboard (WM_PASTE, as Ctrl+V does), put in place of the selection
+  // (EM_REPLACESEL), or typed (WM_CHAR: Ctrl+Backspace gives DEL in an edit
+  // field that does not take it as a command).
+  enum { SetWhole, Pasted, Replaced, Typed } how;
+  const wchar_t* input;
+  // The field's text afterwards, "|" where the caret is: after what came
+  // in. A text set whole has none: the platform puts the caret where it likes.
+  const wchar_t* shown;
+};
+void PrintTo(const ControlInputCase& row, std::ostream* out) { *out << row.name; }
+
+// The text without its caret mark, and where the mark was.
+std::pair<std::wstring, std::optional<DWORD>> WithoutCaret(const std::wstring& marked) {
+  const std::size_t at = marked.find(L'|');
+  if (at == std::wstring::npos) return {marked, std::nullopt};
+  return {marked.substr(0, at) + marked.substr(at + 1), static_cast<DWORD>(at)};
+}
+
+class ControlInput : public SettingsDialogCallsTest, public testing::WithParamInterface<ControlInputCase> {};
+
+// However they come in, control characters do not stay in the field, the
+// caret stays after what came in, and OK takes over the text without them:
+// a CR would end the value's line in the settings file and start a key of
+// its own.
+TEST_P(ControlInput, LeaveNothingInTheSoundFieldAndOkTakesOverTheRest) {
+  const ControlInputCase& c = GetParam();
+  ModalDialogRun run(132, SettingsDialogProc);
+  ASSERT_NE(run.dialog(), nullptr);
+  const HWND field = run.Control(SoundFileField);
+  const auto [before, caret] = WithoutCaret(c.before);
+  SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(before.c_str()));
+  SendMessageW(field, EM_SETSEL, caret.value_or(0), static_cast<LPARAM>(caret.value_or(0)));
+  switch (c.how) {
+    case ControlInputCase::SetWhole:
+      SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.input));
+      break;
+    case ControlInputCase::Pasted:
+      ASSERT_TRUE(PutTextOnClipboard(c.input));
+      SendMessageW(field, WM_PASTE, 0, 0);
+      break;
+    case ControlInputCase::Replaced:
+      SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.input));
+      break;
+    case ControlInputCase::Typed:
+      for (const wchar_t* unit = c.input; *unit != L'\0'; ++unit) SendMessageW(field, WM_CHAR, *unit, 0);
+      break;
+  }
+  const auto [shown, caretAfter] = WithoutCaret(c.shown);
+  wchar_t text[PathUnits] = {};
+  GetWindowTextW(field, text, PathUnits);
+  EXPECT_EQ(std::wstring(text), shown);
+  if (caretAfter) {
+    DWORD start = 0, stop = 0;
+    SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&stop));
+    EXPECT_EQ(start, *caretAfter);
+    EXPECT_EQ(stop, *caretAfter);
+  }
+  PostMessageW(run.Control(IDOK), BM_CLICK, 0, 0);
+  ASSERT_EQ(run.WaitForResult(5000), std::optional<INT_PTR>(IDOK));
+  EXPECT_EQ(WideOf(TextOf(sharedSettings.Copy().SOUND_FILE)), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ControlInput,
+    testing::Values(
+        ControlInputCase{"SetWholeWithACr", L"", ControlInputCase::SetWhole, L"C:\\c.wav\rX3=3",
+                         L"C:\\c.wavX3=3"},
+        // Wine 8's single-line field takes a pasted lone CR in, with what
+        // follows it; it stops a paste at a CR LF (Windows' field may stop
+        // at the lone CR too).
+        ControlInputCase{"PastedCrAfterAPath", L"|", ControlInputCase::Pasted, L"C:\\c.wav\rX3=3",
+                         L"C:\\c.wavX3=3|"},
+        ControlInputCase{"PastedTabAndCrInTheMiddle", L"D:\\|.wav", ControlInputCase::Pasted, L"a\t\rb",
+                         L"D:\\ab|.wav"},
+        ControlInputCase{"ReplacedLfAndC1", L"D:\\|", ControlInputCase::Replaced, L"x\ny\x85z.wav",
+                         L"D:\\xyz.wav|"},
+        ControlInputCase{"TypedDel", L"D:\\a|.wav", ControlInputCase::Typed, L"\x7F", L"D:\\a|.wav"},
+        ControlInputCase{"NoControlsLeftAlone", L"D:\\|", ControlInputCase::Pasted,
+                         L"Müller\\⏰ 한국 \U0001F514.wav", L"D:\\Müller\\⏰ 한국 \U0001F514.wav|"}),
+    [](const testing::TestParamInfo<ControlInputCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

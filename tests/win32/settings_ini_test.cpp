@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app_driver.h"
 #include "display/renderer.h"
+#include "settings/settings_file_encoding_win.h"
 #include "settings/settings_ini_win.h"
 #include "settings/shared_settings_win.h"
 #include "settings_file.h"
@@ -75,8 +79,6 @@ WindowBox CentredEmptyBox() {
   return {x, y, x, y};
 }
 
-bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
-
 // Uppercase hex digits of the bytes, then the byte sum modulo 256 as two more.
 std::string StructureText(const Bytes& bytes) {
   static const char digits[] = "0123456789ABCDEF";
@@ -98,13 +100,20 @@ Bytes BytesOfValue(const T& value) {
   return Bytes(first, first + sizeof value);
 }
 
-// The text after "key=" on its line of the file, as stored.
-std::optional<std::string> RawValue(const std::string& file, const std::string& key) {
-  const std::string start = "\n" + key + "=";
-  const std::size_t at = ("\n" + file).find(start);
-  if (at == std::string::npos) return std::nullopt;
+// The text after "key=" on its line of the file's text, as stored.
+template <class Text>
+std::optional<Text> RawValueIn(const Text& file, const Text& key) {
+  const Text start = Text(1, '\n') + key + Text(1, '=');
+  const std::size_t at = (Text(1, '\n') + file).find(start);
+  if (at == Text::npos) return std::nullopt;
   const std::size_t from = at + start.size() - 1;
-  return file.substr(from, file.find_first_of("\r\n", from) - from);
+  const std::size_t end = std::min(file.find(typename Text::value_type('\r'), from),
+                                   file.find(typename Text::value_type('\n'), from));
+  return file.substr(from, end - from);
+}
+
+std::optional<std::string> RawValue(const std::string& file, const std::string& key) {
+  return RawValueIn(file, key);
 }
 
 void ExpectDefaults(const Settings& s) {
@@ -448,6 +457,34 @@ TEST_F(SettingsFile, StructureFormIsUppercaseHexAndAByteSumChecksum) {
   }
 }
 
+// The profile functions' writer drops the blanks at both ends of a value
+// (Wine 8: space, tab, VT, FF and Ctrl-Z, the reader's blanks too) and keeps
+// a value in quotes as it is; a line end inside a value ends its line. So
+// the save quotes a string whose ends would go, and drops its control
+// characters. The file is UTF-16, so that any unit is stored.
+TEST_F(SettingsFile, TheProfileWriterDropsBlanksAtAValuesEndsAndKeepsQuotesAndLineEnds) {
+  struct Case {
+    const wchar_t* key;
+    const wchar_t* written;
+    const wchar_t* line;  // after "KEY=" in the file
+  };
+  const Case cases[] = {
+      {L"BLANKS", L"  lead and trail  ", L"lead and trail"},
+      {L"CONTROL_BLANKS", L"\t\v\f\x1A x \x1A\t", L"x"},
+      {L"OTHER_BLANKS", L"\u3000x\u00A0", L"\u3000x\u00A0"},
+      {L"QUOTED", L"\"  in quotes  \"", L"\"  in quotes  \""},
+      {L"LINE_END", L"before\rAFTER=1", L"before"},
+  };
+  ASSERT_TRUE(WriteWholeFile(ini_, "\xFF\xFE"));
+  for (const Case& c : cases) WriteIniString(ini_, c.key, c.written);
+  const std::wstring file = TextOfUtf16File(ReadWholeFile(ini_));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.key));
+    EXPECT_EQ(RawValueIn(file, std::wstring(c.key)), std::optional<std::wstring>(c.line));
+  }
+  EXPECT_EQ(ReadIniString(ini_, L"AFTER"), L"1") << "what follows the CR is a key of its own";
+}
+
 TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
   const Settings record = StoredRecord();
   Bytes format(128);
@@ -523,19 +560,11 @@ TEST_F(SettingsFile, LowerCaseDigitsRead) {
 // fuzz target reads its stored texts by these rules. The files are UTF-16
 // with a byte-order mark, so that any unit can be stored; each also holds
 // NTP_SERVER after the key, which must read as usual, and a rectangle.
-std::string Utf16File(const std::u16string& text) {
-  std::string bytes = "\xFF\xFE";
-  for (char16_t unit : text) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
-}
-
 void StoreHandEditedLine(const std::wstring& ini, const std::u16string& line) {
-  ASSERT_TRUE(WriteWholeFile(ini, Utf16File(u"[CONFIG]\r\n" + line +
-                                            u"\r\nNTP_SERVER=ntp.example.net\r\n"
-                                            u"RECT_WIN=64000000780000002C0100008D00000096\r\n")));
+  ASSERT_TRUE(
+      WriteWholeFile(ini, Utf16FileBytes(WideOf(u"[CONFIG]\r\n" + line +
+                                                u"\r\nNTP_SERVER=ntp.example.net\r\n"
+                                                u"RECT_WIN=64000000780000002C0100008D00000096\r\n"))));
 }
 
 TEST_F(SettingsFile, HandEditedStringReadsAsTheProfileFunctionsTrimIt) {
@@ -560,9 +589,12 @@ TEST_F(SettingsFile, HandEditedStringReadsAsTheProfileFunctionsTrimIt) {
       {"LF ends the line", u"bell.wav \nrest", u"bell.wav"},
       {"a zero unit ends the value, the blank before it stays", std::u16string(u"bell \0.wav", 10), u"bell "},
       {"quoted, longer than the buffer", u"\"" + std::u16string(300, u'a') + u"\"", a259},
-      // Wine 8 drops the closing quote after the copy; with 259 units inside
-      // it was not copied, and the last character goes in its place.
-      {"quoted, 259 units inside", u"\"" + a259 + u"\"", std::u16string(258, u'a')},
+      // Wine 8 drops the closing quote after the copy; when the text inside
+      // the quotes exactly fills the buffer, the quote was not copied and
+      // the text's last character goes in its place. The loader's buffer
+      // has room for the quotes around 259 units, which then come back whole.
+      {"quoted, 259 units inside", u"\"" + a259 + u"\"", a259},
+      {"quoted, 261 units inside, which fill the loader's buffer", u"\"" + a259 + u"bc\"", a259},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -664,6 +696,308 @@ TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheGivenWindow)
   ExpectSameSettings(Current(), StoredRecord());
   EXPECT_EQ(WindowBoxOf(clock), (WindowBox{150, 160, 350, 181}));
   DeleteFileW(ini->c_str());
+}
+
+// ---- Unicode strings and the file's encoding --------------------------------------
+
+// The tests' Wine prefix runs the Japanese code page (LANG=ja_JP.UTF-8): the
+// cases outside the code page are chosen for it.
+constexpr UINT TestCodePage = 932;
+
+bool IsUtf16File(const std::wstring& ini) { return StartsWithUtf16ByteOrderMark(ReadWholeFile(ini)); }
+
+// The file's text: UTF-16 after its byte-order mark, or from the ANSI code page.
+std::wstring TextOfFile(const std::wstring& ini) {
+  const std::string bytes = ReadWholeFile(ini);
+  return StartsWithUtf16ByteOrderMark(bytes) ? TextOfUtf16File(bytes) : TextOfAnsiBytes(bytes);
+}
+
+// Where the conversion writes the converted text before it moves it over
+// the file: the file's name with its last character replaced by "~".
+std::wstring ConvertedBeside(const std::wstring& ini) { return ini.substr(0, ini.size() - 1) + L"~"; }
+
+// The names of section CONFIG's keys, sorted.
+std::vector<std::wstring> KeysOfConfig(const std::wstring& ini) {
+  std::vector<wchar_t> names(8192);
+  const DWORD length = GetPrivateProfileStringW(L"CONFIG", nullptr, L"", names.data(),
+                                                static_cast<DWORD>(names.size()), ini.c_str());
+  std::vector<std::wstring> keys;
+  for (std::size_t at = 0; at < length && names[at] != L'\0'; at += keys.back().size() + 1)
+    keys.push_back(&names[at]);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+std::vector<std::wstring> EveryKey() {
+  std::vector<std::wstring> keys{L"RECT_WIN", L"SOUND_FILE", L"NTP_SERVER"};
+  for (const RecordKey& key : RecordKeys) keys.push_back(key.name);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+struct UnicodeStringCase {
+  const char* name;
+  std::u16string set;     // the setting the save writes
+  std::u16string loaded;  // what the next start reads back
+  bool outsideCodePage;   // code page 932 cannot hold it
+};
+
+std::vector<UnicodeStringCase> UnicodeStringCases() {
+  const std::u16string chime = u"C:\\Users\\Müller\\Música\\⏰ 한국 chime.wav";
+  const std::u16string bell = u"C:\\chimes\\\U0001F514 bell.wav";
+  const std::u16string kanji = u"C:\\時計\\チャイム.wav";
+  const std::u16string blanks = u"  C:\\a b.wav  ";
+  const std::u16string doubleQuoted = u"\"C:\\quoted.wav\"";
+  const std::u16string singleQuoted = u"'C:\\quoted.wav'";
+  const std::u16string longest(259, u'a');
+  const std::u16string longestInBlanks = u" " + std::u16string(257, u'a') + u" ";
+  const std::u16string longestAccents(259, u'ü');
+  // 259 units, the last three an emoji's two and a blank.
+  const std::u16string longestEndingInAnEmoji = std::u16string(256, u'b') + u"\U0001F514 ";
+  return {
+      {"outside the code page", chime, chime, true},
+      {"one accent", u"C:\\José.wav", u"C:\\José.wav", true},
+      {"an emoji, a surrogate pair", bell, bell, true},
+      {"in the code page", kanji, kanji, false},
+      {"blanks at both ends", blanks, blanks, false},
+      {"in double quotes", doubleQuoted, doubleQuoted, false},
+      {"in single quotes", singleQuoted, singleQuoted, false},
+      {"a quote at one end", u"C:\\it's'", u"C:\\it's'", false},
+      {"a CR", u"C:\\c.wav\rX3=3", u"C:\\c.wavX3=3", false},
+      {"an LF", u"C:\\c.wav\nX4=4", u"C:\\c.wavX4=4", false},
+      {"a CR LF and a tab", u"C:\\c.wav\r\n\tX5=5", u"C:\\c.wavX5=5", false},
+      {"the longest", longest, longest, false},
+      {"the longest, a blank at each end", longestInBlanks, longestInBlanks, false},
+      {"the longest, outside the code page", longestAccents, longestAccents, true},
+      {"the longest, an emoji and a blank at the end", longestEndingInAnEmoji, longestEndingInAnEmoji, true},
+  };
+}
+
+// Each string key set to each case, saved by the program's save and read
+// back by its load, through the real profile functions: into a new file and
+// into the file an earlier build wrote (ANSI, its strings written as they
+// were). The text comes back as it was set, but for its control characters;
+// the file gains no key; a new file is UTF-16, and an earlier build's stays
+// ANSI until a string needs more than the code page.
+TEST_F(SettingsFile, StringKeysComeBackAsSetFromANewFileAndFromAnEarlierBuildsAnsiFile) {
+  ASSERT_EQ(GetACP(), TestCodePage) << "the cases outside the code page are chosen for code page 932";
+  struct Key {
+    const char* name;
+    char16_t (Settings::*field)[PathUnits];
+  };
+  const Key keys[] = {{"SOUND_FILE", &Settings::SOUND_FILE}, {"NTP_SERVER", &Settings::NTP_SERVER}};
+  const RECT rect{100, 120, 300, 141};
+  int n = 0;
+  for (const Key& key : keys) {
+    for (const UnicodeStringCase& c : UnicodeStringCases()) {
+      for (const bool earlierFile : {false, true}) {
+        SCOPED_TRACE(testing::Message() << key.name << ", " << c.name << ", "
+                                        << (earlierFile ? "an earlier build's ANSI file" : "a new file"));
+        const std::wstring ini = folder_.File(L"unicode" + std::to_wstring(++n) + L".ini");
+        if (earlierFile) {
+          StoreRecord(ini, StoredRecord(), rect);
+          ASSERT_FALSE(IsUtf16File(ini));
+        }
+        Settings record = StoredRecord();
+        SetText(record.*key.field, c.set);
+        Publish(record);
+        SaveSettingsTo(ini, Window(100, 120, 200, 21));
+        EXPECT_EQ(IsUtf16File(ini), !earlierFile || c.outsideCodePage);
+        EXPECT_EQ(KeysOfConfig(ini), EveryKey()) << "what follows a CR or LF is no key of its own";
+
+        Publish(Settings{});
+        LoadSettingsFrom(ini, Window());
+        Settings expected = StoredRecord();
+        SetText(expected.*key.field, c.loaded);
+        ExpectSameSettings(Current(), expected);
+      }
+    }
+  }
+}
+
+// An earlier build's file whose strings the code page holds is saved as that
+// build saved it: the same settings give the same bytes, in ANSI.
+TEST_F(SettingsFile, AnEarlierBuildsAnsiFileSavedWithTheSameSettingsKeepsEveryByte) {
+  Settings record = StoredRecord();
+  SetText(record.SOUND_FILE, u"C:\\時計\\チャイム.wav");
+  StoreRecord(ini_, record, RECT{100, 120, 300, 141});
+  const std::string before = ReadWholeFile(ini_);
+  ASSERT_FALSE(StartsWithUtf16ByteOrderMark(before));
+  Publish(record);
+  SaveSettingsTo(ini_, Window(100, 120, 200, 21));
+  EXPECT_EQ(ReadWholeFile(ini_), before);
+}
+
+// The conversion on its own, before any write: a new file holds the mark
+// only; an ANSI file stays byte for byte while every string survives the
+// code page, and otherwise becomes exactly its text in UTF-16 (blank lines,
+// comments, spacing, other sections and all); a file with a byte-order mark
+// stays as it is.
+TEST_F(SettingsFile, PreparingForTheStringsConvertsAnAnsiFileOnlyWhenAStringNeedsIt) {
+  ASSERT_EQ(GetACP(), TestCodePage);
+  const std::wstring text =
+      L"; written by hand\r\n\r\n[OTHER]\r\nNAME=時計\r\n; a comment\r\n  SPACED = x y  \r\nno value\r\n"
+      L"[CONFIG]\r\n;inside\r\nSOUND_FILE=C:\\old.wav\r\n";
+  const std::string ansi = AnsiBytesOf(text);
+  ASSERT_EQ(TextOfAnsiBytes(ansi), text) << "the fixture is in the code page";
+  const std::string utf16 = Utf16FileBytes(text);
+  const std::string utf8 = "\xEF\xBB\xBF[CONFIG]\r\nSOUND_FILE=C:\\\xE6\x99\x82.wav\r\n";
+  const std::string utf16BigEndian("\xFE\xFF\0[\0C\0O\0N\0F\0I\0G\0]", 18);
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // none: no file
+    std::u16string string;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, u"C:\\a.wav", "\xFF\xFE"},
+      {"ANSI, strings in the code page", ansi, u"C:\\時計.wav", ansi},
+      {"ANSI, one accent", ansi, u"C:\\José.wav", utf16},
+      {"ANSI, an emoji", ansi, u"\U0001F514", utf16},
+      {"an empty ANSI file", "", u"C:\\José.wav", "\xFF\xFE"},
+      {"UTF-16", utf16, u"C:\\José.wav", utf16},
+      {"UTF-8 with its mark", utf8, u"C:\\José.wav", utf8},
+      {"UTF-16 big-endian", utf16BigEndian, u"C:\\José.wav", utf16BigEndian},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::wstring ini = folder_.File(L"prepare" + std::to_wstring(++n) + L".ini");
+    if (c.before) {
+      ASSERT_TRUE(WriteWholeFile(ini, *c.before));
+    }
+    EXPECT_TRUE(PrepareSettingsFileFor(ini, {u"ntp.example.net", c.string}));
+    EXPECT_EQ(ReadWholeFile(ini), c.after);
+    EXPECT_FALSE(FileExists(ConvertedBeside(ini))) << "the converted text is left beside it";
+  }
+}
+
+// A conversion that cannot replace the file (another program holds it open
+// without letting it be replaced) leaves it as it was.
+TEST_F(SettingsFile, AConversionThatCannotReplaceTheFileLeavesItAsItWas) {
+  StoreRecord(ini_, StoredRecord(), RECT{100, 120, 300, 141});
+  const std::string before = ReadWholeFile(ini_);
+  HeldOpenFile held(ini_);
+  ASSERT_TRUE(held.Held());
+  EXPECT_FALSE(PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"}));
+  held.Release();
+  EXPECT_EQ(ReadWholeFile(ini_), before);
+  EXPECT_FALSE(FileExists(ConvertedBeside(ini_)));
+}
+
+// A reader that lets go of the file while the conversion waits to replace
+// it (the converted text is already written beside it): the conversion goes
+// through. Whoever reads the file with the profile functions holds it so for
+// a moment, the clock's tests among them.
+TEST_F(SettingsFile, AConversionWaitsForAReaderThatLetsGoOfTheFile) {
+  StoreRecord(ini_, StoredRecord(), RECT{100, 120, 300, 141});
+  const std::wstring text = TextOfFile(ini_);
+  HeldOpenFile held(ini_);
+  ASSERT_TRUE(held.Held());
+  std::atomic<bool> converted{false};
+  std::thread conversion([&] {
+    converted = PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"});
+  });
+  const std::wstring beside = ConvertedBeside(ini_);
+  const bool waiting = WaitUntil([&] { return FileExists(beside); }, 5000);
+  held.Release();
+  conversion.join();
+  ASSERT_TRUE(waiting) << "the converted text never showed beside the file";
+  EXPECT_TRUE(converted.load());
+  EXPECT_EQ(ReadWholeFile(ini_), Utf16FileBytes(text));
+  EXPECT_FALSE(FileExists(beside));
+}
+
+// A save that converts an earlier build's file keeps its other sections,
+// unknown keys and comment lines: the file holds what the same save holds in
+// ANSI when the code page suffices, line for line, but for the new string.
+TEST_F(SettingsFile, ASaveThatConvertsKeepsWhatAnAnsiSaveKeeps) {
+  const std::wstring text =
+      L"; the clock's settings\r\n[OTHER]\r\nNAME=時計\r\n; about OTHER\r\n[CONFIG]\r\n; about CONFIG\r\n"
+      L"EXTRA=残す\r\nSOUND_FILE=C:\\old.wav\r\n";
+  const std::wstring ansiIni = folder_.File(L"stays-ansi.ini");
+  const std::wstring convertedIni = folder_.File(L"converted.ini");
+  ASSERT_TRUE(WriteWholeFile(ansiIni, AnsiBytesOf(text)));
+  ASSERT_TRUE(WriteWholeFile(convertedIni, AnsiBytesOf(text)));
+  const std::wstring inCodePage = L"C:\\時計.wav", outside = L"C:\\José.wav";
+  Settings record = StoredRecord();
+  SetText(record.SOUND_FILE, Utf16Of(inCodePage));
+  Publish(record);
+  SaveSettingsTo(ansiIni, Window(100, 120, 200, 21));
+  SetText(record.SOUND_FILE, Utf16Of(outside));
+  Publish(record);
+  SaveSettingsTo(convertedIni, Window(100, 120, 200, 21));
+
+  ASSERT_FALSE(IsUtf16File(ansiIni));
+  ASSERT_TRUE(IsUtf16File(convertedIni));
+  std::wstring expected = TextOfFile(ansiIni);
+  const std::wstring line = L"SOUND_FILE=" + inCodePage + L"\r\n";
+  const std::size_t at = expected.find(line);
+  ASSERT_NE(at, std::wstring::npos);
+  expected.replace(at, line.size(), L"SOUND_FILE=" + outside + L"\r\n");
+  EXPECT_EQ(TextOfFile(convertedIni), expected);
+  for (const wchar_t* kept : {L"; the clock's settings\r\n", L"; about OTHER\r\n", L"; about CONFIG\r\n"})
+    EXPECT_NE(expected.find(kept), std::wstring::npos) << testing::PrintToString(std::wstring(kept));
+  wchar_t value[64] = {};
+  GetPrivateProfileStringW(L"OTHER", L"NAME", L"", value, 64, convertedIni.c_str());
+  EXPECT_STREQ(value, L"時計");
+  GetPrivateProfileStringW(L"CONFIG", L"EXTRA", L"", value, 64, convertedIni.c_str());
+  EXPECT_STREQ(value, L"残す");
+}
+
+// Earlier builds read the file with the same profile functions: they read
+// every key of a UTF-16 file as they read the same text in ANSI, the
+// structure form (GetPrivateProfileStructW) and the strings alike, and so
+// does this build's loader.
+TEST_F(SettingsFile, TheProfileFunctionsReadAUtf16FileAsTheSameTextInAnsi) {
+  const Settings record = StoredRecord();
+  const RECT rect{100, 120, 300, 141};
+  std::string structLines;
+  for (const RecordKey& key : RecordKeys)
+    structLines += Narrow(key.name) + "=" + StructureText(BytesOfKey(record, key)) + "\r\n";
+  structLines += "RECT_WIN=" + StructureText(BytesOfValue(rect)) + "\r\n";
+  const std::wstring text = L"[CONFIG]\r\n" + std::wstring(structLines.begin(), structLines.end()) +
+                            L"SOUND_FILE=C:\\時計\\チャイム.wav\r\nNTP_SERVER=ntp.時計.example\r\n";
+  const std::wstring ansiIni = folder_.File(L"read-ansi.ini"), utf16Ini = folder_.File(L"read-utf16.ini");
+  ASSERT_TRUE(WriteWholeFile(ansiIni, AnsiBytesOf(text)));
+  ASSERT_TRUE(WriteWholeFile(utf16Ini, Utf16FileBytes(text)));
+  for (const StoredKey& key : StoredStructKeys) {
+    SCOPED_TRACE(Narrow(key.name));
+    const std::optional<Bytes> fromAnsi = ReadIniBytes(ansiIni, key.name, key.bytes);
+    ASSERT_TRUE(fromAnsi.has_value());
+    EXPECT_EQ(ReadIniBytes(utf16Ini, key.name, key.bytes), fromAnsi);
+    EXPECT_EQ(ReadIniString(utf16Ini, key.name), ReadIniString(ansiIni, key.name));
+  }
+  for (const wchar_t* key : {L"SOUND_FILE", L"NTP_SERVER"})
+    EXPECT_EQ(ReadIniString(utf16Ini, key), ReadIniString(ansiIni, key));
+  EXPECT_EQ(ReadIniString(utf16Ini, L"SOUND_FILE"), L"C:\\時計\\チャイム.wav");
+
+  LoadSettingsFrom(ansiIni, Window());
+  const Settings fromAnsi = Current();
+  LoadSettingsFrom(utf16Ini, Window());
+  ExpectSameSettings(Current(), fromAnsi);
+  EXPECT_EQ(TextOf(Current().NTP_SERVER), u"ntp.時計.example");
+}
+
+// The save writes a new file in UTF-16 with the very text it writes into an
+// ANSI file (an existing empty one): the structure-form keys come out
+// identical, and a reader of an earlier build (GetPrivateProfileStructW)
+// takes each of them.
+TEST_F(SettingsFile, ANewFileIsUtf16WithTheTextAnAnsiFileGets) {
+  const std::wstring newIni = folder_.File(L"new.ini"), ansiIni = folder_.File(L"ansi.ini");
+  ASSERT_TRUE(WriteWholeFile(ansiIni, ""));
+  const Settings record = StoredRecord();
+  Publish(record);
+  SaveSettingsTo(newIni, Window(100, 120, 200, 21));
+  SaveSettingsTo(ansiIni, Window(100, 120, 200, 21));
+  ASSERT_TRUE(IsUtf16File(newIni));
+  ASSERT_FALSE(IsUtf16File(ansiIni));
+  EXPECT_EQ(TextOfFile(newIni), TextOfFile(ansiIni));
+  for (const RecordKey& key : RecordKeys) {
+    SCOPED_TRACE(Narrow(key.name));
+    EXPECT_EQ(ReadIniBytes(newIni, key.name, key.bytes), BytesOfKey(record, key));
+  }
+  EXPECT_EQ(StoredWindowRect(newIni), (WindowBox{100, 120, 300, 141}));
 }
 
 }  // namespace

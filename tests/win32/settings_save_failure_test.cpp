@@ -12,6 +12,7 @@
 #include "settings/settings_ini_win.h"
 #include "settings/shared_settings_win.h"
 #include "settings_records.h"
+#include "settings_saves.h"
 #include "stand_in_window.h"
 #include "test_files.h"
 
@@ -41,13 +42,6 @@ bool IsFolder(const std::wstring& path) {
 // file's place does).
 bool PlatformRefusesWrite(const std::wstring& ini) {
   return !WritePrivateProfileStringW(L"CONFIG", L"PROBE", L"1", ini.c_str());
-}
-
-// Saves to ini on this thread while a watcher answers any box of ours.
-std::vector<SeenMessageBox> SaveAndCollectBoxes(const std::wstring& ini, HWND window) {
-  MessageBoxWatcher watcher({WideOf(AppTitle), GetCurrentProcessId()});
-  SaveSettingsTo(ini, window);
-  return watcher.Stop();
 }
 
 TEST(RefusedSave, TellsTheUserOncePerRunAndKeepsTheSettings) {
