@@ -1,7 +1,9 @@
 #include "settings/settings_dialog.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 #include "settings/settings.h"
 #include "settings/string_keys.h"
@@ -15,6 +17,21 @@ constexpr std::int64_t Int32Min = std::numeric_limits<std::int32_t>::min();
 bool IsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+
+// A face name as the font functions read it: up to its terminator, at most
+// the 32 units of the record. What lies after the terminator means nothing.
+std::u16string_view FaceName(const LogFontRecord& font) {
+  const std::u16string_view units(font.lfFaceName, std::size(font.lfFaceName));
+  return units.substr(0, units.find(u'\0'));
+}
+
+bool SameFont(const LogFontRecord& a, const LogFontRecord& b) {
+  return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement &&
+         a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic &&
+         a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet &&
+         a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision &&
+         a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily && FaceName(a) == FaceName(b);
+}
 
 }  // namespace
 
@@ -71,3 +88,25 @@ std::optional<FieldWithoutControls> DropControlCharacters(std::u16string_view te
 }
 
 std::int32_t LimitFontHeight(std::int32_t lfHeight) { return std::max(lfHeight, TallestFontHeight); }
+
+std::int32_t StandardHeightOfPoints(std::int32_t pointSizeTenths) {
+  // 96 pixels an inch over 720 tenths of a point, to the nearest pixel with
+  // halves away from zero, as MulDiv rounds; in 64 bits, so no size overflows.
+  constexpr std::int64_t Pixels = 96, Tenths = 720;
+  const std::int64_t product = std::int64_t{pointSizeTenths} * Pixels;
+  const std::int64_t pixels =
+      product >= 0 ? (product + Tenths / 2) / Tenths : (product - Tenths / 2) / Tenths;
+  return static_cast<std::int32_t>(-pixels);
+}
+
+LogFontRecord FontToStore(const LogFontRecord& stored, const LogFontRecord& opened,
+                          const LogFontRecord& answered, std::int32_t pointSizeTenths) {
+  LogFontRecord kept = stored;
+  if (!SameFont(opened, answered)) {
+    kept = answered;
+    kept.lfHeight = pointSizeTenths > 0 ? StandardHeightOfPoints(pointSizeTenths) : stored.lfHeight;
+    kept.lfWidth = 0;
+  }
+  kept.lfHeight = LimitFontHeight(kept.lfHeight);
+  return kept;
+}

@@ -2,13 +2,15 @@
 
 // What the settings dialog makes of its fields: the number fields as the
 // settings take them, how much of the format it takes over, what the sound
-// file's field keeps, and the font height a font choice may store.
+// file's field keeps, and what a font choice stores.
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "settings/settings.h"
 
 // A number field read the way the platform reads a dialog's number field:
 // spaces at the start are skipped, then an optional sign, then the decimal
@@ -73,3 +75,25 @@ inline constexpr std::int32_t TallestFontHeight = -96;
 // lfHeight after a font choice: a character height above 96 pixels (lfHeight
 // below -96) becomes -96; a cell height (positive lfHeight) stays.
 std::int32_t LimitFontHeight(std::int32_t lfHeight);
+
+// The 96-DPI lfHeight of a size in tenths of a point: -MulDiv(tenths, 96, 720),
+// 12 points (120) giving -16, 10 points -13.
+std::int32_t StandardHeightOfPoints(std::int32_t pointSizeTenths);
+
+// The LOGFONT a confirmed font choice stores. stored is the setting (96-DPI
+// units); opened is the font the chooser opened with, that is its own reading
+// of the font it was handed (a weight, script and pitch of its list, a height
+// of the size it shows, in its screen's pixels), which is what it answers when
+// the user changes nothing; answered and pointSizeTenths are its answer and
+// the size it answered (CHOOSEFONTW.iPointSize).
+// - An answer that is the font the chooser opened with (the face compared up
+//   to its terminator) keeps stored, every byte of it: a size the chooser
+//   showed rounded to its whole points, at its DPI, is not a size chosen.
+// - Any other answer is stored as answered, with the height of the points
+//   chosen at 96 DPI (StandardHeightOfPoints), so that the same size chosen
+//   on any display stores the same height; a chooser that tells no size
+//   (pointSizeTenths 0 or less) leaves the stored height. The width is 0,
+//   the face's own proportions at that height, as the chooser chooses it.
+// Either way the height is then held at TallestFontHeight (LimitFontHeight).
+LogFontRecord FontToStore(const LogFontRecord& stored, const LogFontRecord& opened,
+                          const LogFontRecord& answered, std::int32_t pointSizeTenths);

@@ -117,11 +117,34 @@ UINT_PTR OnChooserMessage(HWND chooser, UINT message, WPARAM, LPARAM) {
   return TRUE;
 }
 
-void FillFields(HWND dialog, const Settings& s) {
+// The font chooser's hook does the same, and first notes the font the chooser
+// opened with (into the LOGFONTW its custom data points to): its own reading
+// of the font handed over, with the weight, script and pitch of its list and
+// the height of the whole points it shows, which is what its OK answers when
+// the user changes nothing. Wine's chooser has already written that into the
+// structure it was handed; WM_CHOOSEFONT_GETLOGFONT asks for it where a
+// chooser keeps it to itself until OK (Wine 8 answers it as well).
+UINT_PTR OnFontChooserMessage(HWND chooser, UINT message, WPARAM wParam, LPARAM lParam) {
+  const auto* opening = reinterpret_cast<const CHOOSEFONTW*>(lParam);
+  if (message == WM_INITDIALOG && opening != nullptr && opening->lCustData != 0) {
+    auto* opened = reinterpret_cast<LOGFONTW*>(opening->lCustData);
+    *opened = *opening->lpLogFont;
+    SendMessageW(chooser, WM_CHOOSEFONT_GETLOGFONT, 0, reinterpret_cast<LPARAM>(opened));
+  }
+  return OnChooserMessage(chooser, message, wParam, lParam);
+}
+
+// The face name as the dialog shows it: at most 31 characters, whether or not
+// the stored record has a terminator within its 32 units.
+void ShowFaceName(HWND dialog, const LogFontRecord& font) {
   wchar_t face[LF_FACESIZE];
-  std::memcpy(face, s.LOGFONT.lfFaceName, sizeof face);
+  std::memcpy(face, font.lfFaceName, sizeof face);
   face[LF_FACESIZE - 1] = L'\0';
   SetDlgItemTextW(dialog, IDC_SETTINGS_FONT_FACE, face);
+}
+
+void FillFields(HWND dialog, const Settings& s) {
+  ShowFaceName(dialog, s.LOGFONT);
   SetDlgItemTextW(dialog, IDC_SETTINGS_FORMAT, AsWide(s.TIME_FORMAT));
   SetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, AsWide(s.SOUND_FILE));
   SetDlgItemInt(dialog, IDC_SETTINGS_FRAMERATE, static_cast<UINT>(s.N_FRAMERATE), FALSE);
@@ -269,23 +292,28 @@ void ChooseColour(HWND dialog, int button) {
 }
 
 // The chooser works on a copy of LOGFONT: the render thread may be reading
-// the setting meanwhile, and a cancelled choice leaves it untouched. It takes
-// and answers sizes in the screen's pixels; the setting keeps 96-DPI units.
+// the setting meanwhile, and a cancelled choice leaves it untouched. It is
+// handed the font at the screen's DPI, the size the clock shows there, and
+// answers in whole points at that DPI. What is stored is the record as it was
+// when the user changed nothing, else the answer with the 96-DPI height of
+// the points chosen (FontToStore): handed over and taken back, a size is
+// rounded twice, and the font would grow a little at each confirm.
 void ChooseClockFont(HWND dialog) {
-  const int chooserDpi = ScreenDpi();
-  LOGFONTW font =
-      AsLogFont(FontAtDpi(sharedSettings.Read([](const Settings& s) { return s.LOGFONT; }), chooserDpi));
+  const LogFontRecord stored = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+  LOGFONTW font = AsLogFont(FontAtDpi(stored, ScreenDpi()));
+  font.lfFaceName[LF_FACESIZE - 1] = L'\0';
+  // What it was handed, unless its hook learns what it opened with.
+  LOGFONTW opened = font;
   CHOOSEFONTW chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
   chooser.lpLogFont = &font;
   chooser.Flags = FontChooserFlags;
-  chooser.lpfnHook = GuardedHookProc<OnChooserMessage>;
+  chooser.lCustData = reinterpret_cast<LPARAM>(&opened);
+  chooser.lpfnHook = GuardedHookProc<OnFontChooserMessage>;
   if (!settingsDialogCalls.chooseFont(&chooser)) return;
-  font.lfFaceName[LF_FACESIZE - 1] = L'\0';
-  SetDlgItemTextW(dialog, IDC_SETTINGS_FONT_FACE, font.lfFaceName);
-  LogFontRecord chosen = FontAtStandardDpi(AsRecord(font), chooserDpi);
-  chosen.lfHeight = LimitFontHeight(chosen.lfHeight);
+  const LogFontRecord chosen = FontToStore(stored, AsRecord(opened), AsRecord(font), chooser.iPointSize);
+  ShowFaceName(dialog, chosen);
   sharedSettings.Update([&chosen](Settings& s) { s.LOGFONT = chosen; });
   // After the font is stored: the render thread makes the font anew and
   // refits at its next frame.

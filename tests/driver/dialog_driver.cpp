@@ -191,6 +191,21 @@ void ClickControl(HWND control) {
   LeftClickAt(centre.x, centre.y);
 }
 
+testing::AssertionResult ClickButtonOnceHot(HWND button) {
+  const POINT centre = CentreOf(button);
+  const auto hot = [&] { return (Ask(button, BM_GETSTATE, 0, 0).value_or(0) & BST_HOT) != 0; };
+  // Ten moves at most, a pixel to and fro, as a hand moves on over a button.
+  bool seen = false;
+  for (int move = 0; move < 10 && !seen; ++move) {
+    MoveMouseTo(centre.x + move % 2, centre.y);
+    seen = WaitUntil(hot, 200);
+  }
+  if (!seen) return testing::AssertionFailure() << "the button never showed the mouse over it (BST_HOT)";
+  LeftButtonDown();
+  LeftButtonUp();
+  return testing::AssertionSuccess();
+}
+
 testing::AssertionResult FocusByClick(HWND field) {
   ClickControl(field);
   if (WaitUntil([&] { return FocusIn(field) == field; }, 2000)) return testing::AssertionSuccess();

@@ -69,6 +69,15 @@ void TypeText(const std::wstring& text);
 
 // The real mouse: a left click at the control's centre.
 void ClickControl(HWND control);
+// The real mouse on a push button the way a hand clicks it: moved onto its
+// centre until the button shows that it is under the mouse (BST_HOT, which
+// the buttons of Common Controls 6 keep), then a left click. Wine on Xvfb now
+// and then routes no pointer to a window that has just opened until the
+// pointer moves again: one first move in ten onto the font chooser's OK
+// reached nothing, and a click there was lost. Use it as
+// ASSERT_TRUE(ClickButtonOnceHot(button)); the failure says the button never
+// saw the mouse.
+testing::AssertionResult ClickButtonOnceHot(HWND button);
 // A left click into the field and a wait (2 s at most) until it has the
 // keyboard focus, so that the keys typed next go there; the failure names
 // the window that has the focus instead. Use it as ASSERT_TRUE(FocusByClick(field)).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -111,6 +112,128 @@ INSTANTIATE_TEST_SUITE_P(
                     FontHeightCase{"positive_cell_height_stays", 200, 200},
                     FontHeightCase{"smallest_int32", Min32, -96}),
     [](const testing::TestParamInfo<FontHeightCase>& row) { return std::string(row.param.name); });
+
+// ---- What a font choice stores ----------------------------------------------------
+
+// The setting at a height, every other field at its default (weight 0,
+// DEFAULT_CHARSET, pitch 0, "ＭＳ ゴシック").
+LogFontRecord Stored(std::int32_t height) {
+  LogFontRecord font = DefaultLogFont();
+  font.lfHeight = height;
+  return font;
+}
+// What Wine's chooser opens with for that face, whatever it was handed: the
+// weight, script and pitch of its list, a height in its screen's pixels.
+LogFontRecord Chooser(std::int32_t height) {
+  LogFontRecord font = Stored(height);
+  font.lfWeight = 400;
+  font.lfCharSet = 128;  // SHIFTJIS_CHARSET
+  font.lfPitchAndFamily = 0x31;
+  return font;
+}
+template <class Change>
+LogFontRecord With(LogFontRecord font, Change change) {
+  change(font);
+  return font;
+}
+void SetFace(LogFontRecord& font, const std::u16string& face) {
+  std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
+  std::copy(face.begin(), face.end(), font.lfFaceName);
+}
+
+struct FontChoiceCase {
+  const char* name;
+  LogFontRecord stored;
+  LogFontRecord opened;
+  LogFontRecord answered;
+  std::int32_t pointSizeTenths;
+  LogFontRecord kept;
+};
+void PrintTo(const FontChoiceCase& row, std::ostream* out) { *out << row.name; }
+
+class FontChoices : public testing::TestWithParam<FontChoiceCase> {};
+
+// All 92 bytes: a record kept is kept whole, and a record taken over is the
+// answer but for its height and width.
+TEST_P(FontChoices, StoreTheRecordKeptOrTheAnswerWithTheHeightOfThePointsChosen) {
+  const FontChoiceCase& c = GetParam();
+  const LogFontRecord kept = FontToStore(c.stored, c.opened, c.answered, c.pointSizeTenths);
+  EXPECT_EQ(kept.lfHeight, c.kept.lfHeight);
+  EXPECT_EQ(kept.lfWeight, c.kept.lfWeight);
+  EXPECT_EQ(kept.lfCharSet, c.kept.lfCharSet);
+  EXPECT_EQ(std::memcmp(&kept, &c.kept, sizeof kept), 0) << "the record differs from the one expected";
+}
+
+const LogFontRecord Unterminated = With(Stored(-20), [](LogFontRecord& f) {
+  std::fill(std::begin(f.lfFaceName), std::end(f.lfFaceName), u'ゴ');
+});
+const LogFontRecord Mincho = With(Chooser(-27), [](LogFontRecord& f) { SetFace(f, u"ＭＳ 明朝"); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, FontChoices,
+    testing::Values(
+        // Confirmed as the chooser opened: the setting stays, though the
+        // chooser's reading of it differs in weight, script, pitch and, at
+        // 120 DPI and up, in height (its whole points at its DPI).
+        FontChoiceCase{"unchanged_at_96", Stored(-13), Chooser(-13), Chooser(-13), 100, Stored(-13)},
+        FontChoiceCase{"unchanged_at_120", Stored(-13), Chooser(-17), Chooser(-17), 100, Stored(-13)},
+        FontChoiceCase{"unchanged_at_192", Stored(-13), Chooser(-27), Chooser(-27), 100, Stored(-13)},
+        FontChoiceCase{"unchanged_from_15_points_at_192", Stored(-20), Chooser(-40), Chooser(-40), 150,
+                       Stored(-20)},
+        FontChoiceCase{"unchanged_ten_and_a_half_points_at_144", Stored(-14), Chooser(-22), Chooser(-22), 110,
+                       Stored(-14)},
+        FontChoiceCase{"unchanged_cell_height_stays", Stored(130), Chooser(-130), Chooser(-130), 1000,
+                       Stored(130)},
+        FontChoiceCase{"unchanged_face_without_terminator_stays", Unterminated, Chooser(-20), Chooser(-20),
+                       150, Unterminated},
+        FontChoiceCase{"units_after_the_terminator_are_no_change", Stored(-13), Chooser(-13),
+                       With(Chooser(-13), [](LogFontRecord& f) { f.lfFaceName[30] = u'x'; }), 100,
+                       Stored(-13)},
+        // A size chosen: its points at 96 DPI, whatever the chooser's DPI.
+        FontChoiceCase{"twelve_points_at_96", Stored(-13), Chooser(-13), Chooser(-16), 120, Chooser(-16)},
+        FontChoiceCase{"twelve_points_at_120", Stored(-13), Chooser(-17), Chooser(-20), 120, Chooser(-16)},
+        FontChoiceCase{"twelve_points_at_144", Stored(-13), Chooser(-20), Chooser(-24), 120, Chooser(-16)},
+        FontChoiceCase{"twelve_points_at_192", Stored(-13), Chooser(-27), Chooser(-32), 120, Chooser(-16)},
+        FontChoiceCase{"ten_and_a_half_points_typed", Stored(-13), Chooser(-13), Chooser(-14), 105,
+                       Chooser(-14)},
+        FontChoiceCase{"seventy_two_points_at_192", Stored(-13), Chooser(-27), Chooser(-192), 720,
+                       Chooser(-96)},
+        FontChoiceCase{"a_hundred_points_held_at_96_pixels", Stored(-13), Chooser(-13), Chooser(-133), 1000,
+                       Chooser(-96)},
+        // Face, style or script changed at the same size: the size's height
+        // from its points, the rest as answered.
+        FontChoiceCase{"face_changed_at_192", Stored(-13), Chooser(-27), Mincho, 100,
+                       With(Mincho, [](LogFontRecord& f) { f.lfHeight = -13; })},
+        FontChoiceCase{"bold_at_144", Stored(-20), Chooser(-30),
+                       With(Chooser(-30), [](LogFontRecord& f) { f.lfWeight = 700; }), 150,
+                       With(Chooser(-20), [](LogFontRecord& f) { f.lfWeight = 700; })},
+        FontChoiceCase{"italic_at_120", Stored(-13), Chooser(-17),
+                       With(Chooser(-17), [](LogFontRecord& f) { f.lfItalic = 1; }), 100,
+                       With(Chooser(-13), [](LogFontRecord& f) { f.lfItalic = 1; })},
+        FontChoiceCase{"script_changed_at_96", Stored(-13), Chooser(-13),
+                       With(Chooser(-13), [](LogFontRecord& f) { f.lfCharSet = 0; }), 100,
+                       With(Chooser(-13), [](LogFontRecord& f) { f.lfCharSet = 0; })},
+        // The answer's width is in the chooser's pixels: not kept.
+        FontChoiceCase{"width_answered_is_not_kept", Stored(-13), Chooser(-27),
+                       With(Mincho, [](LogFontRecord& f) { f.lfWidth = 14; }), 100,
+                       With(Mincho, [](LogFontRecord& f) { f.lfHeight = -13; })},
+        // A chooser that tells no size leaves the stored height.
+        FontChoiceCase{"no_size_told_keeps_the_stored_height", Stored(-20), Chooser(-27), Mincho, 0,
+                       With(Mincho, [](LogFontRecord& f) { f.lfHeight = -20; })},
+        // A stored height past the limit, confirmed unchanged, is held too.
+        FontChoiceCase{"unchanged_past_the_limit_is_held", Stored(-133), Chooser(-133), Chooser(-133), 1000,
+                       Stored(-96)}),
+    [](const testing::TestParamInfo<FontChoiceCase>& row) { return std::string(row.param.name); });
+
+TEST(StandardHeightOfPoints, IsTheHeightOfTheSizeAt96Dpi) {
+  EXPECT_EQ(StandardHeightOfPoints(100), -13);  // 13.33
+  EXPECT_EQ(StandardHeightOfPoints(120), -16);
+  EXPECT_EQ(StandardHeightOfPoints(105), -14);  // 14.0
+  EXPECT_EQ(StandardHeightOfPoints(80), -11);   // 10.67
+  EXPECT_EQ(StandardHeightOfPoints(720), -96);
+  EXPECT_EQ(StandardHeightOfPoints(0), 0);
+  EXPECT_EQ(StandardHeightOfPoints(std::numeric_limits<std::int32_t>::max()), -286331153);  // no overflow
+}
 
 // ---- The format OK takes over ---------------------------------------------------
 

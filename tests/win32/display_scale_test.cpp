@@ -114,16 +114,19 @@ TEST_F(DisplayScale, AboutFontsAreMadeAtTheDialogsDpiAlsoAtADpiChange) {
             static_cast<DWORD>(OBJ_FONT));
 }
 
-// What the stand-in chooser was handed and how it answers.
+// What the stand-in chooser was handed and how it answers: a size in tenths
+// of a point, and its height in the screen's pixels, as a chooser answers.
 struct ChooserCall {
   std::atomic<int> calls{0};
   LONG startedFrom = 0;
+  INT pointSize = 0;
   LONG answer = 0;
 };
 ChooserCall chooser;
 
 BOOL WINAPI StandInChooseFont(LPCHOOSEFONTW call) {
   chooser.startedFrom = call->lpLogFont->lfHeight;
+  call->iPointSize = chooser.pointSize;
   call->lpLogFont->lfHeight = chooser.answer;
   ++chooser.calls;
   return TRUE;
@@ -133,25 +136,25 @@ BOOL WINAPI NoSound(LPCWSTR, HMODULE, DWORD) { return TRUE; }
 
 struct ChooserCase {
   const char* name;
-  LONG answered;  // in the screen's pixels at the prefix's DPI, as a multiple of the 96-DPI value
+  INT pointSize;  // tenths of a point; answered as -MulDiv(pointSize, DPI, 720) in the screen's pixels
   LONG stored;
 };
 
 // The chooser takes the stored font in the screen's pixels and answers in
-// them; what is stored is in 96-DPI units, with the 96-unit height limit.
+// them; what is stored is the height of the points chosen in 96-DPI units,
+// with the 96-unit height limit.
 TEST_F(DisplayScale, TheFontChooserWorksInScreenPixelsAndTheSettingKeeps96DpiUnits) {
   const SettingsDialogCalls saved = settingsDialogCalls;
   settingsDialogCalls = {StandInChooseFont, NoSound};
   const int dpi = TestDpi();
   const ChooserCase cases[] = {
-      {"15 points", -20, -20},
-      {"the tallest height", -96, -96},
-      {"above the tallest", -133, -96},
-      {"a cell height", 130, 130},
+      {"15 points", 150, -20},          {"12 points", 120, -16},          {"10.5 points", 105, -14},
+      {"the tallest height", 720, -96}, {"above the tallest", 1000, -96},
   };
   for (const ChooserCase& c : cases) {
     sharedSettings.Update([](Settings& s) { s.LOGFONT.lfHeight = -13; });
-    chooser.answer = MulDiv(c.answered, dpi, 96);
+    chooser.pointSize = c.pointSize;
+    chooser.answer = -MulDiv(c.pointSize, dpi, 720);
     ModalDialogRun run(SettingsDialog, SettingsDialogProc);
     ASSERT_NE(run.dialog(), nullptr);
     const int before = chooser.calls.load();

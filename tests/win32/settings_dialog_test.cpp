@@ -1,10 +1,11 @@
 // The settings dialog's font and play buttons in this process, with the
 // real template and procedure and two of its platform calls answered here:
 // the font chooser answers as Windows' chooser answers a choice that Wine's
-// cannot make (a typed 100 points), and the sound player tells what it was
-// given. Also what OK takes over of a format that a program set past the
-// field's limit. The rest of the dialog is driven end to end on the real
-// program.
+// cannot make (a typed 100 points) or as it was handed the font, and the
+// sound player tells what it was given. Also what OK takes over of a format
+// that a program set past the field's limit. The rest of the dialog is driven
+// end to end on the real program, and Wine's own font chooser at every
+// display scale (tests/scaled/font_choice_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,12 @@ struct FontChooserCall {
   CHOOSEFONTW seen{};
   LOGFONTW startedFrom{};
   BOOL confirm = TRUE;
+  // The answer: the font as handed over, or one of this height and face; and
+  // the size in tenths of a point, which a chooser always tells.
+  bool answerAsHanded = false;
   LONG answerHeight = 0;
   const wchar_t* answerFace = L"";
+  INT answerPointSize = 0;
 };
 FontChooserCall fontChooser;
 
@@ -44,8 +49,11 @@ BOOL WINAPI StandInChooseFont(LPCHOOSEFONTW chooser) {
   fontChooser.seen = *chooser;
   fontChooser.startedFrom = *chooser->lpLogFont;
   if (fontChooser.confirm) {
-    chooser->lpLogFont->lfHeight = fontChooser.answerHeight;
-    wcscpy(chooser->lpLogFont->lfFaceName, fontChooser.answerFace);
+    chooser->iPointSize = fontChooser.answerPointSize;
+    if (!fontChooser.answerAsHanded) {
+      chooser->lpLogFont->lfHeight = fontChooser.answerHeight;
+      wcscpy(chooser->lpLogFont->lfFaceName, fontChooser.answerFace);
+    }
   }
   ++fontChooser.calls;
   return fontChooser.confirm;
@@ -73,6 +81,7 @@ class SettingsDialogCallsTest : public testing::Test {
     saved_ = settingsDialogCalls;
     settingsDialogCalls = {StandInChooseFont, StandInPlaySound};
     fontChooser.calls = 0;
+    fontChooser.answerAsHanded = false;
     playSound.calls = 0;
     renderSignals.fontChanged.store(false);
     renderSignals.settingsApplied.store(false);
@@ -96,15 +105,19 @@ class SettingsDialogCallsTest : public testing::Test {
 struct FontAnswerCase {
   const char* name;
   LONG answered;
+  INT pointSize;  // tenths of a point
   LONG stored;
 };
 void PrintTo(const FontAnswerCase& row, std::ostream* out) { *out << row.name; }
 
 class FontAnswer : public SettingsDialogCallsTest, public testing::WithParamInterface<FontAnswerCase> {};
 
-TEST_P(FontAnswer, IsStoredWithItsHeightLimitedThenAnnouncedToTheRenderThread) {
+// The height stored is that of the points answered, at 96 DPI, held at 96
+// pixels.
+TEST_P(FontAnswer, IsStoredWithTheHeightOfItsPointsLimitedThenAnnouncedToTheRenderThread) {
   fontChooser.confirm = TRUE;
   fontChooser.answerHeight = GetParam().answered;
+  fontChooser.answerPointSize = GetParam().pointSize;
   fontChooser.answerFace = L"ＭＳ 明朝";
   ModalDialogRun run(132, SettingsDialogProc);
   ASSERT_NE(run.dialog(), nullptr);
@@ -133,11 +146,41 @@ TEST_P(FontAnswer, IsStoredWithItsHeightLimitedThenAnnouncedToTheRenderThread) {
   EXPECT_STREQ(shown, L"ＭＳ 明朝");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heights, FontAnswer,
-    testing::Values(FontAnswerCase{"Points100At96Dpi", -133, -96}, FontAnswerCase{"Points72", -96, -96},
-                    FontAnswerCase{"Points15", -20, -20}, FontAnswerCase{"CellHeightStays", 130, 130}),
-    [](const testing::TestParamInfo<FontAnswerCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Heights, FontAnswer,
+                         testing::Values(FontAnswerCase{"Points100At96Dpi", -133, 1000, -96},
+                                         FontAnswerCase{"Points72", -96, 720, -96},
+                                         FontAnswerCase{"Points15", -20, 150, -20},
+                                         FontAnswerCase{"Points12", -16, 120, -16},
+                                         // As a chooser at 192 DPI answers 15 points: its pixels
+                                         // are not what is stored.
+                                         FontAnswerCase{"Points15InPixelsOf192Dpi", -40, 150, -20}),
+                         [](const testing::TestParamInfo<FontAnswerCase>& row) {
+                           return std::string(row.param.name);
+                         });
+
+// A chooser that answers the font as it was handed over (this one calls no
+// hook, so that is the font it opened with): the record stays whole, the
+// fields the chooser has no say in included.
+TEST_F(SettingsDialogCallsTest, AFontConfirmedAsHandedOverKeepsTheRecordWhole) {
+  Settings settings = sharedSettings.Copy();
+  settings.LOGFONT.lfHeight = -20;
+  settings.LOGFONT.lfWeight = 0;
+  settings.LOGFONT.lfUnderline = 1;
+  settings.LOGFONT.lfQuality = 5;  // CLEARTYPE_QUALITY
+  sharedSettings.Replace(settings);
+  fontChooser.confirm = TRUE;
+  fontChooser.answerAsHanded = true;
+  fontChooser.answerPointSize = 150;
+  ModalDialogRun run(132, SettingsDialogProc);
+  ASSERT_NE(run.dialog(), nullptr);
+  ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
+  EXPECT_EQ(fontChooser.startedFrom.lfHeight, -20) << "handed over at this test's 96 DPI";
+  EXPECT_TRUE(WaitUntil([] { return renderSignals.settingsApplied.load(); }, 2000));
+  const LogFontRecord stored = sharedSettings.Copy().LOGFONT;
+  EXPECT_EQ(std::memcmp(&stored, &settings.LOGFONT, sizeof stored), 0)
+      << "height " << stored.lfHeight << ", underline " << int{stored.lfUnderline} << ", quality "
+      << int{stored.lfQuality};
+}
 
 TEST_F(SettingsDialogCallsTest, ACancelledFontChoiceChangesNothingAndAnnouncesNothing) {
   fontChooser.confirm = FALSE;
