@@ -35,6 +35,17 @@ Function* Bind(const wchar_t* dll, const char* name) {
 
 }  // namespace
 
+BOOL WINAPI LateInitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
+  static const auto bound =
+      Bind<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>(L"comctl32.dll", "InitCommonControlsEx");
+  return bound != nullptr ? bound(controls) : FALSE;
+}
+
+BOOL WINAPI LateShell_NotifyIconW(DWORD action, PNOTIFYICONDATAW icon) {
+  static const auto bound = Bind<BOOL WINAPI(DWORD, PNOTIFYICONDATAW)>(L"shell32.dll", "Shell_NotifyIconW");
+  return bound != nullptr ? bound(action, icon) : FALSE;
+}
+
 BOOL WINAPI LateChooseColorW(LPCHOOSECOLORW chooser) {
   static const auto bound = Bind<BOOL WINAPI(LPCHOOSECOLORW)>(L"comdlg32.dll", "ChooseColorW");
   return bound != nullptr ? bound(chooser) : FALSE;

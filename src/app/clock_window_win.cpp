@@ -14,6 +14,7 @@
 #include "display/renderer_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
+#include "late_bound_win.h"
 #include "ntp/ntp_dialog_win.h"
 #include "ntp/ntp_exchange_win.h"
 #include "ntp/ntp_privilege_win.h"
@@ -67,10 +68,10 @@ void AddTrayIcon(HWND window) {
   trayIcon.hIcon = LoadAppIcon();
   static_assert(sizeof AppTitle <= sizeof trayIcon.szTip);
   std::memcpy(trayIcon.szTip, AppTitle, sizeof AppTitle);
-  Shell_NotifyIconW(NIM_ADD, &trayIcon);
+  LateShell_NotifyIconW(NIM_ADD, &trayIcon);
 }
 
-void RemoveTrayIcon() { Shell_NotifyIconW(NIM_DELETE, &trayIcon); }
+void RemoveTrayIcon() { LateShell_NotifyIconW(NIM_DELETE, &trayIcon); }
 
 // Broadcast by the shell when the taskbar is (re)created, as after Explorer
 // restarts: its icons are gone then. A minimised clock has no taskbar button
@@ -80,7 +81,7 @@ UINT TaskbarCreatedMessage() {
   return message;
 }
 
-void AddTrayIconAgain() { Shell_NotifyIconW(NIM_ADD, &trayIcon); }
+void AddTrayIconAgain() { LateShell_NotifyIconW(NIM_ADD, &trayIcon); }
 
 // ---- Popup menu -------------------------------------------------------------
 

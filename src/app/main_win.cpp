@@ -11,6 +11,7 @@
 #include "display/render_thread_win.h"
 #include "display/window_dpi_win.h"
 #include "guarded_procedures_win.h"
+#include "late_bound_win.h"
 #include "res/app_title.h"
 #include "res/resource.h"
 #include "settings/settings_ini_win.h"
@@ -113,11 +114,19 @@ int RunMessageLoop(HACCEL accelerators) {
 // decide where and how the clock appears. What a failed step has already made
 // stays; the process ends with the return.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // First of all: every DLL loaded by name from here on, by this program or
+  // by a system DLL on its behalf (uxtheme.dll, version.dll and the like),
+  // comes from the system folder, never from the folder the exe was started
+  // from, where whoever could put a file beside it (a downloads folder)
+  // could plant one. What the exe imports was loaded before this line; it
+  // imports only known DLLs, and reaches every other DLL through
+  // late_bound_win.h.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   appInstance = instance;
   // The manifest asks for Common Controls 6; registering its standard
   // classes makes the dialogs' buttons, edits and lists the themed ones.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
+  LateInitCommonControlsEx(&controls);
   if (FindWindowW(OwnerWindowClassName, nullptr) != nullptr)
     return FailStartup(AlreadyRunningText, ExitAlreadyRunning);
 

@@ -30,3 +30,5 @@ class ScratchFolder {
 std::string ReadWholeFile(const std::wstring& path);
 bool WriteWholeFile(const std::wstring& path, const std::string& bytes);
 bool FileExists(const std::wstring& path);
+// A short, silent, valid WAV file: 8 kHz, 8 bits, mono, 800 samples.
+std::string SilentWav();

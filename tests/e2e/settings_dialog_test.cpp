@@ -886,21 +886,6 @@ void AgeAccessTime(const std::wstring& path) {
   CloseHandle(file);
 }
 
-// A short, silent, valid WAV file: 8 kHz, 8 bits, mono, 800 samples.
-std::string SilentWav() {
-  std::string data(800, '\x80');
-  const auto le32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  const auto le16 = [](std::uint16_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-  };
-  return "RIFF" + le32(36 + static_cast<std::uint32_t>(data.size())) + "WAVEfmt " + le32(16) + le16(1) +
-         le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8) + "data" +
-         le32(static_cast<std::uint32_t>(data.size())) + data;
-}
-
 // Which file the play button plays shows in the files' access times: the
 // sound player reads the file it is given (Wine's reads it even with no sound
 // device, as here). The file system must record reads in the access time
