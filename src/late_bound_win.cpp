@@ -1,26 +1,13 @@
 #include "late_bound_win.h"
 
-#include <cwchar>
-
 namespace {
 
 // STATUS_NOT_FOUND, which winternl.h would bring with much else.
 constexpr NTSTATUS StatusNotFound = static_cast<NTSTATUS>(0xC0000225L);
 
 // From the system folder only, so no DLL of that name beside the exe or in
-// the current folder is loaded. Windows 7 without its 2011 loader update
-// refuses LOAD_LIBRARY_SEARCH_SYSTEM32; there the DLL's full path in the
-// system folder is loaded instead.
-HMODULE LoadSystemDll(const wchar_t* dll) {
-  if (const HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
-  if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
-  wchar_t path[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-  if (length == 0 || length + 1 + wcslen(dll) >= MAX_PATH) return nullptr;
-  path[length] = L'\\';
-  wcscpy(path + length + 1, dll);
-  return LoadLibraryW(path);
-}
+// the current folder is loaded.
+HMODULE LoadSystemDll(const wchar_t* dll) { return LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
 
 // The function of that name in that system DLL, looked up once (the first
 // caller loads the DLL; the answer is kept, so later calls cost nothing); null
