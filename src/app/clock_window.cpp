@@ -33,5 +33,3 @@ CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialog
 }
 
 bool TakesInput(ClockPhase phase) { return phase == ClockPhase::Running; }
-
-bool MaySaveSettings(ClockPhase phase) { return phase != ClockPhase::Starting; }

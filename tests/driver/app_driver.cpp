@@ -121,6 +121,14 @@ HWND WineTrayIcon() {
   return GetWindow(tray, GW_CHILD);
 }
 
+bool ShellHoldsTrayIcon(HWND window, UINT id) {
+  NOTIFYICONDATAW record{};
+  record.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  record.hWnd = window;
+  record.uID = id;
+  return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
+}
+
 // ---- ClockProcess -----------------------------------------------------------
 
 // The orderly way first: a killed clock leaves its tray icon behind for the

@@ -51,6 +51,13 @@ bool IsTopmost(HWND window);
 // sends the message the shell would send instead).
 HWND WineTrayIcon();
 
+// Whether the shell holds the tray icon that window added with that id,
+// asked with a change of nothing (NIM_MODIFY without flags), which the shell
+// refuses for an icon it does not hold. Under Wine an icon also goes when
+// its window is destroyed; on Windows it stays on after its program has
+// ended, until the mouse passes over it.
+bool ShellHoldsTrayIcon(HWND window, UINT id);
+
 // One process of quenmo.exe.
 class ClockProcess {
  public:

@@ -1,10 +1,12 @@
 // What a program in the notification area owes the Windows session: its
-// settings written when the session ends (it gets no WM_CLOSE then), and its
-// icon back when the shell's taskbar is made anew.
+// settings written and its icon removed when the session ends (it gets no
+// WM_CLOSE then), nothing done when the end is cancelled, and its icon back
+// when the shell's taskbar is made anew.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 
 #include "app_driver.h"
@@ -39,18 +41,27 @@ void PrintTo(const SessionEndCase& row, std::ostream* out) { *out << row.name; }
 
 class SessionEnd : public FreshInstall, public testing::WithParamInterface<SessionEndCase> {};
 
-TEST_P(SessionEnd, SavesWhereTheClockStandsOnlyWhenTheSessionReallyEnds) {
+// The clock ends at the session's end the orderly way, as a close request
+// would end it, and is done when WM_ENDSESSION returns: the system may end
+// the process at any moment after that. A cancelled end changes nothing.
+TEST_P(SessionEnd, SavesWhereTheClockStandsAndEndsOnlyWhenTheSessionReallyEnds) {
   ASSERT_TRUE(StartShownClock());
   ASSERT_FALSE(FileExists(install_.IniPath())) << "a first run: nothing saved yet";
   // Moved since the start, as a drag would: only a save can record it.
   SetWindowPos(clock_, nullptr, 141, 252, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(WaitForWindowAt(clock_, 141, 252));
   const RECT moved = WindowRect(clock_);
+  ASSERT_TRUE(ShellHoldsTrayIcon(clock_, TrayIconId));
 
   ASSERT_TRUE(EndSession(clock_, GetParam().sessionEnds));
-  EXPECT_TRUE(app_->Running()) << "the system, not the clock, ends the process";
   EXPECT_EQ(FileExists(install_.IniPath()), GetParam().saved);
-  if (!GetParam().saved) return;
+  if (!GetParam().saved) {
+    EXPECT_TRUE(app_->Running()) << "a cancelled end of the session ended the clock";
+    EXPECT_TRUE(ShellHoldsTrayIcon(clock_, TrayIconId))
+        << "a cancelled end of the session took the tray icon";
+    return;
+  }
+  EXPECT_FALSE(ShellHoldsTrayIcon(clock_, TrayIconId)) << "the tray icon was still there";
   const auto stored = ReadIniRect(install_.IniPath());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->left, moved.left);
@@ -60,6 +71,7 @@ TEST_P(SessionEnd, SavesWhereTheClockStandsOnlyWhenTheSessionReallyEnds) {
   std::int32_t rate = 0;
   EXPECT_TRUE(ReadIniStruct(install_.IniPath(), L"N_FRAMERATE", &rate, 4));
   EXPECT_EQ(rate, 60);
+  EXPECT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SessionEnd,
@@ -78,9 +90,7 @@ TEST_F(SessionEnd, ARefusedSaveShowsNoMessageBox) {
 
   EXPECT_TRUE(EndSession(clock_, TRUE)) << "the clock kept the call waiting";
   EXPECT_EQ(FindMessageBox({AppTitleText, app_->id()}), nullptr);
-  // The process is ended the way the system would end it; the orderly close
-  // (which tells of a refused save) does not come.
-  app_->Kill();
+  EXPECT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
   RemoveDirectoryW(install_.IniPath().c_str());
 }
 

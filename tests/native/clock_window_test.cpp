@@ -79,24 +79,12 @@ TEST(DecideCommand, OpensADialogOnlyWhileTheClockRunsWithNoneOpenAndExitsWhileOn
   }
 }
 
-// The menus and the close request wait for the end of start-up and stop at
-// the close; a save may write the settings from the end of start-up on, also
-// while the clock closes (the close's own save, the session's end meanwhile).
-TEST(ClockPhase, TakesInputOnlyWhileRunningAndSavesOnlyAfterStartUp) {
-  struct Row {
-    ClockPhase phase;
-    bool takesInput;
-    bool maySave;
-  };
-  const Row rows[] = {
-      {ClockPhase::Starting, false, false},
-      {ClockPhase::Running, true, true},
-      {ClockPhase::Closing, false, true},
-  };
-  for (const Row& row : rows) {
-    EXPECT_EQ(TakesInput(row.phase), row.takesInput) << Name(row.phase);
-    EXPECT_EQ(MaySaveSettings(row.phase), row.maySave) << Name(row.phase);
-  }
+// The menus and the requests to end wait for the end of start-up and stop at
+// the first request to end.
+TEST(ClockPhase, TakesInputOnlyWhileRunning) {
+  EXPECT_FALSE(TakesInput(ClockPhase::Starting));
+  EXPECT_TRUE(TakesInput(ClockPhase::Running));
+  EXPECT_FALSE(TakesInput(ClockPhase::Closing));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <memory>
 
+#include "app/clock_render_thread_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
 #include "settings/settings_ini_win.h"
@@ -128,6 +129,7 @@ ClockWindowRun::~ClockWindowRun() {
       const HWND owner = owner_;
       if (IsWindow(clock)) RemoveTrayIconOf(clock);
       const auto item = std::make_shared<PostedWork>([clock, owner] {
+        StopClockRenderThread();  // one a test started, before its window goes
         if (IsWindow(clock)) DestroyWindow(clock);
         if (IsWindow(owner)) DestroyWindow(owner);
       });
@@ -168,6 +170,19 @@ testing::AssertionResult ClockWindowRun::CompleteStartup() {
     LoadSettings(clockWindow);  // as wWinMain: places, orders and shows the window
     FinishClockStartup();
   });
+}
+
+HANDLE ClockWindowRun::StartRenderThread() {
+  bool started = false;
+  if (!RunOnWindowThread([&started] { started = StartClockRenderThread(); }) || !started) {
+    ADD_FAILURE() << "the render thread could not be started";
+    return nullptr;
+  }
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), ClockRenderThread(), GetCurrentProcess(), &copy, SYNCHRONIZE,
+                       FALSE, 0))
+    ADD_FAILURE() << "the render thread's handle could not be duplicated: error " << GetLastError();
+  return copy;
 }
 
 bool ClockWindowRun::Ended(DWORD timeoutMs) const {

@@ -37,7 +37,6 @@ enum class Effect {
   OpensMenu,       // the popup menu shows
   ShowsWindow,     // the hidden window is shown
   SavesAndCloses,  // the settings are saved and the window destroyed
-  Saves,           // the settings are saved; the window stays
 };
 
 struct InputCase {
@@ -139,11 +138,6 @@ TEST_P(ClockStartup, InputBeforeTheEndOfStartUpDoesNothingAndWorksAfterIt) {
       ASSERT_TRUE(run.Ended(5000)) << "the clock window's message loop did not end";
       ExpectSavedFromTheUsersFile();
       break;
-    case Effect::Saves:
-      ASSERT_TRUE(run.WaitForPostedMessages());
-      ExpectSavedFromTheUsersFile();
-      EXPECT_TRUE(IsWindow(clock));
-      break;
   }
 }
 
@@ -159,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"TrayLeftClick", WM_TRAY_CALLBACK, TrayIconId, WM_LBUTTONUP, Effect::ShowsWindow},
         // wParam would name the window clicked; the clock reads only the position.
         InputCase{"ContextMenu", WM_CONTEXTMENU, 0, MAKELPARAM(200, 200), Effect::OpensMenu},
-        InputCase{"SessionEnd", WM_ENDSESSION, TRUE, 0, Effect::Saves}),
+        InputCase{"SessionEnd", WM_ENDSESSION, TRUE, 0, Effect::SavesAndCloses}),
     [](const testing::TestParamInfo<InputCase>& row) { return std::string(row.param.name); });
 
 }  // namespace
