@@ -84,6 +84,15 @@ UINT TaskbarCreatedMessage() {
 
 void AddTrayIconAgain() { LateShell_NotifyIconW(NIM_ADD, &trayIcon); }
 
+// Run as administrator (to set the time), the clock gets from programs that
+// run without elevation, Explorer among them, only the messages its window
+// lets through: without these two it would neither put its icon back after
+// Explorer restarts nor hear the icon's clicks. Nothing else is let through.
+void LetTheShellsMessagesThrough(HWND window) {
+  ChangeWindowMessageFilterEx(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(window, WM_TRAY_CALLBACK, MSGFLT_ALLOW, nullptr);
+}
+
 // ---- Popup menu -------------------------------------------------------------
 
 // Opens the popup with its top-left corner at x, y. The chosen item arrives
@@ -353,6 +362,7 @@ HWND CreateClockWindow(HWND owner) {
 // failure's message box below runs a message loop of its own.
 int OnClockWindowCreate(HWND window) {
   clockPhase = ClockPhase::Starting;
+  LetTheShellsMessagesThrough(window);
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
   // Without Winsock the clock still runs: the NTP dialog then reports the

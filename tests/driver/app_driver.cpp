@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 
 namespace {
 
@@ -121,6 +122,11 @@ HWND WineTrayIcon() {
   return GetWindow(tray, GW_CHILD);
 }
 
+std::wstring WineStandardErrorLog() {
+  const char* linuxPath = std::getenv("QUENMO_STANDARD_ERROR_LOG");
+  return linuxPath == nullptr ? std::wstring() : WindowsPathOf(linuxPath);
+}
+
 bool ShellHoldsTrayIcon(HWND window, UINT id) {
   NOTIFYICONDATAW record{};
   record.cbSize = NOTIFYICONDATAW_V3_SIZE;
@@ -187,6 +193,23 @@ ClockInstall::ClockInstall(const std::wstring& subfolder)
   copied_ = !source.empty() && CopyFileW(source.c_str(), exePath_.c_str(), FALSE) != 0;
 }
 
+namespace {
+
+// This process's environment with WINEDEBUG replaced, as a block for
+// CreateProcessW (CREATE_UNICODE_ENVIRONMENT).
+std::wstring EnvironmentWithWineDebug(const std::wstring& channels) {
+  std::wstring block;
+  wchar_t* const strings = GetEnvironmentStringsW();
+  for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1)
+    if (_wcsnicmp(entry, L"WINEDEBUG=", 10) != 0) block.append(entry).push_back(L'\0');
+  FreeEnvironmentStringsW(strings);
+  block.append(L"WINEDEBUG=" + channels).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
+}  // namespace
+
 std::unique_ptr<ClockProcess> ClockInstall::Start(const StartOptions& options) const {
   std::wstring commandLine = L"\"" + exePath_ + L"\"";
   if (!options.arguments.empty()) commandLine += L" " + options.arguments;
@@ -196,9 +219,13 @@ std::unique_ptr<ClockProcess> ClockInstall::Start(const StartOptions& options) c
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = *options.showCommand;
   }
+  std::wstring environment =
+      options.wineDebug.empty() ? std::wstring() : EnvironmentWithWineDebug(options.wineDebug);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      exeFolder_.c_str(), &startup, &process))
+  if (!CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                      environment.empty() ? nullptr : environment.data(), exeFolder_.c_str(), &startup,
+                      &process))
     return nullptr;
   CloseHandle(process.hThread);
   return std::make_unique<ClockProcess>(process.hProcess, process.dwProcessId);

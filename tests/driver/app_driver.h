@@ -86,10 +86,20 @@ class ClockProcess {
 
 // How a process is started: its command-line arguments after the program
 // name, and the show command handed over in STARTUPINFO (none: the default).
+// Under Wine also the debug channels it runs with (WINEDEBUG, for example
+// "-all,fixme+msg"; empty: this process's). Wine writes their lines to the
+// standard error of the Linux process, which a process started from here
+// shares with this one (see WineStandardErrorLog).
 struct StartOptions {
-  std::wstring arguments;
-  std::optional<WORD> showCommand;
+  std::wstring arguments = {};
+  std::optional<WORD> showCommand = {};
+  std::wstring wineDebug = {};
 };
+
+// The file that this test's standard error goes to, where tools/wine-exec-no-crash
+// keeps it (QUENMO_STANDARD_ERROR_LOG), with the lines of every process started
+// from here; empty when the test runs otherwise.
+std::wstring WineStandardErrorLog();
 
 // A fresh folder holding a copy of the exe named by QUENMO_EXE (a Linux path)
 // as quenmo.exe; its INI is quenmo.ini beside it. With a subfolder (a

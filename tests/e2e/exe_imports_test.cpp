@@ -188,6 +188,7 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
     {"user32.dll",
      {
          {"BeginPaint"},
+         {"ChangeWindowMessageFilterEx", Windows::Seven},
          {"CheckDlgButton"},
          {"ClientToScreen"},
          {"CreateWindowExW"},

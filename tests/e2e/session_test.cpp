@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app_driver.h"
 #include "fresh_install.h"
 #include "message_boxes.h"
 #include "settings_file.h"
+#include "test_files.h"
 
 namespace {
 
@@ -125,6 +131,76 @@ TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   const POINT icon = CentreOf(WineTrayIcon());
   LeftClickAt(icon.x, icon.y);
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "the clock was not shown";
+}
+
+// ---- An elevated clock ----------------------------------------------------------
+
+struct FilterCall {
+  std::uintptr_t window;
+  unsigned message;
+  long action;
+  bool operator==(const FilterCall&) const = default;
+  bool operator<(const FilterCall& other) const {
+    return std::tie(window, message, action) < std::tie(other.window, other.message, other.action);
+  }
+};
+void PrintTo(const FilterCall& call, std::ostream* out) {
+  *out << "window " << std::hex << call.window << ", message " << call.message << std::dec << ", action "
+       << call.action;
+}
+
+// The calls of ChangeWindowMessageFilterEx in Wine's trace (its fixme+msg
+// lines: "fixme:msg:ChangeWindowMessageFilterEx <window> <message> <action>
+// <record>"), in the order made; and whether any line names the process-wide
+// ChangeWindowMessageFilter.
+std::vector<FilterCall> MessageFilterCalls(const std::string& trace, bool& processWide) {
+  std::vector<FilterCall> calls;
+  processWide = false;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find("ChangeWindowMessageFilter");
+    if (at == std::string::npos) continue;
+    const std::string ex = "ChangeWindowMessageFilterEx ";
+    if (line.compare(at, ex.size(), ex) != 0) {
+      processWide = true;
+      continue;
+    }
+    std::istringstream fields(line.substr(at + ex.size()));
+    FilterCall call{};
+    fields >> std::hex >> call.window >> call.message >> std::dec >> call.action;
+    if (fields) calls.push_back(call);
+  }
+  return calls;
+}
+
+// Run as administrator, the clock hears from programs without elevation
+// (Explorer among them) only what its window lets through
+// (ChangeWindowMessageFilterEx): the taskbar's re-creation and the tray
+// icon's callback, for the clock window, and nothing more. Wine keeps no
+// such filter: its ChangeWindowMessageFilterEx changes nothing, answers TRUE
+// and says that it was called, with its arguments, on the debug channel
+// fixme+msg, which the clock is started with here; the lines reach this
+// test's standard error, which tools/wine-exec-no-crash keeps in a file.
+// That an elevated clock then gets exactly those two messages from a
+// non-elevated Explorer only Windows can show.
+TEST_F(TaskbarCreated, AnElevatedClockLetsThroughTheShellsTwoMessagesAndNoOthers) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "it reads Wine's trace of the calls, which Windows does not write";
+  const std::wstring log = WineStandardErrorLog();
+  ASSERT_FALSE(log.empty()) << "QUENMO_STANDARD_ERROR_LOG names no file: run the test through "
+                               "tools/wine-exec-no-crash, as CTest does";
+  ASSERT_TRUE(StartClock({.wineDebug = L"-all,fixme+msg"}));
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  ASSERT_NE(taskbarCreated, 0u);
+
+  bool processWide = false;
+  std::vector<FilterCall> calls = MessageFilterCalls(ReadWholeFile(log), processWide);
+  std::sort(calls.begin(), calls.end());
+  const auto window = reinterpret_cast<std::uintptr_t>(clock_);
+  std::vector<FilterCall> expected{{window, taskbarCreated, MSGFLT_ALLOW},
+                                   {window, WM_USER + 10, MSGFLT_ALLOW}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(calls, expected);
+  EXPECT_FALSE(processWide) << "the process-wide filter was changed";
 }
 
 }  // namespace
