@@ -107,6 +107,8 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
 endforeach()
 
 # End-to-end tests drive the real quenmo.exe.
+set(QUENMO_E2E_ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>" "QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>"
+    "QUENMO_PLANTED_DLL=$<TARGET_FILE:quenmo_planted_dll>")
 file(GLOB QUENMO_E2E_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
 foreach(src IN LISTS QUENMO_E2E_TESTS)
   get_filename_component(name ${src} NAME_WE)
@@ -119,7 +121,7 @@ foreach(src IN LISTS QUENMO_E2E_TESTS)
   add_test(NAME e2e.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:e2e_${name}>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e RESOURCE_LOCK desktop TIMEOUT 600
     SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}"
-    ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>;QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>;QUENMO_PLANTED_DLL=$<TARGET_FILE:quenmo_planted_dll>")
+    ENVIRONMENT "${QUENMO_E2E_ENVIRONMENT}")
 endforeach()
 
 # ---- Display scales ------------------------------------------------------------

@@ -7,7 +7,9 @@ constexpr NTSTATUS StatusNotFound = static_cast<NTSTATUS>(0xC0000225L);
 
 // From the system folder only, so no DLL of that name beside the exe or in
 // the current folder is loaded.
-HMODULE LoadSystemDll(const wchar_t* dll) { return LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
+HMODULE LoadSystemDll(const wchar_t* dll) {
+  return LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
 
 // The function of that name in that system DLL, looked up once (the first
 // caller loads the DLL; the answer is kept, so later calls cost nothing); null

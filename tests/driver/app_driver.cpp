@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cwchar>
+#include <string>
 
 namespace {
 
@@ -150,11 +151,6 @@ ClockProcess::~ClockProcess() {
   CloseHandle(process_);
 }
 
-void ClockProcess::Kill() const {
-  TerminateProcess(process_, 99);
-  WaitForSingleObject(process_, 5000);
-}
-
 bool ClockProcess::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
 
 std::optional<DWORD> ClockProcess::WaitForExit(DWORD timeoutMs) {
@@ -280,38 +276,72 @@ bool CursorIsAt(int x, int y) {
   return cursor.x == x && cursor.y == y;
 }
 
+// The point the cursor can reach nearest to x, y: the primary screen's.
+POINT OnScreen(int x, int y) {
+  return {std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
+          std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+}
+
+std::string DescribeCursor() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return std::to_string(cursor.x) + ", " + std::to_string(cursor.y);
+}
+
 }  // namespace
 
 // Wine on Xvfb now and then takes an injected move back: a late pointer event
 // from the X server puts the cursor where the previous move had left it. The
 // move is sent again until the cursor stays where it was put, as a hand
-// would move on until it is there.
-void MoveMouseTo(int x, int y) {
-  const POINT wanted{std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
-                     std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
-  for (int attempt = 0; attempt < 5; ++attempt) {
+// would move on until it is there, for MoveTimeoutMs at most.
+constexpr DWORD MoveTimeoutMs = 3000;
+
+testing::AssertionResult MoveMouseTo(int x, int y) {
+  const POINT wanted = OnScreen(x, y);
+  const ULONGLONG deadline = GetTickCount64() + MoveTimeoutMs;
+  int moves = 0;
+  do {
+    ++moves;
     SendMoveTo(wanted.x, wanted.y);
     if (!WaitUntil([&] { return CursorIsAt(wanted.x, wanted.y); }, 200)) continue;
     Sleep(40);
-    if (CursorIsAt(wanted.x, wanted.y)) return;
-  }
+    if (CursorIsAt(wanted.x, wanted.y)) return testing::AssertionSuccess();
+  } while (GetTickCount64() < deadline);
+  return testing::AssertionFailure() << "the cursor did not stay at " << wanted.x << ", " << wanted.y
+                                     << " after " << moves << " moves in " << MoveTimeoutMs / 1000
+                                     << " s: it is at " << DescribeCursor();
 }
 
 void LeftButtonDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
 void LeftButtonUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
 
-void LeftClickAt(int x, int y) {
+namespace {
+
+// Moves the cursor to x, y and presses and releases a button there. The
+// click lands where the cursor is when the button goes down; a cursor taken
+// away meanwhile may have taken the click elsewhere, and the failure says so.
+testing::AssertionResult ClickAt(int x, int y, DWORD down, DWORD up, const char* button) {
   SetCursorPos(x, y);
-  MoveMouseTo(x, y);
-  LeftButtonDown();
-  LeftButtonUp();
+  if (testing::AssertionResult moved = MoveMouseTo(x, y); !moved)
+    return testing::AssertionFailure()
+           << "no " << button << " click at " << x << ", " << y << ": " << moved.message();
+  SendMouse(down);
+  SendMouse(up);
+  const POINT spot = OnScreen(x, y);
+  if (!CursorIsAt(spot.x, spot.y))
+    return testing::AssertionFailure() << "the " << button << " click at " << x << ", " << y
+                                       << " may have landed elsewhere: the cursor is at " << DescribeCursor();
+  return testing::AssertionSuccess();
 }
 
-void RightClickAt(int x, int y) {
-  SetCursorPos(x, y);
-  MoveMouseTo(x, y);
-  SendMouse(MOUSEEVENTF_RIGHTDOWN);
-  SendMouse(MOUSEEVENTF_RIGHTUP);
+}  // namespace
+
+testing::AssertionResult LeftClickAt(int x, int y) {
+  return ClickAt(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, "left");
+}
+
+testing::AssertionResult RightClickAt(int x, int y) {
+  return ClickAt(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, "right");
 }
 
 void PressKeys(const std::vector<WORD>& virtualKeys) {

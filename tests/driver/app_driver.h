@@ -7,6 +7,8 @@
 // when its object goes away (closed the orderly way, killed if that fails),
 // so a failed test leaves no clock behind.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,8 +70,6 @@ class ClockProcess {
 
   DWORD id() const { return id_; }
   bool Running() const;
-  // Ends the process at once, as the system ends it after the session.
-  void Kill() const;
   // The exit code, or nothing when the process still runs after timeoutMs.
   std::optional<DWORD> WaitForExit(DWORD timeoutMs);
 
@@ -150,11 +150,16 @@ void SaveShotIfAsked(const RECT& area, const wchar_t* name);
 // The real mouse and keyboard, through SendInput. The cursor is placed with
 // SetCursorPos; moves while a button is held go through SendInput too, so
 // the window under the cursor sees WM_MOUSEMOVE as from a person's hand.
-void MoveMouseTo(int x, int y);
+// A move is sent again until the cursor stays where it was put; after 3 s
+// the failure says where it is instead. A click is made only once the
+// cursor is there, and fails when the cursor has left the spot afterwards
+// (the click may have landed elsewhere). Use them as
+// ASSERT_TRUE(LeftClickAt(x, y)).
+[[nodiscard]] testing::AssertionResult MoveMouseTo(int x, int y);
 void LeftButtonDown();
 void LeftButtonUp();
-void RightClickAt(int x, int y);
-void LeftClickAt(int x, int y);
+[[nodiscard]] testing::AssertionResult RightClickAt(int x, int y);
+[[nodiscard]] testing::AssertionResult LeftClickAt(int x, int y);
 // Presses and releases the keys in order (modifiers first), then releases
 // them in reverse order.
 void PressKeys(const std::vector<WORD>& virtualKeys);

@@ -131,7 +131,7 @@ class OneDialog : public FreshInstall {
                                               : "no tray window to click; the callback message is posted");
     if (icon != nullptr) {
       const POINT centre = CentreOf(icon);
-      RightClickAt(centre.x, centre.y);
+      ASSERT_TRUE(RightClickAt(centre.x, centre.y));
     } else {
       PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONDOWN);
       PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONUP);
@@ -212,7 +212,7 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
 
   if (settings) {
     EXPECT_EQ(ControlText(GetDlgItem(dialog, FrameRateField)), L"30");
-    ClickControl(GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDOK)));
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "OK did not close the dialog";
     EXPECT_TRUE(WaitUntil(
         [&] { return TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE") == 30; }, 3000))
@@ -255,8 +255,12 @@ TEST_P(ExitWhileADialogIsOpen, EndsWith0AndTheFileKeepsWhatWasConfirmedBefore) {
   const RECT moved = WindowRect(clock_);
   HWND dialog = Open(GetParam());
   ASSERT_NE(dialog, nullptr);
-  if (GetParam() == Dialog::Settings) SetControlText(GetDlgItem(dialog, FrameRateField), L"30");
-  if (GetParam() == Dialog::Ntp) SetControlText(GetDlgItem(dialog, NtpServerField), L"ntp.unconfirmed.test");
+  if (GetParam() == Dialog::Settings) {
+    ASSERT_TRUE(SetControlText(GetDlgItem(dialog, FrameRateField), L"30"));
+  }
+  if (GetParam() == Dialog::Ntp) {
+    ASSERT_TRUE(SetControlText(GetDlgItem(dialog, NtpServerField), L"ntp.unconfirmed.test"));
+  }
 
   PostMessageW(clock_, WM_COMMAND, ExitCommand, 0);
   ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));

@@ -106,7 +106,7 @@ class PlantedDlls : public FreshInstall {
     ASSERT_NE(dialog, nullptr) << "the settings dialog did not open";
     ASSERT_NO_FATAL_FAILURE(OpenAndCancelChooser(dialog, BgColorButton));
     ASSERT_NO_FATAL_FAILURE(OpenAndCancelChooser(dialog, FontButton));
-    SetControlText(GetDlgItem(dialog, SoundFileField), sound);
+    ASSERT_TRUE(SetControlText(GetDlgItem(dialog, SoundFileField), sound));
     Press(dialog, PlayButton);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "the settings dialog did not close";
@@ -120,7 +120,7 @@ class PlantedDlls : public FreshInstall {
     ASSERT_TRUE(net.has_value()) << NoLocalNtpServers;
     HWND dialog = Open(NtpCommand);
     ASSERT_NE(dialog, nullptr) << "the NTP dialog did not open";
-    SetControlText(GetDlgItem(dialog, NtpServerField), LocalNtpAddress(*net, ClosedHost));
+    ASSERT_TRUE(SetControlText(GetDlgItem(dialog, NtpServerField), LocalNtpAddress(*net, ClosedHost)));
     Press(dialog, NtpCheckButton);
     EXPECT_TRUE(WaitUntil([&] { return !ControlText(GetDlgItem(dialog, NtpReport)).empty(); }, 10000))
         << "no report within 10 s of the check";

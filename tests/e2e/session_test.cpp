@@ -129,7 +129,7 @@ TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   ShowWindow(clock_, SW_HIDE);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock_); }, 2000));
   const POINT icon = CentreOf(WineTrayIcon());
-  LeftClickAt(icon.x, icon.y);
+  ASSERT_TRUE(LeftClickAt(icon.x, icon.y));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "the clock was not shown";
 }
 

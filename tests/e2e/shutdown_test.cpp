@@ -60,7 +60,7 @@ void Close(HWND clock, CloseBy how) {
   // A click gives the clock the focus (press and release without a move do
   // not drag it); Alt+F4 then asks the window to close.
   const RECT rect = WindowRect(clock);
-  LeftClickAt(rect.left + 10, rect.top + 5);
+  ASSERT_TRUE(LeftClickAt(rect.left + 10, rect.top + 5));
   ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock; }, 2000))
       << "a click on the clock did not bring it to the foreground within 2 s; Alt+F4 would go elsewhere";
   PressKeys({VK_MENU, VK_F4});
@@ -223,7 +223,7 @@ class EveryEnd : public FreshInstall, public testing::WithParamInterface<EndCase
     PostMessageW(clock_, WM_COMMAND, SettingsCommand, 0);
     HWND dialog = WaitForOwnedDialog(clock_);
     ASSERT_NE(dialog, nullptr) << "the settings dialog did not open";
-    SetControlText(GetDlgItem(dialog, FrameRateField), L"30");
+    ASSERT_TRUE(SetControlText(GetDlgItem(dialog, FrameRateField), L"30"));
     ASSERT_EQ(ControlText(GetDlgItem(dialog, FrameRateField)), L"30");
     if (open == Open::ColourChooser || open == Open::FontChooser) {
       const int button = open == Open::ColourChooser ? BgColorButton : FontButton;
@@ -233,7 +233,7 @@ class EveryEnd : public FreshInstall, public testing::WithParamInterface<EndCase
     }
     if (open == Open::MessageBox) {
       // OK with an empty format asks for one in a message box.
-      SetControlText(GetDlgItem(dialog, FormatField), L"");
+      ASSERT_TRUE(SetControlText(GetDlgItem(dialog, FormatField), L""));
       PostMessageW(dialog, WM_COMMAND, IDOK, 0);
       ASSERT_TRUE(WaitUntil(
           [&] {
@@ -434,13 +434,18 @@ TEST_F(NextStart, ComesBackWhereItWasDraggedTo) {
   const RECT start = WindowRect(clock_);
   const POINT grab{start.left + 30, start.top + 8};
   SetCursorPos(grab.x, grab.y);
-  MoveMouseTo(grab.x, grab.y);
+  ASSERT_TRUE(MoveMouseTo(grab.x, grab.y));
+  // The button is released before anything is asserted: nothing may stay
+  // pressed for the next test.
   LeftButtonDown();
-  ASSERT_TRUE(WaitForEdge(clock_, Edge::Sunken));
-  MoveMouseTo(grab.x - 100, grab.y - 75);
-  MoveMouseTo(grab.x - 200, grab.y - 150);
+  const bool sunken = WaitForEdge(clock_, Edge::Sunken);
+  const testing::AssertionResult halfway = MoveMouseTo(grab.x - 100, grab.y - 75);
+  const testing::AssertionResult there = MoveMouseTo(grab.x - 200, grab.y - 150);
   const bool moved = WaitForWindowAt(clock_, start.left - 200, start.top - 150);
   LeftButtonUp();
+  ASSERT_TRUE(sunken) << "the edge did not turn sunken at the press";
+  ASSERT_TRUE(halfway);
+  ASSERT_TRUE(there);
   ASSERT_TRUE(moved);
   const RECT left = WindowRect(clock_);
   PostMessageW(clock_, WM_CLOSE, 0, 0);
