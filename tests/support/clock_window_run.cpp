@@ -2,11 +2,13 @@
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 
 #include "app/clock_render_thread_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
 #include "settings/settings_ini_win.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -191,3 +193,11 @@ bool ClockWindowRun::Ended(DWORD timeoutMs) const {
 
 std::vector<HWND> ClockWindowRun::Dialogs() const { return WindowsOfThread(threadId_, L"#32770", false); }
 std::vector<HWND> ClockWindowRun::ShownMenus() const { return WindowsOfThread(threadId_, L"#32768", true); }
+
+std::wstring FreshRunSettingsFile(std::int32_t frameRate) {
+  const std::optional<std::wstring> path = SettingsFilePath();
+  if (!path) return {};
+  DeleteFileW(path->c_str());
+  WriteIniValue<std::int32_t>(*path, L"N_FRAMERATE", frameRate);
+  return *path;
+}

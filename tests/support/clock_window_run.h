@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "win32.h"
@@ -71,3 +73,9 @@ class ClockWindowRun {
   HWND owner_ = nullptr;
   HWND clock_ = nullptr;
 };
+
+// The settings file of the run's clock window: SettingsFilePath(), the test
+// executable's name with ".ini", made anew holding N_FRAMERATE alone (one
+// key away from its default, as a user's file may be). Empty when the path
+// cannot be had.
+std::wstring FreshRunSettingsFile(std::int32_t frameRate);

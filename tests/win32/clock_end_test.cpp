@@ -16,7 +16,6 @@
 #include "app/clock_render_thread_win.h"
 #include "app_driver.h"
 #include "clock_window_run.h"
-#include "settings/settings_ini_win.h"
 #include "settings_file.h"
 
 namespace {
@@ -32,11 +31,8 @@ void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
 class ClockEnd : public testing::TestWithParam<EndCase> {
  protected:
   void SetUp() override {
-    const std::optional<std::wstring> path = SettingsFilePath();
-    ASSERT_TRUE(path.has_value());
-    ini_ = *path;
-    DeleteFileW(ini_.c_str());
-    WriteIniValue<std::int32_t>(ini_, L"N_FRAMERATE", GetParam().frameRate);
+    ini_ = FreshRunSettingsFile(GetParam().frameRate);
+    ASSERT_FALSE(ini_.empty()) << "no settings file path";
   }
   void TearDown() override { DeleteFileW(ini_.c_str()); }
 

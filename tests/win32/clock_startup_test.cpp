@@ -19,7 +19,6 @@
 
 #include "app_driver.h"
 #include "clock_window_run.h"
-#include "settings/settings_ini_win.h"
 #include "settings_file.h"
 #include "test_files.h"
 #include "window_messages_win.h"
@@ -52,11 +51,8 @@ void PrintTo(const InputCase& row, std::ostream* out) { *out << row.name; }
 class ClockStartup : public testing::TestWithParam<InputCase> {
  protected:
   void SetUp() override {
-    const std::optional<std::wstring> path = SettingsFilePath();
-    ASSERT_TRUE(path.has_value());
-    ini_ = *path;
-    DeleteFileW(ini_.c_str());
-    WriteIniValue<std::int32_t>(ini_, L"N_FRAMERATE", UsersFrameRate);
+    ini_ = FreshRunSettingsFile(UsersFrameRate);
+    ASSERT_FALSE(ini_.empty()) << "no settings file path";
     prepared_ = ReadWholeFile(ini_);
     ASSERT_FALSE(prepared_.empty());
   }
