@@ -203,12 +203,14 @@ std::optional<DWORD> RunTaskkill(DWORD pid) {
 class EveryEnd : public FreshInstall, public testing::WithParamInterface<EndCase> {
  protected:
   // The clock away from the centred dialog, B_HOLD off so that nothing but
-  // the test moves it; a frame rate and a server the file holds, which a
-  // dialog's unconfirmed fields must not replace.
+  // the test moves it, and a format of fields that keep their width, so that
+  // no refit changes its size meanwhile; a frame rate the file holds, which
+  // the settings dialog's unconfirmed field must not replace.
   void Launch() {
     const std::wstring& ini = install_.IniPath();
     WriteIniRect(ini, RECT{10, 700, 110, 720});
     WriteIniValue<std::uint8_t>(ini, L"B_HOLD", 0);
+    WriteIniTimeFormat(ini, L"%Y-%M-%D %H:%F:%S.%N");
     WriteIniValue<std::int32_t>(ini, L"N_FRAMERATE", StoredFrameRate);
     ASSERT_TRUE(StartClock());
     ASSERT_TRUE(ShowsText(clock_));
