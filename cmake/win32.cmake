@@ -66,6 +66,15 @@ if(MINGW)
   target_link_options(quenmo_test_agent PRIVATE -Wl,--enable-stdcall-fixup)
 endif()
 
+# A DLL that the end-to-end tests plant beside the exe under the names of
+# system DLLs: once loaded it leaves a file named after itself and refuses to
+# load (tests/planted). It links nothing of the program's.
+add_library(quenmo_planted_dll SHARED ${PROJECT_SOURCE_DIR}/tests/planted/planted_dll.cpp)
+target_include_directories(quenmo_planted_dll PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(quenmo_planted_dll PRIVATE kernel32)
+target_compile_options(quenmo_planted_dll PRIVATE ${QUENMO_WARNINGS})
+set_target_properties(quenmo_planted_dll PROPERTIES PREFIX "")
+
 # Helpers of the Win32 tests that run the program's own code in the test
 # process (the renderer's window, settings records).
 file(GLOB QUENMO_TEST_SUPPORT CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
@@ -110,16 +119,19 @@ function(quenmo_add_driver_test_executable target src)
 endfunction()
 
 # End-to-end tests drive the real quenmo.exe.
+set(QUENMO_E2E_ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>" "QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>"
+    "QUENMO_PLANTED_DLL=$<TARGET_FILE:quenmo_planted_dll>")
 file(GLOB QUENMO_E2E_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/e2e/*_test.cpp)
 foreach(src IN LISTS QUENMO_E2E_TESTS)
   get_filename_component(name ${src} NAME_WE)
   quenmo_add_driver_test_executable(e2e_${name} ${src})
+  add_dependencies(e2e_${name} quenmo_planted_dll)
   # Not through the emulator alone: a crash report of the program on standard
   # error fails the test too.
   add_test(NAME e2e.${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:e2e_${name}>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e RESOURCE_LOCK desktop TIMEOUT 600
     SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}"
-    ENVIRONMENT "QUENMO_EXE=$<TARGET_FILE:quenmo>;QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
+    ENVIRONMENT "${QUENMO_E2E_ENVIRONMENT}")
 endforeach()
 
 # ---- Display scales ------------------------------------------------------------

@@ -1,25 +1,14 @@
 #include "late_bound_win.h"
 
-#include <cwchar>
-
 namespace {
 
 // STATUS_NOT_FOUND, which winternl.h would bring with much else.
 constexpr NTSTATUS StatusNotFound = static_cast<NTSTATUS>(0xC0000225L);
 
 // From the system folder only, so no DLL of that name beside the exe or in
-// the current folder is loaded. Windows 7 without its 2011 loader update
-// refuses LOAD_LIBRARY_SEARCH_SYSTEM32; there the DLL's full path in the
-// system folder is loaded instead.
+// the current folder is loaded.
 HMODULE LoadSystemDll(const wchar_t* dll) {
-  if (const HMODULE module = LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return module;
-  if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
-  wchar_t path[MAX_PATH];
-  const UINT length = GetSystemDirectoryW(path, MAX_PATH);
-  if (length == 0 || length + 1 + wcslen(dll) >= MAX_PATH) return nullptr;
-  path[length] = L'\\';
-  wcscpy(path + length + 1, dll);
-  return LoadLibraryW(path);
+  return LoadLibraryExW(dll, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
 }
 
 // The function of that name in that system DLL, looked up once (the first
@@ -34,6 +23,17 @@ Function* Bind(const wchar_t* dll, const char* name) {
 }
 
 }  // namespace
+
+BOOL WINAPI LateInitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
+  static const auto bound =
+      Bind<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>(L"comctl32.dll", "InitCommonControlsEx");
+  return bound != nullptr ? bound(controls) : FALSE;
+}
+
+BOOL WINAPI LateShell_NotifyIconW(DWORD action, PNOTIFYICONDATAW icon) {
+  static const auto bound = Bind<BOOL WINAPI(DWORD, PNOTIFYICONDATAW)>(L"shell32.dll", "Shell_NotifyIconW");
+  return bound != nullptr ? bound(action, icon) : FALSE;
+}
 
 BOOL WINAPI LateChooseColorW(LPCHOOSECOLORW chooser) {
   static const auto bound = Bind<BOOL WINAPI(LPCHOOSECOLORW)>(L"comdlg32.dll", "ChooseColorW");

@@ -1,18 +1,29 @@
 #pragma once
 
-// The functions of the system DLLs that the clock calls only now and then:
-// the colour and font choosers (from the settings dialog), the sound (the
-// hourly chime and the dialog's test) and the random numbers of an NTP
-// request. Each DLL is loaded at the first call of one of its functions and
-// stays loaded for the life of the process, instead of being loaded before
-// the program's first instruction: under Wine the common dialogs alone, with
-// the controls and the print spooler they bring, keep a process from
-// starting for tens of milliseconds. The results are the functions' own; a
-// DLL or function that cannot be had answers as a failed call does (FALSE,
-// or STATUS_NOT_FOUND).
+// The functions of the system DLLs that the program reaches only through
+// these wrappers: the Common Controls' start (once, at start-up) and the tray
+// icon (at the clock window's creation and close), then the colour and font
+// choosers (from the settings dialog), the sound (the hourly chime and the
+// dialog's test) and the random numbers of an NTP request. Each DLL is loaded
+// from the system folder at the first call of one of its functions and stays
+// loaded for the life of the process, instead of being loaded before the
+// program's first instruction, for two reasons:
+//  - A DLL the exe imports is loaded, with everything it imports in turn,
+//    before wWinMain can set the DLL search order; comctl32.dll and
+//    shell32.dll bring shlwapi.dll, shcore.dll and uxtheme.dll, which would
+//    then be looked for beside the exe first. What the exe still imports
+//    (kernel32, user32, gdi32, advapi32, ws2_32, msvcrt) are known DLLs,
+//    which Windows takes from the system folder only.
+//  - Under Wine the common dialogs alone, with the controls and the print
+//    spooler they bring, keep a process from starting for tens of
+//    milliseconds.
+// The results are the functions' own; a DLL or function that cannot be had
+// answers as a failed call does (FALSE, or STATUS_NOT_FOUND).
 
 #include "win32.h"
 
+BOOL WINAPI LateInitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
+BOOL WINAPI LateShell_NotifyIconW(DWORD action, PNOTIFYICONDATAW icon);
 BOOL WINAPI LateChooseColorW(LPCHOOSECOLORW chooser);
 BOOL WINAPI LateChooseFontW(LPCHOOSEFONTW chooser);
 BOOL WINAPI LatePlaySoundW(LPCWSTR sound, HMODULE module, DWORD flags);

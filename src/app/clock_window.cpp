@@ -35,7 +35,3 @@ CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialog
 bool RunsCreationWork(ClockPhase phase) { return phase == ClockPhase::Creating; }
 
 bool TakesInput(ClockPhase phase) { return phase == ClockPhase::Running; }
-
-bool MaySaveSettings(ClockPhase phase) {
-  return phase == ClockPhase::Running || phase == ClockPhase::Closing;
-}

@@ -38,9 +38,8 @@ enum class CommandAction {
 // or any other) in this phase, with or without one of the clock's dialogs open.
 CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialogOpen);
 
-// The tray icon's and the popup menu's clicks, and a close request, are taken
-// only while the clock runs.
+// The tray icon's and the popup menu's clicks, and a request to end (a close
+// request, the end of the session), are taken only while the clock runs:
+// before, the settings in memory are not yet the user's; after the first
+// request to end, the end is under way and saves once.
 bool TakesInput(ClockPhase phase);
-// The settings in memory are the user's from the end of start-up on; only
-// then may a save write them (the close's own save, the one at session end).
-bool MaySaveSettings(ClockPhase phase);

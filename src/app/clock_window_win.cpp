@@ -6,6 +6,7 @@
 
 #include "about/about_dialog_win.h"
 #include "app/app_icon_win.h"
+#include "app/clock_render_thread_win.h"
 #include "app/clock_window.h"
 #include "app/shell_state_win.h"
 #include "display/clock_renderer_win.h"
@@ -15,6 +16,7 @@
 #include "display/window_dpi_win.h"
 #include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
+#include "late_bound_win.h"
 #include "ntp/ntp_dialog_win.h"
 #include "ntp/ntp_exchange_win.h"
 #include "ntp/ntp_privilege_win.h"
@@ -30,8 +32,8 @@
 namespace {
 
 // UI thread only. Set to Creating by CreateClockWindow, to Starting by the
-// creation work of WM_CREATE, to Running by FinishClockStartup; ShutDown
-// sets Closing.
+// creation work of WM_CREATE, to Running by FinishClockStartup; the clock's
+// end sets Closing.
 ClockPhase clockPhase = ClockPhase::Starting;
 
 // ---- Message parameters ----------------------------------------------------
@@ -116,11 +118,11 @@ void AddTrayIcon(HWND window) {
   trayIcon.hIcon = trayIconImage.get();
   static_assert(sizeof AppTitle <= sizeof trayIcon.szTip);
   std::memcpy(trayIcon.szTip, AppTitle, sizeof AppTitle);
-  Shell_NotifyIconW(NIM_ADD, &trayIcon);
+  LateShell_NotifyIconW(NIM_ADD, &trayIcon);
 }
 
 void RemoveTrayIcon() {
-  Shell_NotifyIconW(NIM_DELETE, &trayIcon);
+  LateShell_NotifyIconW(NIM_DELETE, &trayIcon);
   trayIcon.hIcon = nullptr;
   trayIconImage.Reset();
 }
@@ -133,7 +135,16 @@ UINT TaskbarCreatedMessage() {
   return message;
 }
 
-void AddTrayIconAgain() { Shell_NotifyIconW(NIM_ADD, &trayIcon); }
+void AddTrayIconAgain() { LateShell_NotifyIconW(NIM_ADD, &trayIcon); }
+
+// Run as administrator (to set the time), the clock gets from programs that
+// run without elevation, Explorer among them, only the messages its window
+// lets through: without these two it would neither put its icon back after
+// Explorer restarts nor hear the icon's clicks. Nothing else is let through.
+void LetTheShellsMessagesThrough(HWND window) {
+  ChangeWindowMessageFilterEx(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
+  ChangeWindowMessageFilterEx(window, WM_TRAY_CALLBACK, MSGFLT_ALLOW, nullptr);
+}
 
 // ---- Popup menu -------------------------------------------------------------
 
@@ -283,29 +294,25 @@ bool OnCommand(HWND window, WPARAM wParam) {
   return false;
 }
 
-// ---- Shut-down --------------------------------------------------------------
+// ---- The end ---------------------------------------------------------------
 
 // The save comes first because it stores the rectangle of the window, which
-// must still exist. The render thread sees stopRequested at the end of its
-// frame; wWinMain waits for it to end once the message loop is over. A
-// dialog still open goes with the window, and its unconfirmed fields with it:
-// the file gets what was confirmed before. Nothing new starts from here on,
-// not even while the save's failure message runs its own message loop.
-void ShutDown(HWND window) {
+// must still exist; the render thread draws into the window, so it ends
+// before the window does. A dialog still open goes with the window, and its
+// unconfirmed fields with it: the file gets what was confirmed before.
+// Nothing new starts from here on, not even while the save's failure message
+// runs its own message loop.
+void EndRunningClock(HWND window, ClockEnd how) {
   clockPhase = ClockPhase::Closing;
-  SaveSettings(window);
-  renderSignals.stopRequested.store(true, std::memory_order_release);
+  if (how == ClockEnd::SessionEnd)
+    SaveSettingsAtSessionEnd(window);
+  else
+    SaveSettings(window);
+  StopClockRenderThread();
   RemoveTrayIcon();
   WSACleanup();
   DestroyWindow(window);
-  PostMessageW(ownerWindow, WM_CLOSE, 0, 0);
-}
-
-// At the end of the Windows session the window gets no WM_CLOSE: what was
-// changed since the last save (the place it was dragged to, the server that
-// last answered) is written now, the way the orderly close writes it.
-void OnEndSession(HWND window, WPARAM sessionEnds) {
-  if (sessionEnds && MaySaveSettings(clockPhase)) SaveSettingsAtSessionEnd(window);
+  DestroyWindow(ownerWindow);
 }
 
 LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -317,7 +324,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CREATE:
       return OnClockWindowCreate(window);
     case WM_CLOSE:
-      if (TakesInput(clockPhase)) ShutDown(window);
+      EndClock(ClockEnd::CloseRequest);
       return 0;
     case WM_CONTEXTMENU:
       if (TakesInput(clockPhase)) ShowPopupMenuBelowWindow(window, lParam);
@@ -337,8 +344,8 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_TRAY_CALLBACK:
       if (TakesInput(clockPhase)) OnTrayCallback(window, lParam);
       return 0;
-    case WM_ENDSESSION:
-      OnEndSession(window, wParam);
+    case WM_ENDSESSION:  // the system gives no WM_CLOSE at the session's end
+      if (wParam) EndClock(ClockEnd::SessionEnd);
       return 0;
     case WM_DPICHANGED:
       OnDpiChanged(window);
@@ -384,6 +391,7 @@ HWND CreateClockWindow(HWND owner) {
 int OnClockWindowCreate(HWND window) {
   if (!RunsCreationWork(clockPhase)) return 0;
   clockPhase = ClockPhase::Starting;
+  LetTheShellsMessagesThrough(window);
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
   // Without Winsock the clock still runs: the NTP dialog then reports the
@@ -398,6 +406,10 @@ int OnClockWindowCreate(HWND window) {
 }
 
 void FinishClockStartup() { clockPhase = ClockPhase::Running; }
+
+void EndClock(ClockEnd how) {
+  if (TakesInput(clockPhase)) EndRunningClock(clockWindow, how);
+}
 
 namespace {
 

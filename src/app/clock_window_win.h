@@ -24,4 +24,21 @@ int OnClockWindowCreate(HWND window);
 // while it is still being set up.
 void FinishClockStartup();
 
+// How the clock was asked to end: a close request (WM_CLOSE to either of
+// its windows, the exit command, a quit message that ended the message loop),
+// or the end of the Windows session (WM_ENDSESSION to either window).
+enum class ClockEnd { CloseRequest, SessionEnd };
+
+// The clock's orderly end, the same for every way of asking: the settings
+// saved (at the session's end without a message box, should the save be
+// refused), the render thread stopped and waited for, the tray icon removed,
+// Winsock ended and both windows destroyed, the owner last (its destruction
+// posts the quit message). It is all done when the call returns, so the end
+// of the session, after which the system may end the process at any moment,
+// finds nothing left undone. Only the first request while the clock runs
+// does it; one before the end of the start-up (the settings in memory are
+// not the user's yet) or after the end has begun does nothing, so the
+// settings are saved once.
+void EndClock(ClockEnd how);
+
 LRESULT CALLBACK ClockWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

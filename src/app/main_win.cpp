@@ -1,20 +1,19 @@
 // Process entry: refuses a second instance, creates the hidden owner window
 // and the clock window, has the settings place and show the clock, starts the
-// render thread, opens the clock to its commands and runs the UI thread's
-// message loop.
+// render thread, opens the clock to its commands, runs the UI thread's
+// message loop and, however the loop ended, sees the clock ended.
 
 #include "app/app_icon_win.h"
+#include "app/clock_render_thread_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
-#include "display/clock_renderer_win.h"
 #include "display/render_signals_win.h"
-#include "display/render_thread_win.h"
 #include "display/window_dpi_win.h"
 #include "guarded_procedures_win.h"
+#include "late_bound_win.h"
 #include "res/app_title.h"
 #include "res/resource.h"
 #include "settings/settings_ini_win.h"
-#include "settings/shared_settings_win.h"
 
 namespace {
 
@@ -30,6 +29,7 @@ constexpr int ExitAlreadyRunning = 1;
 constexpr int ExitNoWindowClass = 1;
 constexpr int ExitNoWindow = 2;
 constexpr int ExitNoRenderThread = 3;
+constexpr int ExitOrderly = 0;
 
 // Start-up failures are shown without an owner: no window of ours is shown yet.
 int FailStartup(const wchar_t* text, int exitCode) {
@@ -38,12 +38,24 @@ int FailStartup(const wchar_t* text, int exitCode) {
 }
 
 // The owner window is never shown; its destruction ends the message loop.
+// It is a top-level window of its own, so what asks the process's windows
+// to end reaches it too, maybe before the clock window (taskkill closes
+// every one of them in an order of its own): the clock then ends as it does
+// for the same request to the clock window, and its end destroys this one.
 LRESULT HandleOwnerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    PostQuitMessage(0);
-    return 0;
+  switch (message) {
+    case WM_CLOSE:
+      EndClock(ClockEnd::CloseRequest);
+      return 0;
+    case WM_ENDSESSION:
+      if (wParam) EndClock(ClockEnd::SessionEnd);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
   }
-  return DefWindowProcW(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -67,38 +79,10 @@ HWND CreateOwnerWindow() {
                          appInstance, nullptr);
 }
 
-// The clock's render thread works with the process's own instances. Static:
-// the thread reads it until it ends.
-RenderThreadContext clockRenderContext{};
-
-// The thread runs at once; null when it could not be created.
-HANDLE StartRenderThread() {
-  clockRenderContext = {clockWindow, &clockRenderer, &renderSignals, &sharedSettings};
-  return CreateThread(nullptr, 0, RenderThreadWithContext, &clockRenderContext, 0, nullptr);
-}
-
-// Longer than the longest frame (one second at 1 frame a second, plus the
-// drawing), short enough that a stuck thread cannot keep the process alive.
-constexpr DWORD RenderThreadEndWaitMs = 3000;
-
-// The render thread uses objects with static lifetime (the settings, the
-// renderer and its lock, the clock text). Returning from wWinMain runs their
-// destructors while the thread may still be mid-frame, so the thread is
-// allowed to finish the frame in progress first: it has seen stopRequested
-// and never waits for this thread. Should it not end in time, the process
-// ends here: ExitProcess stops the other threads before anything is torn
-// down, and skips the run-time's destructors.
-int EndAfterRenderThread(HANDLE renderThread, int exitCode) {
-  renderSignals.stopRequested.store(true, std::memory_order_release);  // already set by an orderly close
-  const DWORD waited = WaitForSingleObject(renderThread, RenderThreadEndWaitMs);
-  CloseHandle(renderThread);
-  if (waited != WAIT_OBJECT_0) ExitProcess(static_cast<UINT>(exitCode));
-  return exitCode;
-}
-
 // An accelerator goes to the window of its message, so Alt+? and Alt+/ work
-// while the clock window has the focus. Returns the quit message's code.
-int RunMessageLoop(HACCEL accelerators) {
+// while the clock window has the focus. Runs until a quit message comes: the
+// one the owner window's destruction posts, or one posted from elsewhere.
+void RunMessageLoop(HACCEL accelerators) {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0)) {
     if (TranslateAcceleratorW(message.hwnd, accelerators, &message) == 0) {
@@ -106,7 +90,17 @@ int RunMessageLoop(HACCEL accelerators) {
       DispatchMessageW(&message);
     }
   }
-  return static_cast<int>(message.wParam);
+}
+
+// The render thread uses objects with static lifetime (the settings, the
+// renderer and its lock, the clock text), whose destructors run when
+// wWinMain returns. The clock's end has waited for it; should it still run
+// (it did not end in time), the process ends here instead: ExitProcess stops
+// the other threads before anything is torn down, and skips the run-time's
+// destructors.
+int ExitAfterRenderThread() {
+  if (ClockRenderThread() != nullptr) ExitProcess(static_cast<UINT>(ExitOrderly));
+  return ExitOrderly;
 }
 
 }  // namespace
@@ -115,11 +109,19 @@ int RunMessageLoop(HACCEL accelerators) {
 // decide where and how the clock appears. What a failed step has already made
 // stays; the process ends with the return.
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+  // First of all: every DLL loaded by name from here on, by this program or
+  // by a system DLL on its behalf (uxtheme.dll, version.dll and the like),
+  // comes from the system folder, never from the folder the exe was started
+  // from, where whoever could put a file beside it (a downloads folder)
+  // could plant one. What the exe imports was loaded before this line; it
+  // imports only known DLLs, and reaches every other DLL through
+  // late_bound_win.h.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   appInstance = instance;
   // The manifest asks for Common Controls 6; registering its standard
   // classes makes the dialogs' buttons, edits and lists the themed ones.
   const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-  InitCommonControlsEx(&controls);
+  LateInitCommonControlsEx(&controls);
   if (FindWindowW(OwnerWindowClassName, nullptr) != nullptr)
     return FailStartup(AlreadyRunningText, ExitAlreadyRunning);
 
@@ -135,10 +137,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // The render thread makes the font and scales the margins at the DPI of
   // the monitor the window has been placed on.
   renderSignals.windowDpi.store(WindowDpi(clockWindow), std::memory_order_release);
-  const HANDLE renderThread = StartRenderThread();
-  if (renderThread == nullptr) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
+  if (!StartClockRenderThread()) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
   FinishClockStartup();
 
-  const int exitCode = RunMessageLoop(LoadAcceleratorsW(appInstance, MAKEINTRESOURCEW(IDA_QUENMO)));
-  return EndAfterRenderThread(renderThread, exitCode);
+  RunMessageLoop(LoadAcceleratorsW(appInstance, MAKEINTRESOURCEW(IDA_QUENMO)));
+  // Nothing when the clock has ended already; after a quit message from
+  // elsewhere it ends now, as a close request would end it.
+  EndClock(ClockEnd::CloseRequest);
+  return ExitAfterRenderThread();
 }

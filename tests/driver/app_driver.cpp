@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -122,7 +124,7 @@ HWND WineTrayIcon() {
   return GetWindow(tray, GW_CHILD);
 }
 
-void ClickTrayIcon(HWND clock, MouseButton button) {
+testing::AssertionResult ClickTrayIcon(HWND clock, MouseButton button) {
   constexpr UINT TrayCallbackMessage = WM_USER + 10;
   constexpr WPARAM ClockTrayIconId = 600;
   const bool left = button == MouseButton::Left;
@@ -131,14 +133,24 @@ void ClickTrayIcon(HWND clock, MouseButton button) {
                                             : "no tray window to click; the callback messages are posted");
   if (icon != nullptr) {
     const POINT centre = CentreOf(icon);
-    if (left)
-      LeftClickAt(centre.x, centre.y);
-    else
-      RightClickAt(centre.x, centre.y);
-    return;
+    return left ? LeftClickAt(centre.x, centre.y) : RightClickAt(centre.x, centre.y);
   }
   PostMessageW(clock, TrayCallbackMessage, ClockTrayIconId, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
   PostMessageW(clock, TrayCallbackMessage, ClockTrayIconId, left ? WM_LBUTTONUP : WM_RBUTTONUP);
+  return testing::AssertionSuccess();
+}
+
+std::wstring WineStandardErrorLog() {
+  const char* linuxPath = std::getenv("QUENMO_STANDARD_ERROR_LOG");
+  return linuxPath == nullptr ? std::wstring() : WindowsPathOf(linuxPath);
+}
+
+bool ShellHoldsTrayIcon(HWND window, UINT id) {
+  NOTIFYICONDATAW record{};
+  record.cbSize = NOTIFYICONDATAW_V3_SIZE;
+  record.hWnd = window;
+  record.uID = id;
+  return Shell_NotifyIconW(NIM_MODIFY, &record) != FALSE;
 }
 
 // ---- ClockProcess -----------------------------------------------------------
@@ -154,11 +166,6 @@ ClockProcess::~ClockProcess() {
     }
   }
   CloseHandle(process_);
-}
-
-void ClockProcess::Kill() const {
-  TerminateProcess(process_, 99);
-  WaitForSingleObject(process_, 5000);
 }
 
 bool ClockProcess::Running() const { return WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
@@ -199,6 +206,23 @@ ClockInstall::ClockInstall(const std::wstring& subfolder)
   copied_ = !source.empty() && CopyFileW(source.c_str(), exePath_.c_str(), FALSE) != 0;
 }
 
+namespace {
+
+// This process's environment with WINEDEBUG replaced, as a block for
+// CreateProcessW (CREATE_UNICODE_ENVIRONMENT).
+std::wstring EnvironmentWithWineDebug(const std::wstring& channels) {
+  std::wstring block;
+  wchar_t* const strings = GetEnvironmentStringsW();
+  for (const wchar_t* entry = strings; *entry != L'\0'; entry += wcslen(entry) + 1)
+    if (_wcsnicmp(entry, L"WINEDEBUG=", 10) != 0) block.append(entry).push_back(L'\0');
+  FreeEnvironmentStringsW(strings);
+  block.append(L"WINEDEBUG=" + channels).push_back(L'\0');
+  block.push_back(L'\0');
+  return block;
+}
+
+}  // namespace
+
 std::unique_ptr<ClockProcess> ClockInstall::Start(const StartOptions& options) const {
   std::wstring commandLine = L"\"" + exePath_ + L"\"";
   if (!options.arguments.empty()) commandLine += L" " + options.arguments;
@@ -208,9 +232,13 @@ std::unique_ptr<ClockProcess> ClockInstall::Start(const StartOptions& options) c
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = *options.showCommand;
   }
+  std::wstring environment =
+      options.wineDebug.empty() ? std::wstring() : EnvironmentWithWineDebug(options.wineDebug);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      exeFolder_.c_str(), &startup, &process))
+  if (!CreateProcessW(exePath_.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                      environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                      environment.empty() ? nullptr : environment.data(), exeFolder_.c_str(), &startup,
+                      &process))
     return nullptr;
   CloseHandle(process.hThread);
   return std::make_unique<ClockProcess>(process.hProcess, process.dwProcessId);
@@ -265,38 +293,72 @@ bool CursorIsAt(int x, int y) {
   return cursor.x == x && cursor.y == y;
 }
 
+// The point the cursor can reach nearest to x, y: the primary screen's.
+POINT OnScreen(int x, int y) {
+  return {std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
+          std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+}
+
+std::string DescribeCursor() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  return std::to_string(cursor.x) + ", " + std::to_string(cursor.y);
+}
+
 }  // namespace
 
 // Wine on Xvfb now and then takes an injected move back: a late pointer event
 // from the X server puts the cursor where the previous move had left it. The
 // move is sent again until the cursor stays where it was put, as a hand
-// would move on until it is there.
-void MoveMouseTo(int x, int y) {
-  const POINT wanted{std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
-                     std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
-  for (int attempt = 0; attempt < 5; ++attempt) {
+// would move on until it is there, for MoveTimeoutMs at most.
+constexpr DWORD MoveTimeoutMs = 3000;
+
+testing::AssertionResult MoveMouseTo(int x, int y) {
+  const POINT wanted = OnScreen(x, y);
+  const ULONGLONG deadline = GetTickCount64() + MoveTimeoutMs;
+  int moves = 0;
+  do {
+    ++moves;
     SendMoveTo(wanted.x, wanted.y);
     if (!WaitUntil([&] { return CursorIsAt(wanted.x, wanted.y); }, 200)) continue;
     Sleep(40);
-    if (CursorIsAt(wanted.x, wanted.y)) return;
-  }
+    if (CursorIsAt(wanted.x, wanted.y)) return testing::AssertionSuccess();
+  } while (GetTickCount64() < deadline);
+  return testing::AssertionFailure() << "the cursor did not stay at " << wanted.x << ", " << wanted.y
+                                     << " after " << moves << " moves in " << MoveTimeoutMs / 1000
+                                     << " s: it is at " << DescribeCursor();
 }
 
 void LeftButtonDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
 void LeftButtonUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
 
-void LeftClickAt(int x, int y) {
+namespace {
+
+// Moves the cursor to x, y and presses and releases a button there. The
+// click lands where the cursor is when the button goes down; a cursor taken
+// away meanwhile may have taken the click elsewhere, and the failure says so.
+testing::AssertionResult ClickAt(int x, int y, DWORD down, DWORD up, const char* button) {
   SetCursorPos(x, y);
-  MoveMouseTo(x, y);
-  LeftButtonDown();
-  LeftButtonUp();
+  if (testing::AssertionResult moved = MoveMouseTo(x, y); !moved)
+    return testing::AssertionFailure()
+           << "no " << button << " click at " << x << ", " << y << ": " << moved.message();
+  SendMouse(down);
+  SendMouse(up);
+  const POINT spot = OnScreen(x, y);
+  if (!CursorIsAt(spot.x, spot.y))
+    return testing::AssertionFailure() << "the " << button << " click at " << x << ", " << y
+                                       << " may have landed elsewhere: the cursor is at " << DescribeCursor();
+  return testing::AssertionSuccess();
 }
 
-void RightClickAt(int x, int y) {
-  SetCursorPos(x, y);
-  MoveMouseTo(x, y);
-  SendMouse(MOUSEEVENTF_RIGHTDOWN);
-  SendMouse(MOUSEEVENTF_RIGHTUP);
+}  // namespace
+
+testing::AssertionResult LeftClickAt(int x, int y) {
+  return ClickAt(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, "left");
+}
+
+testing::AssertionResult RightClickAt(int x, int y) {
+  return ClickAt(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, "right");
 }
 
 void PressKeys(const std::vector<WORD>& virtualKeys) {

@@ -7,6 +7,8 @@
 // when its object goes away (closed the orderly way, killed if that fails),
 // so a failed test leaves no clock behind.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -55,7 +57,15 @@ HWND WineTrayIcon();
 // window, or, where there is none (Windows), the callback messages the shell
 // would send for it, posted to the clock. It prints which of the two it took.
 enum class MouseButton { Left, Right };
-void ClickTrayIcon(HWND clock, MouseButton button);
+// Use it as ASSERT_TRUE(ClickTrayIcon(...)); a click that did not land fails.
+[[nodiscard]] testing::AssertionResult ClickTrayIcon(HWND clock, MouseButton button);
+
+// Whether the shell holds the tray icon that window added with that id,
+// asked with a change of nothing (NIM_MODIFY without flags), which the shell
+// refuses for an icon it does not hold. Under Wine an icon also goes when
+// its window is destroyed; on Windows it stays on after its program has
+// ended, until the mouse passes over it.
+bool ShellHoldsTrayIcon(HWND window, UINT id);
 
 // One process of quenmo.exe.
 class ClockProcess {
@@ -67,8 +77,6 @@ class ClockProcess {
 
   DWORD id() const { return id_; }
   bool Running() const;
-  // Ends the process at once, as the system ends it after the session.
-  void Kill() const;
   // The exit code, or nothing when the process still runs after timeoutMs.
   std::optional<DWORD> WaitForExit(DWORD timeoutMs);
 
@@ -85,10 +93,20 @@ class ClockProcess {
 
 // How a process is started: its command-line arguments after the program
 // name, and the show command handed over in STARTUPINFO (none: the default).
+// Under Wine also the debug channels it runs with (WINEDEBUG, for example
+// "-all,fixme+msg"; empty: this process's). Wine writes their lines to the
+// standard error of the Linux process, which a process started from here
+// shares with this one (see WineStandardErrorLog).
 struct StartOptions {
-  std::wstring arguments;
-  std::optional<WORD> showCommand;
+  std::wstring arguments = {};
+  std::optional<WORD> showCommand = {};
+  std::wstring wineDebug = {};
 };
+
+// The file that this test's standard error goes to, where tools/wine-exec-no-crash
+// keeps it (QUENMO_STANDARD_ERROR_LOG), with the lines of every process started
+// from here; empty when the test runs otherwise.
+std::wstring WineStandardErrorLog();
 
 // A fresh folder holding a copy of the exe named by QUENMO_EXE (a Linux path)
 // as quenmo.exe; its INI is quenmo.ini beside it. With a subfolder (a
@@ -139,11 +157,16 @@ void SaveShotIfAsked(const RECT& area, const wchar_t* name);
 // The real mouse and keyboard, through SendInput. The cursor is placed with
 // SetCursorPos; moves while a button is held go through SendInput too, so
 // the window under the cursor sees WM_MOUSEMOVE as from a person's hand.
-void MoveMouseTo(int x, int y);
+// A move is sent again until the cursor stays where it was put; after 3 s
+// the failure says where it is instead. A click is made only once the
+// cursor is there, and fails when the cursor has left the spot afterwards
+// (the click may have landed elsewhere). Use them as
+// ASSERT_TRUE(LeftClickAt(x, y)).
+[[nodiscard]] testing::AssertionResult MoveMouseTo(int x, int y);
 void LeftButtonDown();
 void LeftButtonUp();
-void RightClickAt(int x, int y);
-void LeftClickAt(int x, int y);
+[[nodiscard]] testing::AssertionResult RightClickAt(int x, int y);
+[[nodiscard]] testing::AssertionResult LeftClickAt(int x, int y);
 // Presses and releases the keys in order (modifiers first), then releases
 // them in reverse order.
 void PressKeys(const std::vector<WORD>& virtualKeys);

@@ -112,7 +112,11 @@ bool WaitUntilClosed(HWND window, DWORD timeoutMs) {
 
 HWND OpenFromClockMenu(HWND clock, WORD mnemonicKey, DWORD timeoutMs) {
   const RECT rect = WindowRect(clock);
-  RightClickAt(rect.left + 10, (rect.top + rect.bottom) / 2);
+  if (testing::AssertionResult clicked = RightClickAt(rect.left + 10, (rect.top + rect.bottom) / 2);
+      !clicked) {
+    ADD_FAILURE() << "the clock's menu: " << clicked.message();
+    return nullptr;
+  }
   if (WaitForPopupMenu(timeoutMs) == nullptr) return nullptr;
   PressKeys({mnemonicKey});
   return WaitForOwnedDialog(clock, timeoutMs);
@@ -131,8 +135,10 @@ std::wstring ControlText(HWND control) {
   return text;
 }
 
-void SetControlText(HWND control, const std::wstring& text) {
-  Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+testing::AssertionResult SetControlText(HWND control, const std::wstring& text) {
+  if (Ask(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()))) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "a control of class " << testing::PrintToString(ClassOf(control))
+                                     << " did not take its text within " << AnswerTimeoutMs / 1000 << " s";
 }
 
 bool ReplaceAllText(HWND edit, const std::wstring& text) {
@@ -186,9 +192,12 @@ void TypeText(const std::wstring& text) {
   }
 }
 
-void ClickControl(HWND control) {
+testing::AssertionResult ClickControl(HWND control) {
   const POINT centre = CentreOf(control);
-  LeftClickAt(centre.x, centre.y);
+  if (testing::AssertionResult clicked = LeftClickAt(centre.x, centre.y); !clicked)
+    return testing::AssertionFailure() << "a control of class " << testing::PrintToString(ClassOf(control))
+                                       << " with id " << GetDlgCtrlID(control) << ": " << clicked.message();
+  return testing::AssertionSuccess();
 }
 
 testing::AssertionResult ClickButtonOnceHot(HWND button) {
@@ -197,7 +206,7 @@ testing::AssertionResult ClickButtonOnceHot(HWND button) {
   // Ten moves at most, a pixel to and fro, as a hand moves on over a button.
   bool seen = false;
   for (int move = 0; move < 10 && !seen; ++move) {
-    MoveMouseTo(centre.x + move % 2, centre.y);
+    if (testing::AssertionResult moved = MoveMouseTo(centre.x + move % 2, centre.y); !moved) return moved;
     seen = WaitUntil(hot, 200);
   }
   if (!seen) return testing::AssertionFailure() << "the button never showed the mouse over it (BST_HOT)";
@@ -207,7 +216,7 @@ testing::AssertionResult ClickButtonOnceHot(HWND button) {
 }
 
 testing::AssertionResult FocusByClick(HWND field) {
-  ClickControl(field);
+  if (testing::AssertionResult clicked = ClickControl(field); !clicked) return clicked;
   if (WaitUntil([&] { return FocusIn(field) == field; }, 2000)) return testing::AssertionSuccess();
   const HWND focus = FocusIn(field);
   return testing::AssertionFailure() << "a click into the field (a window of class "

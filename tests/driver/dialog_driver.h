@@ -45,8 +45,10 @@ std::wstring ClassOf(HWND window);
 // The text of a control (WM_GETTEXT, up to 65535 characters); empty when the
 // control does not answer.
 std::wstring ControlText(HWND control);
-// Sets a control's text through WM_SETTEXT, as a program would.
-void SetControlText(HWND control, const std::wstring& text);
+// Sets a control's text through WM_SETTEXT, as a program would; fails when
+// the control does not answer within 2 s. Use it as
+// ASSERT_TRUE(SetControlText(field, text)).
+[[nodiscard]] testing::AssertionResult SetControlText(HWND control, const std::wstring& text);
 // Selects all of an edit field's text and replaces the selection with text
 // (EM_SETSEL, EM_REPLACESEL), as pasting over it does: the field's limit
 // holds what goes in, as it holds typing. False when the field does not answer.
@@ -67,8 +69,9 @@ HWND FocusIn(HWND window);
 // whatever has the keyboard focus.
 void TypeText(const std::wstring& text);
 
-// The real mouse: a left click at the control's centre.
-void ClickControl(HWND control);
+// The real mouse: a left click at the control's centre (LeftClickAt); use it
+// as ASSERT_TRUE(ClickControl(button)).
+[[nodiscard]] testing::AssertionResult ClickControl(HWND control);
 // The real mouse on a push button the way a hand clicks it: moved onto its
 // centre until the button shows that it is under the mouse (BST_HOT, which
 // the buttons of Common Controls 6 keep), then a left click. Wine on Xvfb now

@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 
@@ -124,4 +125,18 @@ std::wstring TextOfAnsiBytes(const std::string& bytes) {
   std::wstring text(static_cast<std::size_t>(units), L'\0');
   MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, text.data(), units);
   return text;
+}
+
+std::string SilentWav() {
+  std::string data(800, '\x80');
+  const auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  const auto le16 = [](std::uint16_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
+  };
+  return "RIFF" + le32(36 + static_cast<std::uint32_t>(data.size())) + "WAVEfmt " + le32(16) + le16(1) +
+         le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8) + "data" +
+         le32(static_cast<std::uint32_t>(data.size())) + data;
 }

@@ -60,3 +60,6 @@ std::wstring TextOfUtf16File(const std::string& bytes);
 // write and read an ANSI file.
 std::string AnsiBytesOf(const std::wstring& text);
 std::wstring TextOfAnsiBytes(const std::string& bytes);
+
+// A short, silent, valid WAV file: 8 kHz, 8 bits, mono, 800 samples.
+std::string SilentWav();

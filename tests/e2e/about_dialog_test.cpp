@@ -92,7 +92,7 @@ TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockCentredWithTheFocusOnOk) {
     // click (press and release without a move) gives it that. "?" is
     // Shift and the "/" key on the keyboard of the test display.
     const RECT rect = WindowRect(clock_);
-    LeftClickAt(rect.left + 10, rect.top + 5);
+    ASSERT_TRUE(LeftClickAt(rect.left + 10, rect.top + 5));
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 2000));
     if (GetParam().opener == Opener::AltQuestionMark)
       PressKeys({VK_MENU, VK_SHIFT, VK_OEM_2});
@@ -195,7 +195,7 @@ TEST_F(AboutDialog, ShowsTheHandOverOkThePenOverTheIconAndHelpElsewhere) {
        help},
   };
   for (const Spot& spot : spots) {
-    MoveMouseTo(spot.at.x, spot.at.y);
+    ASSERT_TRUE(MoveMouseTo(spot.at.x, spot.at.y));
     CURSORINFO shown{};
     shown.cbSize = sizeof shown;
     EXPECT_TRUE(WaitUntil(
@@ -318,11 +318,11 @@ void CloseWith(HWND dialog, Closer closer) {
     case Closer::CloseBox: {
       const std::optional<POINT> box = CloseBoxOf(dialog);
       ASSERT_TRUE(box.has_value()) << "no close box on the caption";
-      LeftClickAt(box->x, box->y);
+      ASSERT_TRUE(LeftClickAt(box->x, box->y));
       break;
     }
     case Closer::OkButton:
-      ClickControl(GetDlgItem(dialog, IDOK));
+      ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDOK)));
       break;
   }
 }

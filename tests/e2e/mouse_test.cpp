@@ -83,7 +83,7 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   const POINT to = CursorTarget(drag.target, desktop);
 
   SetCursorPos(from.x, from.y);
-  MoveMouseTo(from.x, from.y);
+  ASSERT_TRUE(MoveMouseTo(from.x, from.y));
   LeftButtonDown();
   // The edge turns sunken while the button is held.
   EXPECT_TRUE(WaitForEdge(clock_, Edge::Sunken)) << "the edge is not sunken after the press";
@@ -91,7 +91,7 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   constexpr int Steps = 6;
   for (int step = 1; step <= Steps; ++step) {
     const POINT cursor{from.x + (to.x - from.x) * step / Steps, from.y + (to.y - from.y) * step / Steps};
-    MoveMouseTo(cursor.x, cursor.y);
+    ASSERT_TRUE(MoveMouseTo(cursor.x, cursor.y));
     const POINT wanted{cursor.x - grab.x, cursor.y - grab.y};
     POINT corner = wanted;
     if (drag.hold) corner = PulledInside(wanted, width, height, desktop);
@@ -127,7 +127,7 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
   }
 
   // After the release the mouse no longer moves the window.
-  MoveMouseTo(desktop.left + 50, desktop.top + 60);
+  ASSERT_TRUE(MoveMouseTo(desktop.left + 50, desktop.top + 60));
   Sleep(200);
   const RECT after = WindowRect(clock_);
   EXPECT_EQ(after.left, released.left);
@@ -152,7 +152,7 @@ TEST_F(PopupMenu, OpensAtTheCursorsXBelowTheWindowAndExitEndsWithCode0) {
   Launch(300, 200);
   const RECT window = WindowRect(clock_);
   const POINT click{window.left + 61, window.top + 7};
-  RightClickAt(click.x, click.y);
+  ASSERT_TRUE(RightClickAt(click.x, click.y));
   HWND menu = WaitForPopupMenu();
   ASSERT_NE(menu, nullptr) << "no popup menu after a right click";
   const RECT menuRect = WindowRect(menu);
@@ -169,7 +169,7 @@ TEST_F(PopupMenu, OpensAtTheCursorsXBelowTheWindowAndExitEndsWithCode0) {
 TEST_F(PopupMenu, EscapeClosesItAndTheClockRunsOn) {
   Launch(300, 200);
   const RECT window = WindowRect(clock_);
-  RightClickAt(window.left + 20, window.top + 5);
+  ASSERT_TRUE(RightClickAt(window.left + 20, window.top + 5));
   ASSERT_NE(WaitForPopupMenu(), nullptr);
   PressKeys({VK_ESCAPE});
   EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000));
@@ -223,7 +223,7 @@ TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
   PrintTrayWay(icon);
   if (icon != nullptr) {
     const POINT centre = CentreOf(icon);
-    LeftClickAt(centre.x, centre.y);
+    ASSERT_TRUE(LeftClickAt(centre.x, centre.y));
   } else {
     PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONDOWN);
     PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONUP);
@@ -247,7 +247,7 @@ TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   PrintTrayWay(icon);
   if (icon != nullptr) {
     cursor = CentreOf(icon);
-    RightClickAt(cursor.x, cursor.y);
+    ASSERT_TRUE(RightClickAt(cursor.x, cursor.y));
   } else {
     cursor = {500, 400};
     SetCursorPos(cursor.x, cursor.y);

@@ -75,7 +75,7 @@ class NtpDialog : public FreshInstall {
   // The edit part of the server field, where typing goes.
   HWND ServerEdit() const { return FindWindowExW(Control(ServerFieldId), nullptr, L"Edit", nullptr); }
 
-  void Click(int id) const { ClickControl(Control(id)); }
+  void Click(int id) const { ASSERT_TRUE(ClickControl(Control(id))); }
 
   // Clicks into the field, empties it and types text. The field is emptied
   // by its own message, not by Shift+Home and Delete: under load Wine once
@@ -83,7 +83,7 @@ class NtpDialog : public FreshInstall {
   // character, which left the old server behind the typed text.
   void EnterServer(const std::wstring& text) const {
     ASSERT_TRUE(FocusByClick(ServerEdit())) << "the server field";
-    SetControlText(ServerEdit(), L"");
+    ASSERT_TRUE(SetControlText(ServerEdit(), L""));
     ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)).empty(); }, 3000))
         << "the field was not emptied: it shows " << Narrow(ControlText(Control(ServerFieldId)));
     TypeText(text);
@@ -120,7 +120,7 @@ class NtpDialog : public FreshInstall {
     if (!WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) Click(CloseButtonId);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) << "the dialog is still open";
     const RECT window = WindowRect(clock_);
-    RightClickAt(window.left + 20, window.top + 5);
+    ASSERT_TRUE(RightClickAt(window.left + 20, window.top + 5));
     ASSERT_NE(WaitForPopupMenu(), nullptr);
     PressKeys({'X'});  // 終了する(&X)
     EXPECT_EQ(app_->WaitForExit(10000), std::optional<DWORD>(0));
@@ -417,7 +417,7 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
 
   EnterServer(silent);
   const POINT button = CentreOf(Control(CheckButtonId));
-  MoveMouseTo(button.x, button.y);
+  ASSERT_TRUE(MoveMouseTo(button.x, button.y));
   ASSERT_TRUE(WaitUntil([&] { return ShownCursor() == arrow; }, 2000))
       << "not the arrow over the button before the press: " << ShownCursor();
   Click(CheckButtonId);
@@ -431,9 +431,9 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
   const PixelImage clockBefore = CaptureWindowOnScreen(clock_);
   if (GetParam().mouseMoves) {
     const POINT inReport = CentreOf(report);
-    MoveMouseTo(inReport.x, inReport.y);
+    ASSERT_TRUE(MoveMouseTo(inReport.x, inReport.y));
     EXPECT_TRUE(CursorStays(wait, 300)) << "over the report area: cursor " << ShownCursor();
-    MoveMouseTo(button.x, button.y);
+    ASSERT_TRUE(MoveMouseTo(button.x, button.y));
   }
   EXPECT_TRUE(CursorStays(wait, 300)) << "over the button: cursor " << ShownCursor();
   // Still within the exchange: no report yet, and the clock drew new frames
@@ -490,7 +490,7 @@ TEST_P(NtpDialogClosing, EndsTheDialogAndTheClockRunsOn) {
     case CloseBy::CloseBox: {
       const std::optional<POINT> box = CloseBoxOf(dialog_);
       ASSERT_TRUE(box.has_value()) << "no close box on the caption";
-      LeftClickAt(box->x, box->y);
+      ASSERT_TRUE(LeftClickAt(box->x, box->y));
       break;
     }
   }

@@ -125,7 +125,7 @@ class OneDialog : public FreshInstall {
   // clock does not have the foreground (another window has), so the keyboard
   // does not reach its menu.
   void ChooseFromTrayMenu(WPARAM command) {
-    ClickTrayIcon(clock_, MouseButton::Right);
+    ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Right));
     HWND menu = WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << "no menu from the tray icon";
     PostMessageW(menu, WM_KEYDOWN, MnemonicOf(command), 0);
@@ -206,7 +206,7 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
 
   if (settings) {
     EXPECT_EQ(ControlText(GetDlgItem(dialog, FrameRateField)), L"30");
-    ClickControl(GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDOK)));
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "OK did not close the dialog";
     EXPECT_TRUE(WaitUntil(
         [&] { return TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE") == 30; }, 3000))
@@ -251,7 +251,7 @@ TEST_P(TrayLeftClickWhileADialogIsOpen, BringsTheDialogToTheFrontAndLeavesTheClo
   StandInWindow other(880, 640, 120, 60, WS_EX_TOPMOST);
   ASSERT_NO_FATAL_FAILURE(PutInFrontOf(other, dialog));
 
-  ClickTrayIcon(clock_, MouseButton::Left);
+  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
   EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 3000))
       << "the dialog did not come to the foreground";
   EXPECT_TRUE(IsAbove(dialog, other.handle())) << "the dialog is not in front of the test's window";
@@ -286,8 +286,12 @@ TEST_P(ExitWhileADialogIsOpen, EndsWith0AndTheFileKeepsWhatWasConfirmedBefore) {
   const RECT moved = WindowRect(clock_);
   HWND dialog = Open(GetParam());
   ASSERT_NE(dialog, nullptr);
-  if (GetParam() == Dialog::Settings) SetControlText(GetDlgItem(dialog, FrameRateField), L"30");
-  if (GetParam() == Dialog::Ntp) SetControlText(GetDlgItem(dialog, NtpServerField), L"ntp.unconfirmed.test");
+  if (GetParam() == Dialog::Settings) {
+    ASSERT_TRUE(SetControlText(GetDlgItem(dialog, FrameRateField), L"30"));
+  }
+  if (GetParam() == Dialog::Ntp) {
+    ASSERT_TRUE(SetControlText(GetDlgItem(dialog, NtpServerField), L"ntp.unconfirmed.test"));
+  }
 
   PostMessageW(clock_, WM_COMMAND, ExitCommand, 0);
   ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));

@@ -1,16 +1,24 @@
 // What a program in the notification area owes the Windows session: its
-// settings written when the session ends (it gets no WM_CLOSE then), and its
-// icon back when the shell's taskbar is made anew.
+// settings written and its icon removed when the session ends (it gets no
+// WM_CLOSE then), nothing done when the end is cancelled, and its icon back
+// when the shell's taskbar is made anew.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app_driver.h"
 #include "fresh_install.h"
 #include "message_boxes.h"
 #include "settings_file.h"
+#include "test_files.h"
 
 namespace {
 
@@ -39,18 +47,27 @@ void PrintTo(const SessionEndCase& row, std::ostream* out) { *out << row.name; }
 
 class SessionEnd : public FreshInstall, public testing::WithParamInterface<SessionEndCase> {};
 
-TEST_P(SessionEnd, SavesWhereTheClockStandsOnlyWhenTheSessionReallyEnds) {
+// The clock ends at the session's end the orderly way, as a close request
+// would end it, and is done when WM_ENDSESSION returns: the system may end
+// the process at any moment after that. A cancelled end changes nothing.
+TEST_P(SessionEnd, SavesWhereTheClockStandsAndEndsOnlyWhenTheSessionReallyEnds) {
   ASSERT_TRUE(StartShownClock());
   ASSERT_FALSE(FileExists(install_.IniPath())) << "a first run: nothing saved yet";
   // Moved since the start, as a drag would: only a save can record it.
   SetWindowPos(clock_, nullptr, 141, 252, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(WaitForWindowAt(clock_, 141, 252));
   const RECT moved = WindowRect(clock_);
+  ASSERT_TRUE(ShellHoldsTrayIcon(clock_, TrayIconId));
 
   ASSERT_TRUE(EndSession(clock_, GetParam().sessionEnds));
-  EXPECT_TRUE(app_->Running()) << "the system, not the clock, ends the process";
   EXPECT_EQ(FileExists(install_.IniPath()), GetParam().saved);
-  if (!GetParam().saved) return;
+  if (!GetParam().saved) {
+    EXPECT_TRUE(app_->Running()) << "a cancelled end of the session ended the clock";
+    EXPECT_TRUE(ShellHoldsTrayIcon(clock_, TrayIconId))
+        << "a cancelled end of the session took the tray icon";
+    return;
+  }
+  EXPECT_FALSE(ShellHoldsTrayIcon(clock_, TrayIconId)) << "the tray icon was still there";
   const auto stored = ReadIniRect(install_.IniPath());
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(stored->left, moved.left);
@@ -60,6 +77,7 @@ TEST_P(SessionEnd, SavesWhereTheClockStandsOnlyWhenTheSessionReallyEnds) {
   std::int32_t rate = 0;
   EXPECT_TRUE(ReadIniStruct(install_.IniPath(), L"N_FRAMERATE", &rate, 4));
   EXPECT_EQ(rate, 60);
+  EXPECT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, SessionEnd,
@@ -78,9 +96,7 @@ TEST_F(SessionEnd, ARefusedSaveShowsNoMessageBox) {
 
   EXPECT_TRUE(EndSession(clock_, TRUE)) << "the clock kept the call waiting";
   EXPECT_EQ(FindMessageBox({AppTitleText, app_->id()}), nullptr);
-  // The process is ended the way the system would end it; the orderly close
-  // (which tells of a refused save) does not come.
-  app_->Kill();
+  EXPECT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
   RemoveDirectoryW(install_.IniPath().c_str());
 }
 
@@ -113,8 +129,78 @@ TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   ShowWindow(clock_, SW_HIDE);
   ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock_); }, 2000));
   const POINT icon = CentreOf(WineTrayIcon());
-  LeftClickAt(icon.x, icon.y);
+  ASSERT_TRUE(LeftClickAt(icon.x, icon.y));
   EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "the clock was not shown";
+}
+
+// ---- An elevated clock ----------------------------------------------------------
+
+struct FilterCall {
+  std::uintptr_t window;
+  unsigned message;
+  long action;
+  bool operator==(const FilterCall&) const = default;
+  bool operator<(const FilterCall& other) const {
+    return std::tie(window, message, action) < std::tie(other.window, other.message, other.action);
+  }
+};
+void PrintTo(const FilterCall& call, std::ostream* out) {
+  *out << "window " << std::hex << call.window << ", message " << call.message << std::dec << ", action "
+       << call.action;
+}
+
+// The calls of ChangeWindowMessageFilterEx in Wine's trace (its fixme+msg
+// lines: "fixme:msg:ChangeWindowMessageFilterEx <window> <message> <action>
+// <record>"), in the order made; and whether any line names the process-wide
+// ChangeWindowMessageFilter.
+std::vector<FilterCall> MessageFilterCalls(const std::string& trace, bool& processWide) {
+  std::vector<FilterCall> calls;
+  processWide = false;
+  std::istringstream lines(trace);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t at = line.find("ChangeWindowMessageFilter");
+    if (at == std::string::npos) continue;
+    const std::string ex = "ChangeWindowMessageFilterEx ";
+    if (line.compare(at, ex.size(), ex) != 0) {
+      processWide = true;
+      continue;
+    }
+    std::istringstream fields(line.substr(at + ex.size()));
+    FilterCall call{};
+    fields >> std::hex >> call.window >> call.message >> std::dec >> call.action;
+    if (fields) calls.push_back(call);
+  }
+  return calls;
+}
+
+// Run as administrator, the clock hears from programs without elevation
+// (Explorer among them) only what its window lets through
+// (ChangeWindowMessageFilterEx): the taskbar's re-creation and the tray
+// icon's callback, for the clock window, and nothing more. Wine keeps no
+// such filter: its ChangeWindowMessageFilterEx changes nothing, answers TRUE
+// and says that it was called, with its arguments, on the debug channel
+// fixme+msg, which the clock is started with here; the lines reach this
+// test's standard error, which tools/wine-exec-no-crash keeps in a file.
+// That an elevated clock then gets exactly those two messages from a
+// non-elevated Explorer only Windows can show.
+TEST_F(TaskbarCreated, AnElevatedClockLetsThroughTheShellsTwoMessagesAndNoOthers) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "it reads Wine's trace of the calls, which Windows does not write";
+  const std::wstring log = WineStandardErrorLog();
+  ASSERT_FALSE(log.empty()) << "QUENMO_STANDARD_ERROR_LOG names no file: run the test through "
+                               "tools/wine-exec-no-crash, as CTest does";
+  ASSERT_TRUE(StartClock({.wineDebug = L"-all,fixme+msg"}));
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  ASSERT_NE(taskbarCreated, 0u);
+
+  bool processWide = false;
+  std::vector<FilterCall> calls = MessageFilterCalls(ReadWholeFile(log), processWide);
+  std::sort(calls.begin(), calls.end());
+  const auto window = reinterpret_cast<std::uintptr_t>(clock_);
+  std::vector<FilterCall> expected{{window, taskbarCreated, MSGFLT_ALLOW},
+                                   {window, WM_USER + 10, MSGFLT_ALLOW}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(calls, expected);
+  EXPECT_FALSE(processWide) << "the process-wide filter was changed";
 }
 
 }  // namespace

@@ -123,8 +123,8 @@ class SettingsDialog : public FreshInstall {
     TypeText(text);
   }
 
-  static void PressOk(HWND dialog) { ClickControl(Item(dialog, IDOK)); }
-  static void PressCancel(HWND dialog) { ClickControl(Item(dialog, IDCANCEL)); }
+  static void PressOk(HWND dialog) { ASSERT_TRUE(ClickControl(Item(dialog, IDOK))); }
+  static void PressCancel(HWND dialog) { ASSERT_TRUE(ClickControl(Item(dialog, IDCANCEL))); }
 
   // Closes the clock the orderly way; true when it ended with 0.
   bool CloseClock() {
@@ -336,10 +336,10 @@ TEST_F(SettingsDialog, OkWithAnEmptyFormatTellsSoAndTakesNothingOver) {
   ASSERT_TRUE(agent.Loaded());
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  ClickControl(Item(dialog, TopmostBox));
+  ASSERT_TRUE(ClickControl(Item(dialog, TopmostBox)));
   ASSERT_TRUE(WaitUntil([&] { return !IsChecked(Item(dialog, TopmostBox)); }, 2000));
   ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, FrameRateField, L"5"));
-  SetControlText(Item(dialog, FormatField), L"");
+  ASSERT_TRUE(SetControlText(Item(dialog, FormatField), L""));
   PressOk(dialog);
 
   HWND box = nullptr;
@@ -390,7 +390,7 @@ TEST_P(FrameRateField1, GivesOneFrameASecondAndTheNextOpeningShows1) {
   Launch();
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  SetControlText(Item(dialog, FrameRateField), GetParam().typed);
+  ASSERT_TRUE(SetControlText(Item(dialog, FrameRateField), GetParam().typed));
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
   std::optional<double> rate;
@@ -429,7 +429,7 @@ TEST_P(TopmostBoxOk, FlipsTheClocksTopmostStateAtOnceAndWritesTheFile) {
   ASSERT_EQ(IsTopmost(clock_), before);
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  ClickControl(Item(dialog, TopmostBox));
+  ASSERT_TRUE(ClickControl(Item(dialog, TopmostBox)));
   ASSERT_TRUE(WaitUntil([&] { return IsChecked(Item(dialog, TopmostBox)) != before; }, 2000));
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
@@ -454,9 +454,9 @@ INSTANTIATE_TEST_SUITE_P(States, TopmostBoxOk,
 // Sets the chooser's red, green and blue fields (the chooser follows each
 // change) and presses one of its buttons.
 void SetChooserColour(HWND chooser, COLORREF colour) {
-  SetControlText(GetDlgItem(chooser, ChooserRed), std::to_wstring(GetRValue(colour)));
-  SetControlText(GetDlgItem(chooser, ChooserGreen), std::to_wstring(GetGValue(colour)));
-  SetControlText(GetDlgItem(chooser, ChooserBlue), std::to_wstring(GetBValue(colour)));
+  ASSERT_TRUE(SetControlText(GetDlgItem(chooser, ChooserRed), std::to_wstring(GetRValue(colour))));
+  ASSERT_TRUE(SetControlText(GetDlgItem(chooser, ChooserGreen), std::to_wstring(GetGValue(colour))));
+  ASSERT_TRUE(SetControlText(GetDlgItem(chooser, ChooserBlue), std::to_wstring(GetBValue(colour))));
 }
 
 struct ColourCase {
@@ -481,12 +481,12 @@ TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheCl
   ASSERT_TRUE(ShowsText(clock_));
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  ClickControl(Item(dialog, c.button));
+  ASSERT_TRUE(ClickControl(Item(dialog, c.button)));
   HWND chooser = WaitForOwnedDialog(dialog);
   ASSERT_NE(chooser, nullptr) << "no colour chooser owned by the dialog";
   SaveShotIfAsked(WindowRect(chooser), L"colour-chooser");
   SetChooserColour(chooser, c.chosen);
-  ClickControl(GetDlgItem(chooser, IDOK));
+  ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDOK)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
 
   EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, c.swatch), c.chosen); }, 2000)) << "the swatch";
@@ -525,8 +525,11 @@ TEST_F(SettingsDialog, CustomColoursAreSharedByBothButtonsForTheRun) {
   Launch();
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  const auto openChooser = [&](int button) {
-    ClickControl(Item(dialog, button));
+  const auto openChooser = [&](int button) -> HWND {
+    if (testing::AssertionResult clicked = ClickControl(Item(dialog, button)); !clicked) {
+      ADD_FAILURE() << clicked.message();
+      return nullptr;
+    }
     return WaitForOwnedDialog(dialog);
   };
   const auto customShown = [](HWND chooser) {
@@ -538,16 +541,16 @@ TEST_F(SettingsDialog, CustomColoursAreSharedByBothButtonsForTheRun) {
   Sleep(200);
   EXPECT_EQ(customShown(chooser), 0) << "the colour is there before it was added";
   SetChooserColour(chooser, custom);
-  ClickControl(GetDlgItem(chooser, ChooserAddCustom));
+  ASSERT_TRUE(ClickControl(GetDlgItem(chooser, ChooserAddCustom)));
   EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000)) << "not added";
-  ClickControl(GetDlgItem(chooser, IDCANCEL));
+  ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDCANCEL)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
 
   chooser = openChooser(TextColorButton);
   ASSERT_NE(chooser, nullptr);
   EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000))
       << "not in the text colour's chooser";
-  ClickControl(GetDlgItem(chooser, IDCANCEL));
+  ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDCANCEL)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
   PressCancel(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
@@ -557,7 +560,7 @@ TEST_F(SettingsDialog, CustomColoursAreSharedByBothButtonsForTheRun) {
   chooser = openChooser(BgColorButton);
   ASSERT_NE(chooser, nullptr);
   EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000)) << "gone in a later dialog";
-  ClickControl(GetDlgItem(chooser, IDCANCEL));
+  ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDCANCEL)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
   PressCancel(dialog);
 }
@@ -588,20 +591,20 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
 
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
-  ClickControl(Item(dialog, FontButton));
+  ASSERT_TRUE(ClickControl(Item(dialog, FontButton)));
   HWND chooser = WaitForOwnedDialog(dialog);
   ASSERT_NE(chooser, nullptr) << "no font chooser owned by the dialog";
   SaveShotIfAsked(WindowRect(chooser), L"font-chooser");
   // The keyboard's way down the size list: each step selects the next size.
   HWND sizeEdit = FindWindowExW(GetDlgItem(chooser, FontSizeBox), nullptr, L"Edit", nullptr);
   ASSERT_NE(sizeEdit, nullptr);
-  ClickControl(sizeEdit);
+  ASSERT_TRUE(ClickControl(sizeEdit));
   for (int step = 0; step < 40 && ControlText(sizeEdit) != L"72"; ++step) {
     PressKeys({VK_DOWN});
     Sleep(20);
   }
   ASSERT_EQ(ControlText(sizeEdit), L"72");
-  ClickControl(GetDlgItem(chooser, IDOK));
+  ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDOK)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
   EXPECT_EQ(ControlText(Item(dialog, FontFaceField)), L"ＭＳ ゴシック");
   PressOk(dialog);  // saves, so the file tells what was stored
@@ -667,7 +670,7 @@ TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
   ASSERT_NE(dialog, nullptr);
   const HWND field = Item(dialog, c.field);
   const std::wstring start(static_cast<std::size_t>(c.limit - 2), c.fill[0]);
-  SetControlText(field, start);
+  ASSERT_TRUE(SetControlText(field, start));
   ASSERT_TRUE(FocusByClick(field));
   PressKeys({VK_END});
   TypeText(L"xyz");
@@ -944,21 +947,6 @@ void AgeAccessTime(const std::wstring& path) {
   CloseHandle(file);
 }
 
-// A short, silent, valid WAV file: 8 kHz, 8 bits, mono, 800 samples.
-std::string SilentWav() {
-  std::string data(800, '\x80');
-  const auto le32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  const auto le16 = [](std::uint16_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8)};
-  };
-  return "RIFF" + le32(36 + static_cast<std::uint32_t>(data.size())) + "WAVEfmt " + le32(16) + le16(1) +
-         le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8) + "data" +
-         le32(static_cast<std::uint32_t>(data.size())) + data;
-}
-
 // Which file the play button plays shows in the files' access times: the
 // sound player reads the file it is given (Wine's reads it even with no sound
 // device, as here). The file system must record reads in the access time
@@ -984,9 +972,9 @@ TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(ControlText(Item(dialog, SoundFileField)), stored);
-  SetControlText(Item(dialog, SoundFileField), typed);
+  ASSERT_TRUE(SetControlText(Item(dialog, SoundFileField), typed));
   const ULONGLONG typedBefore = LastAccess(typed), storedBefore = LastAccess(stored);
-  ClickControl(Item(dialog, PlayButton));
+  ASSERT_TRUE(ClickControl(Item(dialog, PlayButton)));
   EXPECT_TRUE(WaitUntil([&] { return LastAccess(typed) != typedBefore; }, 3000))
       << "the field's file was not read";
   EXPECT_EQ(LastAccess(stored), storedBefore) << "SOUND_FILE was read";
@@ -1017,7 +1005,7 @@ TEST_F(SettingsDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
       default: {
         const std::optional<POINT> box = CloseBoxOf(dialog);
         ASSERT_TRUE(box.has_value()) << "no close box on the caption at opening " << i;
-        LeftClickAt(box->x, box->y);
+        ASSERT_TRUE(LeftClickAt(box->x, box->y));
         break;
       }
     }

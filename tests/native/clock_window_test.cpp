@@ -83,26 +83,23 @@ TEST(DecideCommand, OpensADialogOnlyWhileTheClockRunsWithNoneOpenAndExitsWhileOn
 }
 
 // The creation work runs while the window is being made and not again; the
-// menus and the close request wait for the end of start-up and stop at the
-// close; a save may write the settings from the end of start-up on, also
-// while the clock closes (the close's own save, the session's end meanwhile).
-TEST(ClockPhase, RunsTheCreationOnceTakesInputOnlyWhileRunningAndSavesOnlyAfterStartUp) {
+// menus and the requests to end wait for the end of start-up and stop at the
+// first request to end.
+TEST(ClockPhase, RunsTheCreationOnceAndTakesInputOnlyWhileRunning) {
   struct Row {
     ClockPhase phase;
     bool runsCreation;
     bool takesInput;
-    bool maySave;
   };
   const Row rows[] = {
-      {ClockPhase::Creating, true, false, false},
-      {ClockPhase::Starting, false, false, false},
-      {ClockPhase::Running, false, true, true},
-      {ClockPhase::Closing, false, false, true},
+      {ClockPhase::Creating, true, false},
+      {ClockPhase::Starting, false, false},
+      {ClockPhase::Running, false, true},
+      {ClockPhase::Closing, false, false},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(RunsCreationWork(row.phase), row.runsCreation) << Name(row.phase);
     EXPECT_EQ(TakesInput(row.phase), row.takesInput) << Name(row.phase);
-    EXPECT_EQ(MaySaveSettings(row.phase), row.maySave) << Name(row.phase);
   }
 }
 

@@ -76,7 +76,7 @@ class FontChoice : public FreshInstall {
     ASSERT_NE(dialog, nullptr) << "no settings dialog from the menu";
     ASSERT_TRUE(WaitUntil([&] { return FocusIn(dialog) != nullptr; }, 2000))
         << "nothing in the dialog has the focus";
-    ClickControl(GetDlgItem(dialog, FontButton));
+    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, FontButton)));
     const HWND chooser = WaitForOwnedDialog(dialog);
     ASSERT_NE(chooser, nullptr) << "no font chooser owned by the dialog";
     const HWND chooserOk = GetDlgItem(chooser, IDOK);
@@ -89,7 +89,7 @@ class FontChoice : public FreshInstall {
     }
     ASSERT_TRUE(ClickButtonOnceHot(chooserOk));
     ASSERT_TRUE(WaitUntilClosed(chooser)) << "the chooser stayed open after its OK";
-    ClickControl(GetDlgItem(dialog, IDOK));
+    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDOK)));
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "the settings dialog stayed open after its OK";
     PostMessageW(clock_, WM_CLOSE, 0, 0);
     ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));

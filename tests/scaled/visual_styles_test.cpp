@@ -110,14 +110,14 @@ TEST_F(VisualStyles, CheckBoxesToggleAndDrawEachStateUnderTheMouse) {
     std::vector<PixelImage> drawn;
     bool checked = IsChecked(box);
     for (int click = 0; click < 3; ++click) {
-      ClickControl(box);
+      ASSERT_TRUE(ClickControl(box));
       ASSERT_TRUE(WaitUntil([&] { return IsChecked(box) != checked; }, 2000)) << "click " << click << " did not toggle";
       checked = !checked;
       // A move after the click, as a hand makes: a themed box draws itself
       // hot under the cursor once it sees the mouse move over it.
       const POINT centre = CentreOf(box);
-      MoveMouseTo(centre.x + 1, centre.y);
-      MoveMouseTo(centre.x, centre.y);
+      ASSERT_TRUE(MoveMouseTo(centre.x + 1, centre.y));
+      ASSERT_TRUE(MoveMouseTo(centre.x, centre.y));
       // Drawn once the same pixels show twice, 100 ms apart.
       PixelImage shown = CaptureScreen(area);
       ASSERT_TRUE(WaitUntil([&] {
@@ -139,18 +139,18 @@ TEST_F(VisualStyles, TheChoosersOpenFromTheirButtonsAndClose) {
   ASSERT_NE(dialog, nullptr);
   for (int button : {BackgroundColourButton, TextColourButton, FontButton}) {
     SCOPED_TRACE("button " + std::to_string(button));
-    ClickControl(GetDlgItem(dialog, button));
+    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, button)));
     const HWND chooser = WaitForOwnedDialog(dialog);
     ASSERT_NE(chooser, nullptr) << "no chooser opened";
     const HWND cancel = GetDlgItem(chooser, IDCANCEL);
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(IsWindowVisible(cancel));
     SaveShotIfAsked(WindowRect(chooser), (L"chooser-" + std::to_wstring(button) + L"-" + std::to_wstring(TestDpi()) + L"dpi").c_str());
-    ClickControl(cancel);
+    ASSERT_TRUE(ClickControl(cancel));
     ASSERT_TRUE(WaitUntilClosed(chooser));
   }
   // The dialog answers again once the choosers are gone.
-  ClickControl(GetDlgItem(dialog, IDCANCEL));
+  ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDCANCEL)));
   EXPECT_TRUE(WaitUntilClosed(dialog));
 }
 

@@ -2,10 +2,13 @@
 
 #include <cwchar>
 #include <memory>
+#include <optional>
 
+#include "app/clock_render_thread_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
 #include "settings/settings_ini_win.h"
+#include "settings_file.h"
 
 namespace {
 
@@ -128,6 +131,7 @@ ClockWindowRun::~ClockWindowRun() {
       const HWND owner = owner_;
       if (IsWindow(clock)) RemoveTrayIconOf(clock);
       const auto item = std::make_shared<PostedWork>([clock, owner] {
+        StopClockRenderThread();  // one a test started, before its window goes
         if (IsWindow(clock)) DestroyWindow(clock);
         if (IsWindow(owner)) DestroyWindow(owner);
       });
@@ -170,9 +174,30 @@ testing::AssertionResult ClockWindowRun::CompleteStartup() {
   });
 }
 
+HANDLE ClockWindowRun::StartRenderThread() {
+  bool started = false;
+  if (!RunOnWindowThread([&started] { started = StartClockRenderThread(); }) || !started) {
+    ADD_FAILURE() << "the render thread could not be started";
+    return nullptr;
+  }
+  HANDLE copy = nullptr;
+  if (!DuplicateHandle(GetCurrentProcess(), ClockRenderThread(), GetCurrentProcess(), &copy, SYNCHRONIZE,
+                       FALSE, 0))
+    ADD_FAILURE() << "the render thread's handle could not be duplicated: error " << GetLastError();
+  return copy;
+}
+
 bool ClockWindowRun::Ended(DWORD timeoutMs) const {
   return thread_ == nullptr || WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
 }
 
 std::vector<HWND> ClockWindowRun::Dialogs() const { return WindowsOfThread(threadId_, L"#32770", false); }
 std::vector<HWND> ClockWindowRun::ShownMenus() const { return WindowsOfThread(threadId_, L"#32768", true); }
+
+std::wstring FreshRunSettingsFile(std::int32_t frameRate) {
+  const std::optional<std::wstring> path = SettingsFilePath();
+  if (!path) return {};
+  DeleteFileW(path->c_str());
+  WriteIniValue<std::int32_t>(*path, L"N_FRAMERATE", frameRate);
+  return *path;
+}

@@ -2,7 +2,8 @@
 
 // The program's own clock window (its class and procedure from the
 // application library) on a thread of its own, as the clock's UI thread
-// runs it: the thread makes the window, which runs its WM_CREATE work (the
+// runs it (with the program's render thread when a test starts one): the
+// thread makes the window, which runs its WM_CREATE work (the
 // tray icon, Winsock), and then pumps messages until its owner is destroyed,
 // as wWinMain does. The start-up stops there, before the settings are loaded:
 // CompleteStartup runs the rest of it on the window's thread when the test
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "win32.h"
@@ -38,6 +41,10 @@ class ClockWindowRun {
   // The rest of wWinMain's start-up, on the window's thread: the settings
   // loaded (the window placed and shown), then FinishClockStartup.
   testing::AssertionResult CompleteStartup();
+  // The program's render thread on the window, started on the window's
+  // thread as wWinMain starts it (after CompleteStartup). A duplicate of its
+  // handle for the test, or null (the failure is added to the test).
+  HANDLE StartRenderThread();
   // Runs work on the window's thread and waits (10 s at most) until it has.
   testing::AssertionResult RunOnWindowThread(const std::function<void()>& work);
   // Waits (10 s at most) until the window's thread has taken every message
@@ -66,3 +73,9 @@ class ClockWindowRun {
   HWND owner_ = nullptr;
   HWND clock_ = nullptr;
 };
+
+// The settings file of the run's clock window: SettingsFilePath(), the test
+// executable's name with ".ini", made anew holding N_FRAMERATE alone (one
+// key away from its default, as a user's file may be). Empty when the path
+// cannot be had.
+std::wstring FreshRunSettingsFile(std::int32_t frameRate);

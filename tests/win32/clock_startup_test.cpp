@@ -19,7 +19,6 @@
 
 #include "app_driver.h"
 #include "clock_window_run.h"
-#include "settings/settings_ini_win.h"
 #include "settings_file.h"
 #include "test_files.h"
 #include "window_messages_win.h"
@@ -37,7 +36,6 @@ enum class Effect {
   OpensMenu,       // the popup menu shows
   ShowsWindow,     // the hidden window is shown
   SavesAndCloses,  // the settings are saved and the window destroyed
-  Saves,           // the settings are saved; the window stays
 };
 
 struct InputCase {
@@ -54,11 +52,8 @@ void PrintTo(const InputCase& row, std::ostream* out) { *out << row.name; }
 class UsersSettingsFile : public testing::Test {
  protected:
   void SetUp() override {
-    const std::optional<std::wstring> path = SettingsFilePath();
-    ASSERT_TRUE(path.has_value());
-    ini_ = *path;
-    DeleteFileW(ini_.c_str());
-    WriteIniValue<std::int32_t>(ini_, L"N_FRAMERATE", UsersFrameRate);
+    ini_ = FreshRunSettingsFile(UsersFrameRate);
+    ASSERT_FALSE(ini_.empty()) << "no settings file path";
     prepared_ = ReadWholeFile(ini_);
     ASSERT_FALSE(prepared_.empty());
   }
@@ -142,11 +137,6 @@ TEST_P(ClockStartup, InputBeforeTheEndOfStartUpDoesNothingAndWorksAfterIt) {
       ASSERT_TRUE(run.Ended(5000)) << "the clock window's message loop did not end";
       ExpectSavedFromTheUsersFile();
       break;
-    case Effect::Saves:
-      ASSERT_TRUE(run.WaitForPostedMessages());
-      ExpectSavedFromTheUsersFile();
-      EXPECT_TRUE(IsWindow(clock));
-      break;
   }
 }
 
@@ -162,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"TrayLeftClick", WM_TRAY_CALLBACK, TrayIconId, WM_LBUTTONUP, Effect::ShowsWindow},
         // wParam would name the window clicked; the clock reads only the position.
         InputCase{"ContextMenu", WM_CONTEXTMENU, 0, MAKELPARAM(200, 200), Effect::OpensMenu},
-        InputCase{"SessionEnd", WM_ENDSESSION, TRUE, 0, Effect::Saves}),
+        InputCase{"SessionEnd", WM_ENDSESSION, TRUE, 0, Effect::SavesAndCloses}),
     [](const testing::TestParamInfo<InputCase>& row) { return std::string(row.param.name); });
 
 // ---- A WM_CREATE from elsewhere ---------------------------------------------------

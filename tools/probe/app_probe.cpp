@@ -32,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "dialog_driver.h"
@@ -202,58 +203,68 @@ struct DialogCommand {
   WPARAM command;
 };
 
+// Ends the dialog with IDCANCEL and waits until it is gone; false (and said
+// on standard error) when it is still there after 5 s.
+bool CancelDialog(HWND dialog) {
+  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  if (WaitUntilClosed(dialog)) return true;
+  Fail("a dialog was still there 5 s after its IDCANCEL");
+  return false;
+}
+
 // From posting the clock's command to the dialog shown; the dialog is then
-// ended with IDCANCEL and waited for until it is gone. A negative time: it
-// did not open within 5 s.
-double OpenAndClose(HWND clock, WPARAM command) {
+// cancelled and waited for until it is gone. Nothing (said on standard
+// error) when it did not open within 5 s or did not close.
+std::optional<double> OpenAndClose(HWND clock, WPARAM command) {
   const LONGLONG start = Now();
   PostMessageW(clock, WM_COMMAND, command, 0);
   HWND dialog = nullptr;
   while (Milliseconds(Now() - start) < 5000 && (dialog = FindOwnedDialog(clock)) == nullptr) Sleep(0);
-  if (dialog == nullptr) return -1;
+  if (dialog == nullptr) {
+    Fail("a dialog did not open within 5 s of its command");
+    return std::nullopt;
+  }
   const double opened = Milliseconds(Now() - start);
-  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  WaitUntilClosed(dialog);
+  if (!CancelDialog(dialog)) return std::nullopt;
   return opened;
 }
 
-// Min / median / max of the times of 50 queries of one kind through the agent,
-// in milliseconds from posting the query to reading its answer; negative
-// when one was not answered.
-struct QueryTimes {
-  double min, median, max;
-};
-QueryTimes TimeQueries(const std::function<bool()>& query) {
+// Prints min / median / max of the times of 50 queries of one kind through
+// the agent, in milliseconds from posting the query to reading its answer;
+// false (and said on standard error) when one was not answered.
+bool PrintQueryTimes(const char* what, const std::function<bool()>& query) {
   std::vector<double> times;
   for (int i = 0; i < 50; ++i) {
     const LONGLONG start = Now();
-    if (!query()) return {-1, -1, -1};
+    if (!query()) {
+      std::fprintf(stderr, "app_probe: the agent did not answer (%s)\n", what);
+      return false;
+    }
     times.push_back(Milliseconds(Now() - start));
   }
   std::sort(times.begin(), times.end());
-  return {times.front(), times[times.size() / 2], times.back()};
-}
-
-void PrintQueryTimes(const char* what, const QueryTimes& t) {
-  std::printf("agent: %s in %.2f / %.2f / %.2f ms (min / median / max of 50)\n", what, t.min, t.median, t.max);
+  std::printf("agent: %s in %.2f / %.2f / %.2f ms (min / median / max of 50)\n", what, times.front(),
+              times[times.size() / 2], times.back());
+  return true;
 }
 
 // What one query of the agent costs: a ping (the round trip alone) and a
 // count of the GDI objects, while the clock is idle and while its About
 // dialog's modal loop runs.
 bool PrintAgentFigures(HWND clock, ProgramAgent& agent) {
-  PrintQueryTimes("a ping answered", TimeQueries([&] { return agent.AnsweringThread().has_value(); }));
-  PrintQueryTimes("the GDI objects counted",
-                  TimeQueries([&] { return agent.CountGdiObjects().has_value(); }));
+  if (!PrintQueryTimes("a ping answered", [&] { return agent.AnsweringThread().has_value(); }) ||
+      !PrintQueryTimes("the GDI objects counted", [&] { return agent.CountGdiObjects().has_value(); }))
+    return false;
   PostMessageW(clock, WM_COMMAND, 104, 0);
   HWND dialog = WaitForOwnedDialog(clock);
-  if (dialog == nullptr) return false;
-  PrintQueryTimes("a ping answered in the About dialog's loop",
-                  TimeQueries([&] { return agent.AnsweringThread().has_value(); }));
-  PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  WaitUntilClosed(dialog);
+  if (dialog == nullptr) {
+    Fail("the About dialog did not open");
+    return false;
+  }
+  const bool answered = PrintQueryTimes("a ping answered in the About dialog's loop",
+                                        [&] { return agent.AnsweringThread().has_value(); });
   std::fflush(stdout);
-  return true;
+  return CancelDialog(dialog) && answered;
 }
 
 int PrintDialogFigures() {
@@ -263,19 +274,23 @@ int PrintDialogFigures() {
   GetWindowThreadProcessId(clock, &pid);
   ProgramAgent agent(pid);
   if (!agent.Loaded()) return Fail("the agent could not be loaded into the clock (QUENMO_AGENT_DLL)");
-  if (!PrintAgentFigures(clock, agent)) return Fail("the About dialog did not open");
+  if (!PrintAgentFigures(clock, agent)) return 1;
   for (const DialogCommand& dialog : {DialogCommand{"about", 104}, DialogCommand{"settings", 32777}}) {
-    const double first = OpenAndClose(clock, dialog.command);
+    const std::optional<double> first = OpenAndClose(clock, dialog.command);
+    if (!first) return 1;
     std::vector<double> times;
-    for (int i = 0; i < 20; ++i) times.push_back(OpenAndClose(clock, dialog.command));
+    for (int i = 0; i < 20; ++i) {
+      const std::optional<double> time = OpenAndClose(clock, dialog.command);
+      if (!time) return 1;
+      times.push_back(*time);
+    }
     std::sort(times.begin(), times.end());
-    if (first < 0 || times.front() < 0) return Fail("a dialog did not open");
     std::printf(
         "%s dialog: opens in %.1f ms the first time, then %.1f / %.1f / %.1f ms (min / median / max of 20)\n",
-        dialog.name, first, times.front(), times[times.size() / 2], times.back());
+        dialog.name, *first, times.front(), times[times.size() / 2], times.back());
     const auto before = agent.CountGdiObjects();
     for (int i = 0; i < 100; ++i)
-      if (OpenAndClose(clock, dialog.command) < 0) return Fail("a dialog did not open");
+      if (!OpenAndClose(clock, dialog.command)) return 1;
     const auto after = agent.CountGdiObjects();
     if (!before || !after) return Fail("the agent did not count");
     std::printf("%s dialog: GDI objects of the clock before 100 openings %s; after %s\n", dialog.name,

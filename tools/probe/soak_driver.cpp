@@ -185,17 +185,25 @@ class Run {
     return WaitGone(dialog) && reported;
   }
 
+  // A move of the real mouse; one that did not stay is printed, and the
+  // action fails.
+  static bool Moved(const testing::AssertionResult& moved) {
+    if (!moved) std::printf("mouse: %s\n", moved.message());
+    return static_cast<bool>(moved);
+  }
+
   bool Drag(int index) {
     const RECT start = WindowRect(clock_);
     const POINT grab{start.left + 20, start.top + 6};
     const int dx = index % 2 == 0 ? 60 : -60;
     const int dy = index % 3 == 0 ? 25 : -25;
     SetCursorPos(grab.x, grab.y);
-    MoveMouseTo(grab.x, grab.y);
+    if (!Moved(MoveMouseTo(grab.x, grab.y))) return false;
     LeftButtonDown();
-    MoveMouseTo(grab.x + dx / 2, grab.y + dy / 2);
-    MoveMouseTo(grab.x + dx, grab.y + dy);
+    const bool dragged =
+        Moved(MoveMouseTo(grab.x + dx / 2, grab.y + dy / 2)) && Moved(MoveMouseTo(grab.x + dx, grab.y + dy));
     LeftButtonUp();
+    if (!dragged) return false;
     // Back where it came from, so the clock stays on screen over the run.
     const bool moved = WaitUntil([&] { return WindowRect(clock_).left != start.left; }, 2000);
     SetWindowPos(clock_, nullptr, start.left, start.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
