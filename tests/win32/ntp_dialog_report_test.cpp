@@ -195,7 +195,7 @@ TEST_P(NtpReportArea, ShowsEveryLineWholeWithinItsWidth) {
   const HWND edit = run_->Control(IDC_NTP_REPORT);
   ASSERT_NE(edit, nullptr);
   const std::wstring text(AsWide(GetParam().text.c_str()));
-  SetControlText(edit, text);
+  ASSERT_TRUE(SetControlText(edit, text));
   ASSERT_EQ(ControlText(edit), text);
 
   RECT format{};
