@@ -35,6 +35,8 @@ class SystemFrameWaits {
   explicit SystemFrameWaits(FrameWait wanted);
 
   FrameWaiter& Waiter() { return waiter_; }
+  // The counter's frequency, read once when the waits were made.
+  std::int64_t CounterFrequency() const { return scale_.Frequency(); }
   // Ends a frame as WaitForNextFrame does.
   PaceReading WaitForNextFrame(FramePacer& pacer, std::int32_t rate);
 

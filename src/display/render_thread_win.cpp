@@ -32,7 +32,6 @@ struct RenderLoop {
   Settings settings;         // this frame's copy of the shared settings
   LocalTime nowLocal{};      // the local time of this frame
   std::u16string clockText;  // this frame's text; storage reused from frame to frame
-  std::int64_t counterFrequency = 0;
   FramePacer pacer;
   RateMeter meter;
   ChimeTrigger chime;
@@ -54,7 +53,6 @@ struct RenderLoop {
     UpdateClockText();
     InitRenderer(renderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
                  settings, signals.windowDpi.load(std::memory_order_acquire));
-    counterFrequency = ReadCounterFrequency();
     meter.fpsStart = ReadCounter();
   }
 
@@ -141,7 +139,7 @@ struct RenderLoop {
 
   void MeasureRate() {
     if (!meter.CountFrame(settings.N_FRAMERATE)) return;
-    meter.Measure(ReadCounter(), counterFrequency);
+    meter.Measure(ReadCounter(), waits.CounterFrequency());
     PostRateTexts(renderer, window, meter.measuredFps);
   }
 
