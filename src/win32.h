@@ -3,6 +3,7 @@
 // <windows.h>, which would otherwise pull in the old winsock.h.
 #pragma once
 
+// clang-format off
 #include <winsock2.h>
 #include <ws2tcpip.h>
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <commdlg.h>
 #include <commctrl.h>
 #include <bcrypt.h>
+// clang-format on
 
 #include <cstdint>
 

@@ -29,6 +29,8 @@ QUENMO_PACKAGES=(cmake g++ make googletest locales
 # sanitizer run-times are in libclang-rt-dev, which clang only recommends.
 # The release package (tools/package) is a zip.
 QUENMO_PACKAGES+=(clang libclang-rt-dev zip)
+# tools/test checks every C++ source against .clang-format.
+QUENMO_PACKAGES+=(clang-format)
 
 say() { printf '%s\n' "$*" >&2; }
 

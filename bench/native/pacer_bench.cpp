@@ -55,12 +55,14 @@ void Run(std::int32_t rate, const SimulatedMachineOptions& options, const char* 
 
 int main() {
   constexpr int seconds = 300;  // five simulated minutes
-  const SimulatedMachineOptions coarseWithTimer{.sleepTickNs = 15'625'000, .hasTimer = true,
-                                                .timerLatencyNs = 500'000};
+  const SimulatedMachineOptions coarseWithTimer{
+      .sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 500'000};
   const SimulatedMachineOptions coarseOnly{.sleepTickNs = 15'625'000};
-  for (std::int32_t rate : {1, 30, 60, 120}) Run(rate, coarseWithTimer, "a coarse timer, then the high-resolution one", seconds);
+  for (std::int32_t rate : {1, 30, 60, 120})
+    Run(rate, coarseWithTimer, "a coarse timer, then the high-resolution one", seconds);
   for (std::int32_t rate : {1, 60}) Run(rate, coarseOnly, "the 15.625 ms timer alone", seconds);
   Run(60, {.sleepTickNs = 1'000'000}, "a 1 ms timer", seconds);
-  for (std::int32_t rate : {1, 7, 60, 144, 240}) Run(rate, {.sleepLatencyNs = 100'000}, "Sleep as under Wine", seconds);
+  for (std::int32_t rate : {1, 7, 60, 144, 240})
+    Run(rate, {.sleepLatencyNs = 100'000}, "Sleep as under Wine", seconds);
   return 0;
 }

@@ -29,8 +29,8 @@ HFONT font = nullptr;
 NOTIFYICONDATAW trayIcon{};
 
 HICON LoadIcon16() {
-  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_QUENMO), IMAGE_ICON, 16,
-                                       16, LR_DEFAULTCOLOR));
+  return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_QUENMO), IMAGE_ICON,
+                                       16, 16, LR_DEFAULTCOLOR));
 }
 
 void Paint(HWND window) {
@@ -85,8 +85,8 @@ int main() {
   SYSTEMTIME now;
   GetLocalTime(&now);
   FormatClockText(text, defaults.TIME_FORMAT,
-                  LocalTime{now.wYear, now.wMonth, now.wDayOfWeek, now.wDay, now.wHour, now.wMinute, now.wSecond,
-                            now.wMilliseconds});
+                  LocalTime{now.wYear, now.wMonth, now.wDayOfWeek, now.wDay, now.wHour, now.wMinute,
+                            now.wSecond, now.wMilliseconds});
   LOGFONTW logFont;
   static_assert(sizeof logFont == sizeof defaults.LOGFONT);
   std::memcpy(&logFont, &defaults.LOGFONT, sizeof logFont);

@@ -125,18 +125,20 @@ int main() {
     ReleaseDC(window, dc);
   });
   HDC target = GetDC(window);
-  Time("DrawFrame on a held DC", [&] { DrawFrame(benchRenderer, target, text, FrameEdge::Raised, settings); });
+  Time("DrawFrame on a held DC",
+       [&] { DrawFrame(benchRenderer, target, text, FrameEdge::Raised, settings); });
   const HDC memory = benchRenderer.memoryDC.get();
   RECT area = benchRenderer.bufferRect;
-  Time("  FillRect into the back buffer", [&] { FillRect(memory, &area, benchRenderer.backgroundBrush.get()); });
-  Time("  TextOutW into the back buffer", [&] {
-    TextOutW(memory, 3, 2, AsWide(text.c_str()), static_cast<int>(text.size()));
-  });
+  Time("  FillRect into the back buffer",
+       [&] { FillRect(memory, &area, benchRenderer.backgroundBrush.get()); });
+  Time("  TextOutW into the back buffer",
+       [&] { TextOutW(memory, 3, 2, AsWide(text.c_str()), static_cast<int>(text.size())); });
   Time("  DrawEdge into the back buffer", [&] {
     RECT edge = area;
     DrawEdge(memory, &edge, EDGE_RAISED, BF_RECT);
   });
-  Time("  BitBlt to the window", [&] { BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY); });
+  Time("  BitBlt to the window",
+       [&] { BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY); });
   ReleaseDC(window, target);
   int rate = 0;
   Time("title set to a new text", [&] {

@@ -136,8 +136,9 @@ int main() {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = L"QuenmoReferenceLoop";
   if (RegisterClassExW(&windowClass) == 0) return 1;
-  HWND window = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"reference loop",
-                                WS_POPUP, 40, 40, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+  HWND window =
+      CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"reference loop",
+                      WS_POPUP, 40, 40, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNOACTIVATE);
 

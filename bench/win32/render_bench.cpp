@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "display/frame_wait_win.h"
-#include "display/time_source_win.h"
 #include "display/render_requests_win.h"
 #include "display/render_thread_win.h"
+#include "display/time_source_win.h"
 #include "settings/settings.h"
 #include "win32.h"
 
@@ -219,9 +219,10 @@ int main() {
     FrameWaiter& best = waits.Waiter();
     for (int i = 0; i < 60; ++i) best.Wait(166'666);
     std::printf("frames wait on %s\n",
-                best.OnHighResolutionTimer()    ? "a high-resolution timer: Sleep's waits end late here"
-                : best.HasHighResolutionTimer() ? "Sleep: its waits end on time here (a high-resolution timer is there)"
-                                                : "Sleep: no high-resolution timer here");
+                best.OnHighResolutionTimer() ? "a high-resolution timer: Sleep's waits end late here"
+                : best.HasHighResolutionTimer()
+                    ? "Sleep: its waits end on time here (a high-resolution timer is there)"
+                    : "Sleep: no high-resolution timer here");
   }
   // An unprinted first run: what the system makes once, on first use (the
   // window's cached device contexts, font caches), is then made before any

@@ -5,8 +5,7 @@
 namespace {
 
 constexpr const char16_t* DayOfWeekKanji[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
-constexpr const char16_t* DayOfWeekEnglish[7] = {u"Sun", u"Mon", u"Tue", u"Wed",
-                                                 u"Thu", u"Fri", u"Sat"};
+constexpr const char16_t* DayOfWeekEnglish[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
 
 void AppendZero(std::u16string& out) { out.append(u"0"); }
 
@@ -35,24 +34,59 @@ void AppendDayName(std::u16string& out, const char16_t* const (&names)[7], std::
 // Appends the text of one code; false when code is no code letter.
 bool AppendCode(std::u16string& out, char16_t code, const LocalTime& time) {
   switch (code) {
-    case u'Y': AppendNumber(out, time.year); return true;
-    case u'y': AppendTwoDigits(out, time.year % 100u); return true;
-    case u'M': AppendTwoDigits(out, time.month); return true;
-    case u'm': AppendNumber(out, time.month); return true;
-    case u'D': AppendTwoDigits(out, time.day); return true;
-    case u'd': AppendNumber(out, time.day); return true;
-    case u'H': AppendTwoDigits(out, time.hour); return true;
-    case u'h': AppendNumber(out, time.hour); return true;
-    case u'F': AppendTwoDigits(out, time.minute); return true;
-    case u'f': AppendNumber(out, time.minute); return true;
-    case u'S': AppendTwoDigits(out, time.second); return true;
-    case u's': AppendNumber(out, time.second); return true;
-    case u'N': AppendThreeDigits(out, time.milliseconds); return true;
-    case u'n': AppendHundredths(out, time.milliseconds); return true;
-    case u'W': AppendDayName(out, DayOfWeekKanji, time.dayOfWeek); return true;
-    case u'w': AppendDayName(out, DayOfWeekEnglish, time.dayOfWeek); return true;
-    case u'%': out.append(u"%"); return true;
-    default: return false;
+    case u'Y':
+      AppendNumber(out, time.year);
+      return true;
+    case u'y':
+      AppendTwoDigits(out, time.year % 100u);
+      return true;
+    case u'M':
+      AppendTwoDigits(out, time.month);
+      return true;
+    case u'm':
+      AppendNumber(out, time.month);
+      return true;
+    case u'D':
+      AppendTwoDigits(out, time.day);
+      return true;
+    case u'd':
+      AppendNumber(out, time.day);
+      return true;
+    case u'H':
+      AppendTwoDigits(out, time.hour);
+      return true;
+    case u'h':
+      AppendNumber(out, time.hour);
+      return true;
+    case u'F':
+      AppendTwoDigits(out, time.minute);
+      return true;
+    case u'f':
+      AppendNumber(out, time.minute);
+      return true;
+    case u'S':
+      AppendTwoDigits(out, time.second);
+      return true;
+    case u's':
+      AppendNumber(out, time.second);
+      return true;
+    case u'N':
+      AppendThreeDigits(out, time.milliseconds);
+      return true;
+    case u'n':
+      AppendHundredths(out, time.milliseconds);
+      return true;
+    case u'W':
+      AppendDayName(out, DayOfWeekKanji, time.dayOfWeek);
+      return true;
+    case u'w':
+      AppendDayName(out, DayOfWeekEnglish, time.dayOfWeek);
+      return true;
+    case u'%':
+      out.append(u"%");
+      return true;
+    default:
+      return false;
   }
 }
 

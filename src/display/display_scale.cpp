@@ -15,7 +15,8 @@ std::int32_t HeldToInt32(std::int64_t value) {
 std::int32_t MultiplyDivideRounded(std::int32_t value, int numerator, int denominator) {
   const std::int64_t product = std::int64_t{value} * numerator;
   const std::int64_t half = denominator / 2;
-  const std::int64_t quotient = product >= 0 ? (product + half) / denominator : (product - half) / denominator;
+  const std::int64_t quotient =
+      product >= 0 ? (product + half) / denominator : (product - half) / denominator;
   return HeldToInt32(quotient);
 }
 

@@ -15,7 +15,9 @@ std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
 CounterScale::CounterScale(std::int64_t origin, std::int64_t frequency)
     : origin_(origin), frequency_(std::max<std::int64_t>(frequency, 1)) {}
 
-std::int64_t CounterScale::ToPacerTicks(std::int64_t counter) const { return SpanToPacerTicks(counter - origin_); }
+std::int64_t CounterScale::ToPacerTicks(std::int64_t counter) const {
+  return SpanToPacerTicks(counter - origin_);
+}
 
 std::int64_t CounterScale::SpanToPacerTicks(std::int64_t span) const {
   // Whole seconds apart from the rest: the rest is below the frequency, so
@@ -51,7 +53,9 @@ std::optional<std::int64_t> FramePacer::TicksBeforeNextFrame(PaceReading now) co
   return std::min(remaining, LongestFramePeriod(rate_));
 }
 
-std::int64_t FramePacer::NextFrameAt() const { return second_ * PacerTicksPerSecond + SlotStart(slot_, rate_); }
+std::int64_t FramePacer::NextFrameAt() const {
+  return second_ * PacerTicksPerSecond + SlotStart(slot_, rate_);
+}
 
 std::int64_t FramePacer::PaceDebt(PaceReading now) const {
   if (rate_ == 0) return 0;

@@ -80,10 +80,10 @@ class FramePacer {
   bool ClockWasSet(PaceReading now) const;
   void CutDebtAtCeiling(PaceReading now);
 
-  std::int32_t rate_ = 0;   // 0: no schedule yet
-  std::int64_t second_ = 0; // the clock's second (clock / 10,000,000) of the next slot
-  std::int32_t slot_ = 0;   // the next frame's slot in that second
-  PaceReading last_{};      // the reading of the previous frame end
+  std::int32_t rate_ = 0;    // 0: no schedule yet
+  std::int64_t second_ = 0;  // the clock's second (clock / 10,000,000) of the next slot
+  std::int32_t slot_ = 0;    // the next frame's slot in that second
+  PaceReading last_{};       // the reading of the previous frame end
 };
 
 // Tells from the waits that Sleep has made whether it wakes close to the end

@@ -10,9 +10,7 @@ float AsFloat(float value) {
   return stored;
 }
 
-float CounterToFloat(std::int64_t ticks) {
-  return AsFloat(static_cast<float>(static_cast<double>(ticks)));
-}
+float CounterToFloat(std::int64_t ticks) { return AsFloat(static_cast<float>(static_cast<double>(ticks))); }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ struct RenderLoop {
   FrameEndObserver frameEndObserver;
   // The window's DC for every frame, taken once rather than per frame.
   KeptWindowDC target;
-  SystemFrameWaits waits;  // this thread's own timer and counter scale
+  SystemFrameWaits waits;    // this thread's own timer and counter scale
   Settings settings;         // this frame's copy of the shared settings
   LocalTime nowLocal{};      // the local time of this frame
   std::u16string clockText;  // this frame's text; storage reused from frame to frame

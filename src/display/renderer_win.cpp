@@ -121,7 +121,7 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
     OutputDebugStringW(L"RENDER ERROR:ロック中\n");
     return;
   }
-  const ShownEdge shownEdge = settings.B_FRAME == 0     ? ShownEdge::None
+  const ShownEdge shownEdge = settings.B_FRAME == 0       ? ShownEdge::None
                               : edge == FrameEdge::Sunken ? ShownEdge::Sunken
                                                           : ShownEdge::Raised;
   // Every pixel would come out as it is: the frame counts, but draws nothing.

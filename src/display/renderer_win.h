@@ -38,7 +38,7 @@ struct Renderer {
   SelectedObject<HBITMAP> backBuffer;      // bufferRect.right x bufferRect.bottom, compatible with the window
   SelectedObject<HBRUSH> backgroundBrush;  // solid brush of BG_COLOR
   SelectedObject<HFONT> rendererFont;      // made from LOGFONT scaled to dpi
-  int dpi = StandardDpi;                    // the window's DPI that the font and the margins are scaled to
+  int dpi = StandardDpi;                   // the window's DPI that the font and the margins are scaled to
   RECT bufferRect{};                       // 0, 0, width, height of the last fit; all 0 before it
   ScreenPoint textOrigin{};                // where the last fit puts the text: half its margins in effect
   ShownFrame shown;                        // what the back buffer shows; forgotten by every change above

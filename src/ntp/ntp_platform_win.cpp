@@ -15,7 +15,7 @@ UtcTime ReadPreciseUtcClock() {
 std::int32_t ReadSystemRandomBits(std::uint64_t& bits) {
   // Only STATUS_SUCCESS (0) counts: no other status says the buffer was filled.
   return LateBCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits,
-                         BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+                             BCRYPT_USE_SYSTEM_PREFERRED_RNG);
 }
 
 UtcTime WindowsNtpPlatform::ReadUtcClock() { return ReadPreciseUtcClock(); }

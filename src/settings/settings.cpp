@@ -18,7 +18,8 @@ void TerminateLastUnit(char16_t (&text)[N]) {
   text[N - 1] = u'\0';
 }
 
-#define QUENMO_KEY(field, bytes) StructKey{u## #field, offsetof(Settings, field), bytes}
+#define QUENMO_KEY(field, bytes) \
+  StructKey { u## #field, offsetof(Settings, field), bytes }
 
 }  // namespace
 
@@ -43,17 +44,25 @@ Settings::Settings() {
 }
 
 const StructKey LoadedStructKeys[10] = {
-    QUENMO_KEY(B_HOLD, 1),     QUENMO_KEY(B_FRAME, 1),    QUENMO_KEY(B_TOPMOST, 1),
-    QUENMO_KEY(N_FRAMERATE, 4), QUENMO_KEY(N_SOUND, 4),   QUENMO_KEY(N_OFFSET_X, 4),
-    QUENMO_KEY(N_OFFSET_Y, 4), QUENMO_KEY(BG_COLOR, 4),   QUENMO_KEY(TX_COLOR, 4),
-    QUENMO_KEY(TIME_FORMAT, TimeFormatStoredBytes),
+    QUENMO_KEY(B_HOLD, 1),     QUENMO_KEY(B_FRAME, 1),
+    QUENMO_KEY(B_TOPMOST, 1),  QUENMO_KEY(N_FRAMERATE, 4),
+    QUENMO_KEY(N_SOUND, 4),    QUENMO_KEY(N_OFFSET_X, 4),
+    QUENMO_KEY(N_OFFSET_Y, 4), QUENMO_KEY(BG_COLOR, 4),
+    QUENMO_KEY(TX_COLOR, 4),   QUENMO_KEY(TIME_FORMAT, TimeFormatStoredBytes),
 };
 
 const StructKey SavedStructKeys[11] = {
-    QUENMO_KEY(B_HOLD, 1),     QUENMO_KEY(B_FRAME, 1),     QUENMO_KEY(B_TOPMOST, 1),
-    QUENMO_KEY(N_FRAMERATE, 4), QUENMO_KEY(N_SOUND, 4),    QUENMO_KEY(N_OFFSET_X, 4),
-    QUENMO_KEY(N_OFFSET_Y, 4), QUENMO_KEY(BG_COLOR, 4),    QUENMO_KEY(TX_COLOR, 4),
-    QUENMO_KEY(LOGFONT, sizeof(LogFontRecord)), QUENMO_KEY(TIME_FORMAT, TimeFormatStoredBytes),
+    QUENMO_KEY(B_HOLD, 1),
+    QUENMO_KEY(B_FRAME, 1),
+    QUENMO_KEY(B_TOPMOST, 1),
+    QUENMO_KEY(N_FRAMERATE, 4),
+    QUENMO_KEY(N_SOUND, 4),
+    QUENMO_KEY(N_OFFSET_X, 4),
+    QUENMO_KEY(N_OFFSET_Y, 4),
+    QUENMO_KEY(BG_COLOR, 4),
+    QUENMO_KEY(TX_COLOR, 4),
+    QUENMO_KEY(LOGFONT, sizeof(LogFontRecord)),
+    QUENMO_KEY(TIME_FORMAT, TimeFormatStoredBytes),
 };
 
 void NormalizeLoadedSettings(Settings& settings) {

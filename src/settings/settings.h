@@ -46,13 +46,13 @@ inline constexpr std::int32_t DefaultFontHeight = -13;
 
 // One field per INI key, named by the key.
 struct Settings {
-  std::uint8_t B_HOLD = 1;       // keep the window inside the desktop
-  std::uint8_t B_FRAME = 1;      // draw an edge around the text
-  std::uint8_t B_TOPMOST = 1;    // keep the window above others
-  std::int32_t N_FRAMERATE = 60; // target frames per second, at least 1
-  std::int32_t N_SOUND = 1;      // hourly chime on (non-zero) or off
-  std::int32_t N_OFFSET_X = 6;   // whole horizontal margin in pixels
-  std::int32_t N_OFFSET_Y = 4;   // whole vertical margin in pixels
+  std::uint8_t B_HOLD = 1;              // keep the window inside the desktop
+  std::uint8_t B_FRAME = 1;             // draw an edge around the text
+  std::uint8_t B_TOPMOST = 1;           // keep the window above others
+  std::int32_t N_FRAMERATE = 60;        // target frames per second, at least 1
+  std::int32_t N_SOUND = 1;             // hourly chime on (non-zero) or off
+  std::int32_t N_OFFSET_X = 6;          // whole horizontal margin in pixels
+  std::int32_t N_OFFSET_Y = 4;          // whole vertical margin in pixels
   std::uint32_t BG_COLOR = 0x00000000;  // 0x00BBGGRR
   std::uint32_t TX_COLOR = 0x0000FF00;
   char16_t TIME_FORMAT[TimeFormatUnits] = {};

@@ -88,11 +88,11 @@ bool Answer(AgentExchange& exchange) {
 // and tells the driver. A channel that is gone (the driver gave up and
 // closed it) is left alone.
 void AnswerQuery(DWORD driverProcessId, DWORD channel) {
-  const HANDLE mapping =
-      OpenFileMappingW(FILE_MAP_WRITE, FALSE, AgentChannelName(driverProcessId, channel, AgentMappingPart).c_str());
+  const HANDLE mapping = OpenFileMappingW(
+      FILE_MAP_WRITE, FALSE, AgentChannelName(driverProcessId, channel, AgentMappingPart).c_str());
   if (mapping == nullptr) return;
-  const HANDLE answered =
-      OpenEventW(EVENT_MODIFY_STATE, FALSE, AgentChannelName(driverProcessId, channel, AgentAnsweredPart).c_str());
+  const HANDLE answered = OpenEventW(EVENT_MODIFY_STATE, FALSE,
+                                     AgentChannelName(driverProcessId, channel, AgentAnsweredPart).c_str());
   if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(AgentExchange))) {
     auto* exchange = static_cast<AgentExchange*>(view);
     const std::uint32_t sequence = exchange->sequence;

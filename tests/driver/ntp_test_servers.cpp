@@ -78,4 +78,3 @@ std::vector<std::vector<std::uint8_t>> DatagramsReceivedAt(const std::wstring& a
   }
   return datagrams;
 }
-

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ntp_test_hosts.h"
 #include "app_driver.h"  // RunningUnderWine
+#include "ntp_test_hosts.h"
 #include "win32.h"
 
 // Why a test that needs the servers fails when QUENMO_NTP_NET is not set.
@@ -36,4 +36,3 @@ bool AnswersNtpRequest(const std::wstring& address, DWORD timeoutMs = 2000);
 // The datagrams that the responder received at address, oldest first, from
 // its log (QUENMO_NTP_REQUEST_LOG); empty without a log.
 std::vector<std::vector<std::uint8_t>> DatagramsReceivedAt(const std::wstring& address);
-

@@ -29,7 +29,9 @@ HWND UiWindowOf(DWORD processId) {
 
 ProgramAgent::ProgramAgent(DWORD processId) { Attach(processId, AgentPathFromEnvironment()); }
 
-ProgramAgent::ProgramAgent(DWORD processId, const std::wstring& agentDllPath) { Attach(processId, agentDllPath); }
+ProgramAgent::ProgramAgent(DWORD processId, const std::wstring& agentDllPath) {
+  Attach(processId, agentDllPath);
+}
 
 void ProgramAgent::Attach(DWORD processId, const std::wstring& agentDllPath) {
   if (agentDllPath.empty()) return Fail("no agent DLL named (QUENMO_AGENT_DLL)");
@@ -53,7 +55,8 @@ void ProgramAgent::Attach(DWORD processId, const std::wstring& agentDllPath) {
   // The first answer proves the agent runs inside the program, on that thread.
   const std::optional<DWORD> answering = AnsweringThread();
   if (!answering) return;
-  if (*answering != uiThread_) return Fail("the agent answered on a thread other than the program's UI thread");
+  if (*answering != uiThread_)
+    return Fail("the agent answered on a thread other than the program's UI thread");
   loaded_ = true;
 }
 
@@ -72,9 +75,11 @@ bool ProgramAgent::OpenChannel() {
   const DWORD self = GetCurrentProcessId();
   mapping_ = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(AgentExchange),
                                 AgentChannelName(self, channel_, AgentMappingPart).c_str());
-  answered_ = CreateEventW(nullptr, FALSE, FALSE, AgentChannelName(self, channel_, AgentAnsweredPart).c_str());
+  answered_ =
+      CreateEventW(nullptr, FALSE, FALSE, AgentChannelName(self, channel_, AgentAnsweredPart).c_str());
   if (mapping_ != nullptr)
-    exchange_ = static_cast<AgentExchange*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(AgentExchange)));
+    exchange_ =
+        static_cast<AgentExchange*>(MapViewOfFile(mapping_, FILE_MAP_WRITE, 0, 0, sizeof(AgentExchange)));
   if (exchange_ != nullptr && answered_ != nullptr) return true;
   Fail("the agent's channel cannot be made");
   return false;

@@ -19,8 +19,8 @@
 inline constexpr wchar_t AgentQueryMessageName[] = L"Quenmo.TestAgent.Query";
 
 inline std::wstring AgentChannelName(DWORD driverProcessId, DWORD channel, const wchar_t* part) {
-  return L"Local\\Quenmo.TestAgent." + std::to_wstring(driverProcessId) + L"." + std::to_wstring(channel) + L"." +
-         part;
+  return L"Local\\Quenmo.TestAgent." + std::to_wstring(driverProcessId) + L"." + std::to_wstring(channel) +
+         L"." + part;
 }
 inline constexpr wchar_t AgentMappingPart[] = L"exchange";
 inline constexpr wchar_t AgentAnsweredPart[] = L"answered";

@@ -4,13 +4,14 @@
 // back to its messages fails within its time-out with a message that says
 // so, instead of hanging the test.
 
+#include "program_agent.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app_driver.h"
 #include "fresh_install.h"
-#include "program_agent.h"
 
 namespace {
 

@@ -53,24 +53,42 @@ std::optional<std::u16string> CodeText(char16_t c, const LocalTime& t) {
   static constexpr std::u16string_view Kanji[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
   static constexpr std::u16string_view English[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
   switch (c) {
-    case u'Y': return Digits(t.year, 1);
-    case u'y': return Digits(t.year % 100u, 2);
-    case u'M': return Digits(t.month, 2);
-    case u'm': return Digits(t.month, 1);
-    case u'D': return Digits(t.day, 2);
-    case u'd': return Digits(t.day, 1);
-    case u'H': return Digits(t.hour, 2);
-    case u'h': return Digits(t.hour, 1);
-    case u'F': return Digits(t.minute, 2);
-    case u'f': return Digits(t.minute, 1);
-    case u'S': return Digits(t.second, 2);
-    case u's': return Digits(t.second, 1);
-    case u'N': return Digits(t.milliseconds, 3);
-    case u'n': return Digits(t.milliseconds / 10u, 2);
-    case u'W': return t.dayOfWeek < 7 ? std::u16string(Kanji[t.dayOfWeek]) : std::u16string();
-    case u'w': return t.dayOfWeek < 7 ? std::u16string(English[t.dayOfWeek]) : std::u16string();
-    case u'%': return std::u16string(u"%");
-    default: return std::nullopt;
+    case u'Y':
+      return Digits(t.year, 1);
+    case u'y':
+      return Digits(t.year % 100u, 2);
+    case u'M':
+      return Digits(t.month, 2);
+    case u'm':
+      return Digits(t.month, 1);
+    case u'D':
+      return Digits(t.day, 2);
+    case u'd':
+      return Digits(t.day, 1);
+    case u'H':
+      return Digits(t.hour, 2);
+    case u'h':
+      return Digits(t.hour, 1);
+    case u'F':
+      return Digits(t.minute, 2);
+    case u'f':
+      return Digits(t.minute, 1);
+    case u'S':
+      return Digits(t.second, 2);
+    case u's':
+      return Digits(t.second, 1);
+    case u'N':
+      return Digits(t.milliseconds, 3);
+    case u'n':
+      return Digits(t.milliseconds / 10u, 2);
+    case u'W':
+      return t.dayOfWeek < 7 ? std::u16string(Kanji[t.dayOfWeek]) : std::u16string();
+    case u'w':
+      return t.dayOfWeek < 7 ? std::u16string(English[t.dayOfWeek]) : std::u16string();
+    case u'%':
+      return std::u16string(u"%");
+    default:
+      return std::nullopt;
   }
 }
 

@@ -123,7 +123,8 @@ std::size_t ReadProfileValue(std::u16string_view stored, char16_t* buffer, std::
   while (!value.empty() && IsProfileBlank(value.front())) value.remove_prefix(1);
   while (!value.empty() && IsProfileBlank(value.back())) value.remove_suffix(1);
   value = value.substr(0, value.find(u'\0'));
-  const bool quoted = value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.back() == value[0];
+  const bool quoted =
+      value.size() >= 2 && (value[0] == u'"' || value[0] == u'\'') && value.back() == value[0];
   if (quoted) value.remove_prefix(1);  // the closing quote is still there
   const std::size_t copied = std::min(value.size(), units - 1);
   std::copy_n(value.begin(), copied, buffer);

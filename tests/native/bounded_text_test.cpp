@@ -1,11 +1,11 @@
+#include "display/bounded_text.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
-
-#include "display/bounded_text.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ struct BoundCase {
 
 TEST(TerminateBoundedText, KeepsTheFirstCapacityMinusOneUnits) {
   const BoundCase cases[] = {
-      {64, 70, 63}, {64, 64, 63}, {64, 63, 63}, {64, 62, 62}, {64, 10, 10}, {64, 0, 0},
-      {1, 0, 0},    {1, 5, 0},    {2, 1, 1},    {2, 2, 1},
+      {64, 70, 63}, {64, 64, 63}, {64, 63, 63}, {64, 62, 62}, {64, 10, 10},
+      {64, 0, 0},   {1, 0, 0},    {1, 5, 0},    {2, 1, 1},    {2, 2, 1},
   };
   for (const BoundCase& c : cases) {
     // Exactly capacity units, filled with a marker, so that the sanitizers

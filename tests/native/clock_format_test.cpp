@@ -1,10 +1,11 @@
+#include "display/clock_format.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "allocation_counter.h"
-#include "display/clock_format.h"
 
 namespace {
 
@@ -50,10 +51,8 @@ struct FormatCase {
 
 const std::vector<FormatCase> FormatCases = {
     // The clock's default format and the ISO-like one.
-    {"default format", u"%Y年%m月%d日(%W) %h時%f分%s.%N秒", SundayMorning,
-     u"2025年9月7日(日) 8時5分3.042秒"},
-    {"zero-padded date and time", u"%Y/%M/%D %H:%F:%S.%n", SundayMorning,
-     u"2025/09/07 08:05:03.04"},
+    {"default format", u"%Y年%m月%d日(%W) %h時%f分%s.%N秒", SundayMorning, u"2025年9月7日(日) 8時5分3.042秒"},
+    {"zero-padded date and time", u"%Y/%M/%D %H:%F:%S.%n", SundayMorning, u"2025/09/07 08:05:03.04"},
     {"hundredths drop the third digit", u"%H:%F:%S.%n", NewYearsEve, u"23:59:58.99"},
 
     // Each code with one-digit and with two-digit fields.
@@ -128,10 +127,11 @@ const std::vector<FormatCase> FormatCases = {
     // Plain text.
     {"empty format", u"", SundayMorning, u""},
     {"no percent sign", u"時計 12:00 ☺ (Quenmo)", SundayMorning, u"時計 12:00 ☺ (Quenmo)"},
-    {"surrogate pairs pass through", u"\U0001D11E%h\U0001F600", SundayMorning,
-     u"\U0001D11E8\U0001F600"},
+    {"surrogate pairs pass through", u"\U0001D11E%h\U0001F600", SundayMorning, u"\U0001D11E8\U0001F600"},
     {"percent before a surrogate pair", u"%\U0001F600", SundayMorning, u"%\U0001F600"},
-    {"lone surrogate is just a unit", u"a\xD800%h", SundayMorning, u"a\xD800" u"8"},
+    {"lone surrogate is just a unit", u"a\xD800%h", SundayMorning,
+     u"a\xD800"
+     u"8"},
 };
 
 TEST(FormatClockText, ProducesTheTextOfEachFormat) {
@@ -185,10 +185,14 @@ TEST(FormatClockText, ReusesTheWarmedUpStorage) {
   {
     allocation_counter::Scope scope;
     for (std::uint16_t ms = 0; ms < 1000; ms += 7) {
-      LocalTime time{2025, static_cast<std::uint16_t>(1 + ms % 12),
-                     static_cast<std::uint16_t>(ms % 7), static_cast<std::uint16_t>(1 + ms % 31),
-                     static_cast<std::uint16_t>(ms % 24), static_cast<std::uint16_t>(ms % 60),
-                     static_cast<std::uint16_t>(ms % 60), ms};
+      LocalTime time{2025,
+                     static_cast<std::uint16_t>(1 + ms % 12),
+                     static_cast<std::uint16_t>(ms % 7),
+                     static_cast<std::uint16_t>(1 + ms % 31),
+                     static_cast<std::uint16_t>(ms % 24),
+                     static_cast<std::uint16_t>(ms % 60),
+                     static_cast<std::uint16_t>(ms % 60),
+                     ms};
       FormatClockText(out, format, time);
     }
     allocations = scope.Allocations();
@@ -214,9 +218,8 @@ struct NumberCase {
 
 TEST(AppendNumber, AppendsTheDecimalTextWithoutLeadingZeros) {
   const NumberCase cases[] = {
-      {0, u"0"},          {7, u"7"},         {10, u"10"},
-      {42, u"42"},        {100, u"100"},     {65535, u"65535"},
-      {1000000, u"1000000"}, {4294967295u, u"4294967295"},
+      {0, u"0"},     {7, u"7"},         {10, u"10"},           {42, u"42"},
+      {100, u"100"}, {65535, u"65535"}, {1000000, u"1000000"}, {4294967295u, u"4294967295"},
   };
   for (const NumberCase& c : cases) {
     std::u16string out = u"x";

@@ -1,9 +1,10 @@
+#include "display/display_scale.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "display/display_scale.h"
 #include "display/renderer.h"
 #include "settings/settings.h"
 

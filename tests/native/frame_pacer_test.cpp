@@ -1,15 +1,16 @@
+#include "display/frame_pacer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <vector>
 
-#include "display/frame_pacer.h"
-#include "display/frame_wait.h"
 #include "../shared/simulated_frames.h"
+#include "display/frame_wait.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ TEST(CounterScale, TurnsTheCounterIntoHundredNanosecondsAtAnyFrequencyForDays) {
     EXPECT_LE(std::abs(scale.ToPacerTicks(origin + f / 4) - Second / 4), counterTick) << f << " Hz";
     constexpr std::int64_t days = 30 * 86'400;
     EXPECT_EQ(scale.ToPacerTicks(origin + days * f), days * Second) << f << " Hz";
-    EXPECT_EQ(scale.ToPacerTicks(origin + days * f + f / 4) - days * Second, scale.ToPacerTicks(origin + f / 4))
+    EXPECT_EQ(scale.ToPacerTicks(origin + days * f + f / 4) - days * Second,
+              scale.ToPacerTicks(origin + f / 4))
         << f << " Hz";
     EXPECT_EQ(scale.SpanToPacerTicks(-f), -Second) << f << " Hz";
   }
@@ -48,9 +50,17 @@ TEST(FrameSlots, StartAtEvenSharesOfTheSecondRoundedDown) {
     std::int64_t start;
   };
   const Case cases[] = {
-      {1, 0, 0},           {2, 1, 5'000'000},  {7, 1, 1'428'571},        {7, 6, 8'571'428},
-      {60, 1, 166'666},    {60, 59, 9'833'333}, {144, 143, 9'930'555},    {240, 239, 9'958'333},
-      {20'000'000, 1, 0},  {20'000'000, 3, 1},  {std::numeric_limits<std::int32_t>::max(), 214, 0},
+      {1, 0, 0},
+      {2, 1, 5'000'000},
+      {7, 1, 1'428'571},
+      {7, 6, 8'571'428},
+      {60, 1, 166'666},
+      {60, 59, 9'833'333},
+      {144, 143, 9'930'555},
+      {240, 239, 9'958'333},
+      {20'000'000, 1, 0},
+      {20'000'000, 3, 1},
+      {std::numeric_limits<std::int32_t>::max(), 214, 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(SlotStart(c.slot, c.rate), c.start) << "slot " << c.slot << " at " << c.rate << " fps";
@@ -67,7 +77,7 @@ TEST(FramePacer, FirstScheduleIsTheFirstSlotFromNow) {
   struct Case {
     const char* name;
     std::int32_t rate;
-    std::int64_t phase;  // of now in its second
+    std::int64_t phase;   // of now in its second
     std::int64_t nextAt;  // after the second's start
   };
   const Case cases[] = {
@@ -138,16 +148,21 @@ TEST(SleepWatch, TellsACoarseTimerByThreeLateWaitsInARow) {
     bool coarse;
   };
   const Case cases[] = {
-      {"on time, as Sleep wakes under Wine", {{16, 160'700}, {16, 162'200}, {16, 161'000}, {16, 160'900}}, false},
+      {"on time, as Sleep wakes under Wine",
+       {{16, 160'700}, {16, 162'200}, {16, 161'000}, {16, 160'900}},
+       false},
       {"the 15.625 ms timer: 31.25 ms for Sleep(16)", {{16, 312'500}, {16, 312'500}, {16, 312'500}}, true},
-      {"two late, one on time, two late", {{16, 312'500}, {16, 312'500}, {16, 160'500}, {5, 156'250}, {16, 312'500}},
+      {"two late, one on time, two late",
+       {{16, 312'500}, {16, 312'500}, {16, 160'500}, {5, 156'250}, {16, 312'500}},
        false},
       {"exactly 2 ms late is on time", {{10, 120'000}, {10, 120'000}, {10, 120'000}}, false},
       {"one tick more than 2 ms late", {{10, 120'001}, {10, 120'001}, {10, 120'001}}, true},
       // Sleep(0) returns at once or after a time slice: it tells nothing.
-      {"Sleep(0) neither counts nor breaks a run", {{16, 312'500}, {0, 156'250}, {0, 0}, {16, 312'500}, {1, 156'250}},
+      {"Sleep(0) neither counts nor breaks a run",
+       {{16, 312'500}, {0, 156'250}, {0, 0}, {16, 312'500}, {1, 156'250}},
        true},
-      {"once coarse, coarse for good", {{1, 156'250}, {2, 156'250}, {3, 156'250}, {16, 160'000}, {16, 160'000}},
+      {"once coarse, coarse for good",
+       {{1, 156'250}, {2, 156'250}, {3, 156'250}, {16, 160'000}, {16, 160'000}},
        true},
   };
   for (const Case& c : cases) {
@@ -158,7 +173,6 @@ TEST(SleepWatch, TellsACoarseTimerByThreeLateWaitsInARow) {
     EXPECT_EQ(watch.Coarse(), c.coarse) << c.name;
   }
 }
-
 
 // What a second's first frame may be late by on a machine: 2 ms, and the
 // wake-up latency of its timer; where Sleep wakes only on the ticks of a
@@ -173,7 +187,8 @@ template <typename Map>
 std::vector<std::int64_t> WholeSeconds(const Map& bySecond) {
   std::vector<std::int64_t> seconds;
   if (bySecond.size() < 3) return seconds;
-  for (auto it = std::next(bySecond.begin()); std::next(it) != bySecond.end(); ++it) seconds.push_back(it->first);
+  for (auto it = std::next(bySecond.begin()); std::next(it) != bySecond.end(); ++it)
+    seconds.push_back(it->first);
   return seconds;
 }
 
@@ -186,7 +201,8 @@ struct MachineCase {
 const MachineCase Machines[] = {
     {"Wine's Sleep (0.1 ms late)", {.sleepLatencyNs = 100'000}},
     {"a 1 ms timer", {.sleepTickNs = 1'000'000, .sleepLatencyNs = 50'000}},
-    {"a high-resolution timer 0.6 ms late", {.hasTimer = true, .timerLatencyNs = 600'000},
+    {"a high-resolution timer 0.6 ms late",
+     {.hasTimer = true, .timerLatencyNs = 600'000},
      FrameWait::HighResolutionTimer},
     {"Windows' coarse timer, found out, then the high-resolution timer",
      {.sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 500'000}},
@@ -229,8 +245,8 @@ TEST(FramePacing, HoldsTheRateAndBoundsEveryWaitAtAnyCounterFrequency) {
         loop.ForgetFrames();
         loop.Machine().ForgetLongestWait();
         loop.RunSeconds(rate, 10);
-        const std::string where = std::string(m.name) + ", " + std::to_string(f) + " Hz, " +
-                                  std::to_string(rate) + " fps";
+        const std::string where =
+            std::string(m.name) + ", " + std::to_string(f) + " Hz, " + std::to_string(rate) + " fps";
         ASSERT_GE(loop.MeasuredRates().size(), 9u) << where;
         // Every measurement counts the same frames: the mean rate is the
         // harmonic mean of the measurements.
@@ -238,8 +254,9 @@ TEST(FramePacing, HoldsTheRateAndBoundsEveryWaitAtAnyCounterFrequency) {
         for (const float measured : loop.MeasuredRates()) secondsPerFrame += 1.0 / measured;
         const double mean = static_cast<double>(loop.MeasuredRates().size()) / secondsPerFrame;
         EXPECT_NEAR(mean, rate, 0.001 * rate) << where;
-        const std::int64_t latency = options.hasTimer ? options.timerLatencyNs
-                                                      : options.sleepLatencyNs + options.sleepTickNs + 1'000'000;
+        const std::int64_t latency = options.hasTimer
+                                         ? options.timerLatencyNs
+                                         : options.sleepLatencyNs + options.sleepTickNs + 1'000'000;
         EXPECT_LE(loop.Machine().LongestWaitNs(), LongestFramePeriod(rate) * NsPerTick + latency) << where;
       }
     }
@@ -258,7 +275,8 @@ TEST(FramePacing, FollowsTheClockWhenTheCounterDriftsAHundredPartsPerMillion) {
       const std::vector<std::int64_t> seconds = WholeSeconds(frames);
       ASSERT_GE(seconds.size(), 598u);
       for (const std::int64_t second : seconds) {
-        ASSERT_LE(lateness.at(second), 2 * Ms + 1'000) << ppm << " ppm, " << rate << " fps, second " << second;
+        ASSERT_LE(lateness.at(second), 2 * Ms + 1'000)
+            << ppm << " ppm, " << rate << " fps, second " << second;
         ASSERT_EQ(frames.at(second), rate) << ppm << " ppm, " << rate << " fps, second " << second;
       }
     }
@@ -270,8 +288,8 @@ TEST(FramePacing, FollowsTheClockWhenTheCounterDriftsAHundredPartsPerMillion) {
 // seconds the frames are on the clock's seconds again, without a burst of
 // frames to catch up on time that did not pass.
 TEST(FramePacing, IsOnTheSecondAgainWithinTwoSecondsOfASetClock) {
-  const std::int64_t jumps[] = {3600 * Second, 300 * Ms, 50 * Ms, 5 * Ms, -5 * Ms, -50 * Ms, -700 * Ms,
-                                -3600 * Second};
+  const std::int64_t jumps[] = {3600 * Second, 300 * Ms, 50 * Ms,   5 * Ms,
+                                -5 * Ms,       -50 * Ms, -700 * Ms, -3600 * Second};
   for (const std::int64_t jump : jumps) {
     for (const std::int32_t rate : {1, 7, 60}) {
       SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
@@ -294,7 +312,8 @@ TEST(FramePacing, IsOnTheSecondAgainWithinTwoSecondsOfASetClock) {
         ++checked;
       }
       EXPECT_GE(checked, 4) << where;
-      EXPECT_LE(loop.Machine().LongestWaitNs(), (LongestFramePeriod(rate) + Ms) * NsPerTick + 100'000) << where;
+      EXPECT_LE(loop.Machine().LongestWaitNs(), (LongestFramePeriod(rate) + Ms) * NsPerTick + 100'000)
+          << where;
     }
   }
 }

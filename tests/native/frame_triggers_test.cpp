@@ -1,3 +1,5 @@
+#include "display/frame_triggers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,8 +7,6 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "display/frame_triggers.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ std::uint16_t SecondOf(std::int64_t ms) { return static_cast<std::uint16_t>(ms /
 
 std::string Clock(std::int64_t ms) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(ms / 3'600'000 % 24),
-                MinuteOf(ms), SecondOf(ms), static_cast<int>(ms % 1000));
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", static_cast<int>(ms / 3'600'000 % 24), MinuteOf(ms),
+                SecondOf(ms), static_cast<int>(ms % 1000));
   return text;
 }
 

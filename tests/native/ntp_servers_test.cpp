@@ -25,12 +25,12 @@ TEST(NtpServerList, TheJapanPoolHostsZeroToThreeAreEntries18To21) {
 // The whole list as the dialog offers it, in its order.
 TEST(NtpServerList, HoldsTheseNamesInThisOrder) {
   const char16_t* const expected[] = {
-      u"ntp.nict.jp",          u"ats1.e-timing.ne.jp", u"time.google.com",       u"time.facebook.com",
-      u"ntp.nc.u-tokyo.ac.jp", u"ntp.jst.mfeed.ad.jp", u"ntp.ring.gr.jp",        u"s2csntp.miz.nao.ac.jp",
-      u"ntp.tohoku.ac.jp",     u"ntp.tut.ac.jp",       u"ntp1.plala.or.jp",      u"ntp1.sakura.ad.jp",
-      u"ntp-tk01.ocn.ad.jp",   u"ntp-tk02.ocn.ad.jp",  u"ntp-os01.ocn.ad.jp",    u"ntp1.wakwak.com",
-      u"ntp2.wakwak.com",      u"0.jp.pool.ntp.org",   u"1.jp.pool.ntp.org",     u"2.jp.pool.ntp.org",
-      u"3.jp.pool.ntp.org",    u"time.windows.com",    u"time.cloudflare.com",   u"time.aws.com",
+      u"ntp.nict.jp",          u"ats1.e-timing.ne.jp", u"time.google.com",     u"time.facebook.com",
+      u"ntp.nc.u-tokyo.ac.jp", u"ntp.jst.mfeed.ad.jp", u"ntp.ring.gr.jp",      u"s2csntp.miz.nao.ac.jp",
+      u"ntp.tohoku.ac.jp",     u"ntp.tut.ac.jp",       u"ntp1.plala.or.jp",    u"ntp1.sakura.ad.jp",
+      u"ntp-tk01.ocn.ad.jp",   u"ntp-tk02.ocn.ad.jp",  u"ntp-os01.ocn.ad.jp",  u"ntp1.wakwak.com",
+      u"ntp2.wakwak.com",      u"0.jp.pool.ntp.org",   u"1.jp.pool.ntp.org",   u"2.jp.pool.ntp.org",
+      u"3.jp.pool.ntp.org",    u"time.windows.com",    u"time.cloudflare.com", u"time.aws.com",
   };
   static_assert(std::size(expected) == NtpServerCount);
   for (std::size_t i = 0; i < NtpServerCount; ++i)

@@ -1,11 +1,11 @@
+#include "display/rate_meter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "display/rate_meter.h"
 
 namespace {
 
@@ -79,8 +79,8 @@ TEST(RateMeter, DividesThenMultipliesInSinglePrecision) {
       // Each counter value goes to double and then to float: 2^60 + 2^36 + 1
       // becomes the double 2^60 + 2^36, which rounds to the float 2^60 (ties
       // to even); a direct conversion would give 2^60 + 2^37.
-      {"counter through double", (std::int64_t{1} << 60) + (std::int64_t{1} << 36) + 1,
-       std::int64_t{1} << 60, 1, 1.0f},
+      {"counter through double", (std::int64_t{1} << 60) + (std::int64_t{1} << 36) + 1, std::int64_t{1} << 60,
+       1, 1.0f},
   };
   for (const MeasureCase& c : cases) {
     RateMeter meter;

@@ -274,22 +274,21 @@ TEST_P(FormatTakenOver, IsAtMostWhatTheFileKeepsAndComesBackWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, FormatTakenOver,
-    testing::Values(
-        FormatCase{"default", u"%Y年%m月%d日(%W) %h時%f分%s.%N秒", u"%Y年%m月%d日(%W) %h時%f分%s.%N秒"},
-        FormatCase{"one_character", u"x", u"x"},
-        FormatCase{"sixty_four_whole", Kanji64, Kanji64},
-        // Set whole past the field's limit: cut to the 64 the file keeps.
-        FormatCase{"sixty_five_cut", Kanji64 + u"x", Kanji64},
-        FormatCase{"eighty_eight_cut", std::u16string(88, u'q'), std::u16string(64, u'q')},
-        FormatCase{"one_twenty_seven_cut", std::u16string(127, u'%'), std::u16string(64, u'%')},
-        // A character of two units that the limit would cut in two goes whole;
-        // one that ends at the limit stays.
-        FormatCase{"pair_across_the_limit_goes", std::u16string(63, u'q') + ClockFace + u"q",
-                   std::u16string(63, u'q')},
-        FormatCase{"half_pair_left_at_the_limit_goes", std::u16string(63, u'q') + ClockFace.substr(0, 1),
-                   std::u16string(63, u'q')},
-        FormatCase{"pair_ending_at_the_limit_stays", std::u16string(62, u'q') + ClockFace + u"q",
-                   std::u16string(62, u'q') + ClockFace}),
+    testing::Values(FormatCase{"default", u"%Y年%m月%d日(%W) %h時%f分%s.%N秒",
+                               u"%Y年%m月%d日(%W) %h時%f分%s.%N秒"},
+                    FormatCase{"one_character", u"x", u"x"}, FormatCase{"sixty_four_whole", Kanji64, Kanji64},
+                    // Set whole past the field's limit: cut to the 64 the file keeps.
+                    FormatCase{"sixty_five_cut", Kanji64 + u"x", Kanji64},
+                    FormatCase{"eighty_eight_cut", std::u16string(88, u'q'), std::u16string(64, u'q')},
+                    FormatCase{"one_twenty_seven_cut", std::u16string(127, u'%'), std::u16string(64, u'%')},
+                    // A character of two units that the limit would cut in two goes whole;
+                    // one that ends at the limit stays.
+                    FormatCase{"pair_across_the_limit_goes", std::u16string(63, u'q') + ClockFace + u"q",
+                               std::u16string(63, u'q')},
+                    FormatCase{"half_pair_left_at_the_limit_goes",
+                               std::u16string(63, u'q') + ClockFace.substr(0, 1), std::u16string(63, u'q')},
+                    FormatCase{"pair_ending_at_the_limit_stays", std::u16string(62, u'q') + ClockFace + u"q",
+                               std::u16string(62, u'q') + ClockFace}),
     [](const testing::TestParamInfo<FormatCase>& row) { return std::string(row.param.name); });
 
 // ---- The sound file's field -------------------------------------------------------

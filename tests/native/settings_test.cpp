@@ -1,16 +1,16 @@
+#include "settings/settings.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <algorithm>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "settings/settings.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ TEST(SettingsDefaults, NameAPublicNtpHost) {
   ASSERT_FALSE(host.empty());
   EXPECT_LT(host.size(), PathUnits);
   for (char16_t c : host) {
-    const bool hostCharacter = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                               c == u'.' || c == u'-';
+    const bool hostCharacter = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.' || c == u'-';
     EXPECT_TRUE(hostCharacter) << "unit " << static_cast<int>(c);
   }
   EXPECT_NE(host.find(u'.'), std::u16string::npos);
@@ -87,21 +86,19 @@ TEST(SettingsDefaults, WindowRectangleMeansNoStoredPosition) {
 
 // Where each key's field lies in a record, by its name.
 std::map<std::u16string, const void*> FieldAddresses(const Settings& s) {
-  return {{u"B_HOLD", &s.B_HOLD},           {u"B_FRAME", &s.B_FRAME},
-          {u"B_TOPMOST", &s.B_TOPMOST},     {u"N_FRAMERATE", &s.N_FRAMERATE},
-          {u"N_SOUND", &s.N_SOUND},         {u"N_OFFSET_X", &s.N_OFFSET_X},
-          {u"N_OFFSET_Y", &s.N_OFFSET_Y},   {u"BG_COLOR", &s.BG_COLOR},
-          {u"TX_COLOR", &s.TX_COLOR},       {u"TIME_FORMAT", &s.TIME_FORMAT},
-          {u"LOGFONT", &s.LOGFONT}};
+  return {{u"B_HOLD", &s.B_HOLD},           {u"B_FRAME", &s.B_FRAME},   {u"B_TOPMOST", &s.B_TOPMOST},
+          {u"N_FRAMERATE", &s.N_FRAMERATE}, {u"N_SOUND", &s.N_SOUND},   {u"N_OFFSET_X", &s.N_OFFSET_X},
+          {u"N_OFFSET_Y", &s.N_OFFSET_Y},   {u"BG_COLOR", &s.BG_COLOR}, {u"TX_COLOR", &s.TX_COLOR},
+          {u"TIME_FORMAT", &s.TIME_FORMAT}, {u"LOGFONT", &s.LOGFONT}};
 }
 
 std::map<std::u16string, std::size_t> FieldSizes() {
   const Settings s;
-  return {{u"B_HOLD", sizeof s.B_HOLD},           {u"B_FRAME", sizeof s.B_FRAME},
-          {u"B_TOPMOST", sizeof s.B_TOPMOST},     {u"N_FRAMERATE", sizeof s.N_FRAMERATE},
-          {u"N_SOUND", sizeof s.N_SOUND},         {u"N_OFFSET_X", sizeof s.N_OFFSET_X},
-          {u"N_OFFSET_Y", sizeof s.N_OFFSET_Y},   {u"BG_COLOR", sizeof s.BG_COLOR},
-          {u"TX_COLOR", sizeof s.TX_COLOR},       {u"TIME_FORMAT", sizeof s.TIME_FORMAT},
+  return {{u"B_HOLD", sizeof s.B_HOLD},         {u"B_FRAME", sizeof s.B_FRAME},
+          {u"B_TOPMOST", sizeof s.B_TOPMOST},   {u"N_FRAMERATE", sizeof s.N_FRAMERATE},
+          {u"N_SOUND", sizeof s.N_SOUND},       {u"N_OFFSET_X", sizeof s.N_OFFSET_X},
+          {u"N_OFFSET_Y", sizeof s.N_OFFSET_Y}, {u"BG_COLOR", sizeof s.BG_COLOR},
+          {u"TX_COLOR", sizeof s.TX_COLOR},     {u"TIME_FORMAT", sizeof s.TIME_FORMAT},
           {u"LOGFONT", sizeof s.LOGFONT}};
 }
 

@@ -53,12 +53,10 @@ bool SameUnits(const char16_t (&a)[N], const char16_t (&b)[N]) {
 
 bool SameRecord(const Settings& a, const Settings& b) {
   return a.B_HOLD == b.B_HOLD && a.B_FRAME == b.B_FRAME && a.B_TOPMOST == b.B_TOPMOST &&
-         a.N_FRAMERATE == b.N_FRAMERATE && a.N_SOUND == b.N_SOUND &&
-         a.N_OFFSET_X == b.N_OFFSET_X && a.N_OFFSET_Y == b.N_OFFSET_Y &&
-         a.BG_COLOR == b.BG_COLOR && a.TX_COLOR == b.TX_COLOR &&
+         a.N_FRAMERATE == b.N_FRAMERATE && a.N_SOUND == b.N_SOUND && a.N_OFFSET_X == b.N_OFFSET_X &&
+         a.N_OFFSET_Y == b.N_OFFSET_Y && a.BG_COLOR == b.BG_COLOR && a.TX_COLOR == b.TX_COLOR &&
          SameUnits(a.TIME_FORMAT, b.TIME_FORMAT) && SameUnits(a.SOUND_FILE, b.SOUND_FILE) &&
-         SameUnits(a.NTP_SERVER, b.NTP_SERVER) &&
-         std::memcmp(&a.LOGFONT, &b.LOGFONT, sizeof a.LOGFONT) == 0;
+         SameUnits(a.NTP_SERVER, b.NTP_SERVER) && std::memcmp(&a.LOGFONT, &b.LOGFONT, sizeof a.LOGFONT) == 0;
 }
 
 // A record whose every field, every unit of its texts and every byte-sized
@@ -146,8 +144,8 @@ class GenerationWriter {
 void ExpectOneGenerationEach(const GenerationsSeen& seen) {
   constexpr int ChangesNeeded = 100;
   EXPECT_EQ(seen.torn, 0) << "of " << seen.snapshots << " snapshots";
-  EXPECT_GE(seen.changes, ChangesNeeded)
-      << "the writer changed the record only " << seen.changes << " times in " << seen.snapshots << " snapshots";
+  EXPECT_GE(seen.changes, ChangesNeeded) << "the writer changed the record only " << seen.changes
+                                         << " times in " << seen.snapshots << " snapshots";
 }
 
 // Guards the test below: a record with any one field, or any one unit of a

@@ -1,9 +1,9 @@
+#include "display/window_placement.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-
-#include "display/window_placement.h"
 
 namespace {
 
@@ -34,8 +34,7 @@ TEST(PullInsideDesktop, KeepsTheWindowInsideTheDesktop) {
       {"on a monitor to the left and above", {-1500, -900}, 200, 21, Desktop, {0, 0}},
       // The desktop's own left and top are not used: the lower bound is 0.
       {"desktop not at the origin", {50, 60}, 200, 21, {100, 100, 800, 600}, {50, 60}},
-      {"desktop reaching into negative coordinates", {-300, -300}, 200, 21,
-       {-1920, -200, 800, 600}, {0, 0}},
+      {"desktop reaching into negative coordinates", {-300, -300}, 200, 21, {-1920, -200, 800, 600}, {0, 0}},
   };
   for (const PullCase& c : cases) {
     const ScreenPoint p = PullInsideDesktop(c.corner, c.width, c.height, c.desktop);
@@ -160,8 +159,11 @@ TEST(PlaceBeside, OpensBesideTheClockOnTheRoomiestSideOrCoversTheLeastOfIt) {
       // Larger than the desktop: centred on it that way, as much off either end.
       {"window larger than the desktop", ClockAt(392, 374), {0, 0, 1100, 800}, Screen, {-38, -16}},
       {"window taller than the desktop", ClockAt(0, 0), {0, 0, 300, 900}, Screen, {724, -66}},
-      {"window taller, desktop away from the origin", ClockAt(100, 50), {0, 0, 300, 901},
-       {100, 50, 1124, 818}, {824, -16}},
+      {"window taller, desktop away from the origin",
+       ClockAt(100, 50),
+       {0, 0, 300, 901},
+       {100, 50, 1124, 818},
+       {824, -16}},
       {"desktop away from the origin", ClockAt(492, 424), Dialog, {100, 50, 1124, 818}, {732, 224}},
       {"desktop at negative coordinates", ClockAt(-1024, -768), Dialog, {-1024, -768, 0, 0}, {-784, -768}},
       // Corners far apart: no sum leaves 32 bits.

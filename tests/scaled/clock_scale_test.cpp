@@ -38,13 +38,13 @@ constexpr wchar_t FixedText[] = L"Quenmo 12:34 時計";
 // value * DPI / 96, rounded half away from zero.
 struct Scale {
   int dpi;
-  LONG fontHeight;  // the default -13
-  int marginX;      // the default 6
-  int marginY;      // the default 4
-  LONG aboutText;   // 20
-  LONG aboutButton; // 14
-  LONG largeIcon;   // 32, the system's large icon
-  LONG smallIcon;   // 16, the small icon
+  LONG fontHeight;   // the default -13
+  int marginX;       // the default 6
+  int marginY;       // the default 4
+  LONG aboutText;    // 20
+  LONG aboutButton;  // 14
+  LONG largeIcon;    // 32, the system's large icon
+  LONG smallIcon;    // 16, the small icon
 };
 constexpr Scale Scales[] = {
     {96, -13, 6, 4, 20, 14, 32, 16},
@@ -81,14 +81,17 @@ class ClockAtScale : public FreshInstall {
   testing::AssertionResult WaitForScaledSize(SIZE& wanted) {
     const SIZE text = TextSizeIn(ClockFontOfHeight(scale_->fontHeight), FixedText);
     wanted = {text.cx + scale_->marginX, text.cy + scale_->marginY};
-    if (WaitUntil([&] {
-          const RECT now = WindowRect(clock_);
-          return now.right - now.left == wanted.cx && now.bottom - now.top == wanted.cy;
-        }, 3000))
+    if (WaitUntil(
+            [&] {
+              const RECT now = WindowRect(clock_);
+              return now.right - now.left == wanted.cx && now.bottom - now.top == wanted.cy;
+            },
+            3000))
       return testing::AssertionSuccess();
     const RECT now = WindowRect(clock_);
-    return testing::AssertionFailure() << "the window is " << now.right - now.left << " x " << now.bottom - now.top
-                                       << ", wanted " << wanted.cx << " x " << wanted.cy;
+    return testing::AssertionFailure()
+           << "the window is " << now.right - now.left << " x " << now.bottom - now.top << ", wanted "
+           << wanted.cx << " x " << wanted.cy;
   }
 
   std::optional<Scale> scale_;
@@ -119,7 +122,8 @@ TEST_F(ClockAtScale, WindowAndTextAreMadeAtTheScaleFromThe96DpiSettings) {
     for (int x = window.left; x < window.right; ++x) {
       if (shot.At(x, y) == DefaultBackgroundColour) continue;
       shown = {std::min<LONG>(shown.left, x - window.left), std::min<LONG>(shown.top, y - window.top),
-               std::max<LONG>(shown.right, x - window.left + 1), std::max<LONG>(shown.bottom, y - window.top + 1)};
+               std::max<LONG>(shown.right, x - window.left + 1),
+               std::max<LONG>(shown.bottom, y - window.top + 1)};
     }
   EXPECT_EQ(shown.left, ink->left + scale_->marginX / 2);
   EXPECT_EQ(shown.top, ink->top + scale_->marginY / 2);

@@ -73,7 +73,8 @@ class VisualStyles : public FreshInstall {
 
   HWND OpenSettings() {
     HWND dialog = OpenFromClockMenu(clock_, 'C');
-    if (dialog != nullptr) SaveShotIfAsked(WindowRect(dialog), (L"settings-" + std::to_wstring(TestDpi()) + L"dpi").c_str());
+    if (dialog != nullptr)
+      SaveShotIfAsked(WindowRect(dialog), (L"settings-" + std::to_wstring(TestDpi()) + L"dpi").c_str());
     return dialog;
   }
 };
@@ -111,7 +112,8 @@ TEST_F(VisualStyles, CheckBoxesToggleAndDrawEachStateUnderTheMouse) {
     bool checked = IsChecked(box);
     for (int click = 0; click < 3; ++click) {
       ASSERT_TRUE(ClickControl(box));
-      ASSERT_TRUE(WaitUntil([&] { return IsChecked(box) != checked; }, 2000)) << "click " << click << " did not toggle";
+      ASSERT_TRUE(WaitUntil([&] { return IsChecked(box) != checked; }, 2000))
+          << "click " << click << " did not toggle";
       checked = !checked;
       // A move after the click, as a hand makes: a themed box draws itself
       // hot under the cursor once it sees the mouse move over it.
@@ -120,13 +122,16 @@ TEST_F(VisualStyles, CheckBoxesToggleAndDrawEachStateUnderTheMouse) {
       ASSERT_TRUE(MoveMouseTo(centre.x, centre.y));
       // Drawn once the same pixels show twice, 100 ms apart.
       PixelImage shown = CaptureScreen(area);
-      ASSERT_TRUE(WaitUntil([&] {
-        Sleep(100);
-        PixelImage again = CaptureScreen(area);
-        const bool settled = SamePixels(again, shown);
-        shown = std::move(again);
-        return settled;
-      }, 2000)) << "the check box kept changing after click " << click;
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            Sleep(100);
+            PixelImage again = CaptureScreen(area);
+            const bool settled = SamePixels(again, shown);
+            shown = std::move(again);
+            return settled;
+          },
+          2000))
+          << "the check box kept changing after click " << click;
       drawn.push_back(std::move(shown));
     }
     EXPECT_FALSE(SamePixels(drawn[0], drawn[1])) << "checked and unchecked look the same";
@@ -145,7 +150,9 @@ TEST_F(VisualStyles, TheChoosersOpenFromTheirButtonsAndClose) {
     const HWND cancel = GetDlgItem(chooser, IDCANCEL);
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(IsWindowVisible(cancel));
-    SaveShotIfAsked(WindowRect(chooser), (L"chooser-" + std::to_wstring(button) + L"-" + std::to_wstring(TestDpi()) + L"dpi").c_str());
+    SaveShotIfAsked(
+        WindowRect(chooser),
+        (L"chooser-" + std::to_wstring(button) + L"-" + std::to_wstring(TestDpi()) + L"dpi").c_str());
     ASSERT_TRUE(ClickControl(cancel));
     ASSERT_TRUE(WaitUntilClosed(chooser));
   }

@@ -57,8 +57,9 @@ struct Fit {
 
 std::string Utf8(const std::wstring& text) {
   std::string out(text.size() * 3, '\0');
-  out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                                          out.data(), static_cast<int>(out.size()), nullptr, nullptr)));
+  out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(),
+                                                          static_cast<int>(text.size()), out.data(),
+                                                          static_cast<int>(out.size()), nullptr, nullptr)));
   return out;
 }
 
@@ -66,11 +67,21 @@ std::string Utf8(const std::wstring& text) {
 UINT StaticDrawFlags(DWORD style) {
   UINT flags = DT_EXPANDTABS;
   switch (style & SS_TYPEMASK) {
-    case SS_CENTER: flags |= DT_CENTER | DT_WORDBREAK; break;
-    case SS_RIGHT: flags |= DT_RIGHT | DT_WORDBREAK; break;
-    case SS_LEFTNOWORDWRAP: flags |= DT_LEFT | DT_SINGLELINE; break;
-    case SS_SIMPLE: flags |= DT_LEFT | DT_SINGLELINE; break;
-    default: flags |= DT_LEFT | DT_WORDBREAK; break;
+    case SS_CENTER:
+      flags |= DT_CENTER | DT_WORDBREAK;
+      break;
+    case SS_RIGHT:
+      flags |= DT_RIGHT | DT_WORDBREAK;
+      break;
+    case SS_LEFTNOWORDWRAP:
+      flags |= DT_LEFT | DT_SINGLELINE;
+      break;
+    case SS_SIMPLE:
+      flags |= DT_LEFT | DT_SINGLELINE;
+      break;
+    default:
+      flags |= DT_LEFT | DT_WORDBREAK;
+      break;
   }
   if (style & SS_NOPREFIX) flags |= DT_NOPREFIX;
   return flags;
@@ -83,17 +94,20 @@ Fit FitOfStatic(HWND control, const std::wstring& text) {
   GetClientRect(control, &client);
   const HDC dc = GetDC(control);
   const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
-  const HGDIOBJ previous = SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  const HGDIOBJ previous =
+      SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
   const auto style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
   const int length = static_cast<int>(text.size());
   RECT laid{0, 0, client.right, 0};
   DrawTextW(dc, text.c_str(), length, &laid, StaticDrawFlags(style) | DT_CALCRECT);
   RECT line{};
-  DrawTextW(dc, text.c_str(), length, &line, DT_SINGLELINE | DT_CALCRECT | (style & SS_NOPREFIX ? DT_NOPREFIX : 0));
+  DrawTextW(dc, text.c_str(), length, &line,
+            DT_SINGLELINE | DT_CALCRECT | (style & SS_NOPREFIX ? DT_NOPREFIX : 0));
   SelectObject(dc, previous);
   ReleaseDC(control, dc);
   const int lineWidth = static_cast<int>(line.right);
-  if (laid.right > client.right) return Fit{static_cast<int>(laid.right), static_cast<int>(client.right), "width", lineWidth};
+  if (laid.right > client.right)
+    return Fit{static_cast<int>(laid.right), static_cast<int>(client.right), "width", lineWidth};
   return Fit{static_cast<int>(laid.bottom), static_cast<int>(client.bottom), "height", lineWidth};
 }
 
@@ -179,6 +193,8 @@ TEST_P(DialogLabels, EachLabelLiesInsideTheDialogClearOfTheOtherControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, DialogLabels, testing::ValuesIn(Dialogs),
-                         [](const testing::TestParamInfo<LabelledDialog>& row) { return std::string(row.param.name); });
+                         [](const testing::TestParamInfo<LabelledDialog>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace

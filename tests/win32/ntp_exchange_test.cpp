@@ -170,7 +170,8 @@ TEST_F(NtpExchange, TheRequestCarriesOnlyItsFirstByteAndItsTransmitTimestamp) {
 
   const auto datagrams = DatagramsReceivedAt(server);
   ASSERT_GT(datagrams.size(), seenBefore) << "the responder's request log (QUENMO_NTP_REQUEST_LOG) holds no "
-                                             "new datagram for " << WideToNarrow(server);
+                                             "new datagram for "
+                                          << WideToNarrow(server);
   const std::vector<std::uint8_t>& request = datagrams.back();
   ASSERT_EQ(request.size(), 48u);
   EXPECT_EQ(request[0], 0x23);

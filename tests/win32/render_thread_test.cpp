@@ -125,7 +125,8 @@ class RenderThreadTest : public ::testing::Test {
   // by CountFrame.
   void StartThread() {
     framesEnded.store(0);
-    run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame, wait);
+    run =
+        std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame, wait);
     ASSERT_TRUE(run->Start());
   }
 

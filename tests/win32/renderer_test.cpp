@@ -218,8 +218,8 @@ class RendererDpiTest : public RendererTest, public ::testing::WithParamInterfac
 TEST_P(RendererDpiTest, MakesTheFontAndMarginsAtTheWindowsDpi) {
   const DpiCase& c = GetParam();
   ReleaseRenderer(renderer());
-  InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
-               settings, c.dpi);
+  InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
+               clockText, settings, c.dpi);
   Settle();
   EXPECT_EQ(renderer().dpi, c.dpi);
 
@@ -577,18 +577,18 @@ TEST_F(RendererTest, AFrameOfTheTextAndEdgeShownDrawsNothing) {
 // drawn: the window then shows what a renderer that never drew before shows
 // with the new inputs.
 enum class Altered {
-  TextColour,     // the settings dialog's text colour
-  Background,     // its background colour
-  Sunken,         // dragging starts
-  EdgeOff,        // B_FRAME cleared
-  EdgeOn,         // B_FRAME set
-  Font,           // a font chosen, then the refit
-  UnderlinedFont, // the same font underlined: no refit
-  Dpi,            // the window moved to a monitor at 144 DPI
-  WiderText,      // a text that refits the window
-  SameSizeText,   // other digits of the same width: no refit
-  ShiftedText,    // a narrower text and a wider margin: the same size, the text moved
-  SystemChange,   // the system's colours or settings changed
+  TextColour,      // the settings dialog's text colour
+  Background,      // its background colour
+  Sunken,          // dragging starts
+  EdgeOff,         // B_FRAME cleared
+  EdgeOn,          // B_FRAME set
+  Font,            // a font chosen, then the refit
+  UnderlinedFont,  // the same font underlined: no refit
+  Dpi,             // the window moved to a monitor at 144 DPI
+  WiderText,       // a text that refits the window
+  SameSizeText,    // other digits of the same width: no refit
+  ShiftedText,     // a narrower text and a wider margin: the same size, the text moved
+  SystemChange,    // the system's colours or settings changed
 };
 
 struct RedrawCase {

@@ -576,8 +576,15 @@ TEST_F(SettingsFile, HandEditedStringReadsAsTheProfileFunctionsTrimIt) {
   const std::u16string a259(259, u'a');
   const Case cases[] = {
       {"blanks at both ends", u" \t D:\\a b.wav \t ", u"D:\\a b.wav"},
-      {"VT, FF and Ctrl-Z at both ends", u"\v\f\x1A" u"bell.wav\x1A\f\v", u"bell.wav"},
-      {"other blanks stay", u"\x3000\xA0" u"bell.wav\xA0\x3000", u"\x3000\xA0" u"bell.wav\xA0\x3000"},
+      {"VT, FF and Ctrl-Z at both ends",
+       u"\v\f\x1A"
+       u"bell.wav\x1A\f\v",
+       u"bell.wav"},
+      {"other blanks stay",
+       u"\x3000\xA0"
+       u"bell.wav\xA0\x3000",
+       u"\x3000\xA0"
+       u"bell.wav\xA0\x3000"},
       {"double quotes", u"\"D:\\a b.wav\"", u"D:\\a b.wav"},
       {"single quotes keep the blanks inside", u"' bell.wav '", u" bell.wav "},
       {"blanks outside the quotes", u"  \"bell.wav\"  ", u"bell.wav"},

@@ -313,6 +313,8 @@ int main() {
     return TimeFirstFrame(argv[2], argc >= 4 ? argv[3] : ClockClass);
   if (argc >= 3 && wcscmp(argv[1], L"version") == 0) return PrintVersion(argv[2]);
   if (argc >= 2 && wcscmp(argv[1], L"dialogs") == 0) return PrintDialogFigures();
-  std::fprintf(stderr, "usage: app_probe rect | title | close [CLASS] | stats | first-frame EXE [CLASS] | version EXE | dialogs\n");
+  std::fprintf(stderr,
+               "usage: app_probe rect | title | close [CLASS] | stats | first-frame EXE [CLASS] | version "
+               "EXE | dialogs\n");
   return 2;
 }
