@@ -13,10 +13,10 @@
 #include <cstring>
 #include <string>
 
-#include "display/clock_format.h"
-#include "display/local_time.h"
+#include "render/clock_format.h"
 #include "res/resource.h"
 #include "settings/settings.h"
+#include "time/local_time.h"
 #include "win32.h"
 
 namespace {

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "display/clock_format.h"
-#include "display/render_requests_win.h"
-#include "display/renderer_win.h"
-#include "display/time_source_win.h"
+#include "frames/render_requests_win.h"
+#include "render/clock_format.h"
+#include "render/renderer_win.h"
 #include "settings/settings.h"
+#include "time/time_source_win.h"
 #include "win32.h"
 
 namespace {

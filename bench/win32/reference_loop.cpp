@@ -20,12 +20,12 @@
 #include <cstring>
 #include <string>
 
-#include "display/clock_format.h"
-#include "display/frame_pacer.h"
-#include "display/frame_wait_win.h"
-#include "display/local_time.h"
-#include "display/time_source_win.h"
+#include "frames/frame_pacer.h"
+#include "frames/frame_wait_win.h"
+#include "render/clock_format.h"
 #include "settings/settings.h"
+#include "time/local_time.h"
+#include "time/time_source_win.h"
 #include "win32.h"
 
 namespace {

@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
-#include "display/frame_wait_win.h"
-#include "display/render_requests_win.h"
-#include "display/render_thread_win.h"
-#include "display/time_source_win.h"
+#include "frames/frame_wait_win.h"
+#include "frames/render_requests_win.h"
+#include "frames/render_thread_win.h"
 #include "settings/settings.h"
+#include "time/time_source_win.h"
 #include "win32.h"
 
 namespace {

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "about/hsv_color.h"
-#include "display/display_scale.h"
-#include "display/render_signals_win.h"
-#include "display/window_dpi_win.h"
-#include "display/window_placement_win.h"
+#include "frames/render_signals_win.h"
 #include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
 #include "res/app_icon_win.h"
 #include "res/app_title.h"
 #include "scoped_handles_win.h"
+#include "screen/display_scale.h"
+#include "screen/window_dpi_win.h"
+#include "screen/window_placement_win.h"
 #include "settings/settings.h"
 #include "settings/shared_settings_win.h"
 

@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "app/shell_state_win.h"
-#include "display/clock_renderer_win.h"
-#include "display/render_signals_win.h"
-#include "display/render_thread_win.h"
+#include "frames/render_signals_win.h"
+#include "frames/render_thread_win.h"
+#include "render/clock_renderer_win.h"
 #include "settings/shared_settings_win.h"
 
 namespace {

@@ -7,12 +7,12 @@
 #include "app/clock_render_thread_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
-#include "display/render_signals_win.h"
-#include "display/window_dpi_win.h"
+#include "frames/render_signals_win.h"
 #include "guarded_procedures_win.h"
 #include "late_bound_win.h"
 #include "res/app_title.h"
 #include "res/resource.h"
+#include "screen/window_dpi_win.h"
 #include "settings/settings_ini_win.h"
 
 namespace {

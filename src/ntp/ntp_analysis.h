@@ -10,10 +10,10 @@
 #include <span>
 #include <string>
 
-#include "display/local_time.h"
 #include "ntp/ntp_packet.h"
 #include "ntp/ntp_report.h"
 #include "ntp/ntp_time.h"
+#include "time/local_time.h"
 
 // What the analysis asks of the platform. On Windows: the precise system
 // clock, _localtime64_s, SetLocalTime and the ANSI code page.

@@ -4,13 +4,13 @@
 #include <array>
 #include <string_view>
 
-#include "display/window_placement_win.h"
 #include "guarded_procedures_win.h"
 #include "ntp/ntp_dialog.h"
 #include "ntp/ntp_exchange_win.h"
 #include "ntp/ntp_report.h"
 #include "ntp/ntp_servers.h"
 #include "res/ntp_dialog_ids.h"
+#include "screen/window_placement_win.h"
 #include "settings/settings.h"
 #include "settings/shared_settings_win.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/window_placement_win.h"
 #include "res/app_title.h"
+#include "screen/window_placement_win.h"
 #include "settings/settings.h"
 #include "settings/settings_file_encoding_win.h"
 #include "settings/shared_settings_win.h"

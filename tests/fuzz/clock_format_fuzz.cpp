@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "display/clock_format.h"
 #include "fuzz_input.h"
+#include "render/clock_format.h"
 
 namespace {
 

@@ -27,11 +27,11 @@
 #include <string>
 #include <string_view>
 
-#include "display/renderer.h"
 #include "fuzz_input.h"
 #include "scale_oracle.h"
+#include "screen/window_fit.h"
 #include "settings/settings.h"
-#include "settings/settings_dialog.h"
+#include "settings_dialog/settings_dialog.h"
 
 namespace {
 

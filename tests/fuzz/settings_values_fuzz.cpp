@@ -50,14 +50,14 @@
 #include <span>
 #include <string>
 
-#include "display/clock_format.h"
-#include "display/frame_pacer.h"
-#include "display/frame_triggers.h"
-#include "display/rate_meter.h"
-#include "display/renderer.h"
-#include "display/window_placement.h"
+#include "frames/frame_pacer.h"
+#include "frames/frame_triggers.h"
+#include "frames/rate_meter.h"
 #include "fuzz_input.h"
+#include "render/clock_format.h"
 #include "scale_oracle.h"
+#include "screen/window_fit.h"
+#include "screen/window_placement.h"
 #include "settings/settings.h"
 #include "settings/string_keys.h"
 #include "settings/struct_form.h"

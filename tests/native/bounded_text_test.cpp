@@ -1,4 +1,4 @@
-#include "display/bounded_text.h"
+#include "render/bounded_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "display/display_scale.h"
+#include "screen/display_scale.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 
-#include "display/renderer.h"
+#include "screen/window_fit.h"
 #include "settings/settings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "display/frame_pacer.h"
+#include "frames/frame_pacer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "../shared/simulated_frames.h"
-#include "display/frame_wait.h"
+#include "frames/frame_wait.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display/frame_triggers.h"
+#include "frames/frame_triggers.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "display/local_time.h"
 #include "ntp/ntp_analysis.h"
 #include "ntp/ntp_packet.h"
 #include "ntp/ntp_report.h"
 #include "ntp/ntp_time.h"
+#include "time/local_time.h"
 
 namespace ntp_test {
 

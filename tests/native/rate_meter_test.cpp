@@ -1,4 +1,4 @@
-#include "display/rate_meter.h"
+#include "frames/rate_meter.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "display/renderer.h"
-#include "display/window_placement.h"
+#include "screen/window_fit.h"
+#include "screen/window_placement.h"
 
 namespace {
 

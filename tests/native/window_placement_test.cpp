@@ -1,4 +1,4 @@
-#include "display/window_placement.h"
+#include "screen/window_placement.h"
 
 #include <gtest/gtest.h>
 

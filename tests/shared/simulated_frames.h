@@ -11,9 +11,9 @@
 #include <map>
 #include <vector>
 
-#include "display/frame_pacer.h"
-#include "display/frame_wait.h"
-#include "display/rate_meter.h"
+#include "frames/frame_pacer.h"
+#include "frames/frame_wait.h"
+#include "frames/rate_meter.h"
 
 struct SimulatedMachineOptions {
   std::int64_t counterFrequency = 10'000'000;

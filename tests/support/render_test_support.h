@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string>
 
-#include "display/render_thread_win.h"
+#include "frames/render_thread_win.h"
 #include "screen_pixels.h"
 #include "settings/settings.h"
 #include "win32.h"

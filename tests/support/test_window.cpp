@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/render_requests_win.h"
+#include "frames/render_requests_win.h"
 #include "window_messages_win.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "display/renderer_win.h"
+#include "render/renderer_win.h"
 #include "win32.h"
 
 class TestWindow {

@@ -12,10 +12,10 @@
 
 #include "app/app_icon_win.h"
 #include "app/shell_state_win.h"
-#include "display/window_dpi_win.h"
 #include "gdi_objects.h"
 #include "res/app_icon_win.h"
 #include "scoped_handles_win.h"
+#include "screen/window_dpi_win.h"
 #include "test_scale.h"
 
 namespace {

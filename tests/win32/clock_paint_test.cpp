@@ -16,8 +16,8 @@
 #include <string>
 
 #include "clock_window_run.h"
-#include "display/clock_renderer_win.h"
-#include "display/renderer_win.h"
+#include "render/clock_renderer_win.h"
+#include "render/renderer_win.h"
 #include "render_test_support.h"
 #include "scoped_handles_win.h"
 #include "screen_pixels.h"

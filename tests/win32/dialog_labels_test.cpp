@@ -28,7 +28,7 @@
 #include "dialog_driver.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_dialog_win.h"
-#include "settings/settings_dialog_win.h"
+#include "settings_dialog/settings_dialog_win.h"
 #include "test_scale.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "gdi_objects.h"
 #include "modal_dialog.h"
 #include "ntp/ntp_dialog_win.h"
-#include "settings/settings_dialog_win.h"
+#include "settings_dialog/settings_dialog_win.h"
 #include "test_scale.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/window_placement_win.h"
+#include "screen/window_placement_win.h"
 #include "stand_in_window.h"
 
 namespace {

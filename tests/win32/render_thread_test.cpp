@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "display/bounded_text_win.h"
-#include "display/renderer_win.h"
 #include "gdi_objects.h"
+#include "render/bounded_text_win.h"
+#include "render/renderer_win.h"
 #include "render_test_support.h"
 #include "res/app_title.h"
 #include "screen_pixels.h"

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "debug_output.h"
-#include "display/renderer_win.h"
 #include "gdi_objects.h"
+#include "render/renderer_win.h"
 #include "render_test_support.h"
 #include "scoped_handles_win.h"
 #include "screen_pixels.h"
-#include "settings/settings_dialog_win.h"
 #include "settings/shared_settings_win.h"
+#include "settings_dialog/settings_dialog_win.h"
 #include "test_window.h"
 
 namespace {

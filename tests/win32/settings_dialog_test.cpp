@@ -18,11 +18,11 @@
 
 #include "app_driver.h"
 #include "clipboard.h"
-#include "display/render_signals_win.h"
+#include "frames/render_signals_win.h"
 #include "modal_dialog.h"
 #include "settings/settings.h"
-#include "settings/settings_dialog_win.h"
 #include "settings/shared_settings_win.h"
+#include "settings_dialog/settings_dialog_win.h"
 #include "settings_records.h"
 
 namespace {

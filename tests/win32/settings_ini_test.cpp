@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app_driver.h"
-#include "display/renderer.h"
+#include "screen/window_fit.h"
 #include "settings/settings_file_encoding_win.h"
 #include "settings/settings_ini_win.h"
 #include "settings/shared_settings_win.h"

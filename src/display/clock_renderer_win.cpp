@@ -1,3 +1,0 @@
-#include "display/clock_renderer_win.h"
-
-Renderer clockRenderer;

@@ -1,3 +1,0 @@
-#include "display/render_signals_win.h"
-
-RenderSignals renderSignals;

@@ -1,0 +1,62 @@
+#include "frames/frame_wait_win.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "time/time_source_win.h"
+
+namespace {
+
+// Not in every SDK's headers. Before Windows 10 1803 CreateWaitableTimerExW
+// refuses the flag (ERROR_INVALID_PARAMETER).
+constexpr DWORD CreateWaitableTimerHighResolution = 0x00000002;
+
+// How much longer than its due time the timer may take before the wait stops
+// looking at it: a timer that never fires must not stop the clock.
+constexpr DWORD TimerGraceMs = 100;
+
+HANDLE CreateHighResolutionTimer() {
+  return CreateWaitableTimerExW(nullptr, nullptr, CreateWaitableTimerHighResolution,
+                                TIMER_MODIFY_STATE | SYNCHRONIZE);
+}
+
+}  // namespace
+
+Win32FramePlatform::Win32FramePlatform(FrameWait wanted) {
+  if (wanted != FrameWait::Sleep) timer_ = CreateHighResolutionTimer();
+}
+
+Win32FramePlatform::~Win32FramePlatform() {
+  if (timer_ != nullptr) CloseHandle(timer_);
+}
+
+std::int64_t Win32FramePlatform::ReadCounter() { return ::ReadCounter(); }
+
+std::int64_t Win32FramePlatform::ReadClock() { return ReadUtcClock(); }
+
+void Win32FramePlatform::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+bool Win32FramePlatform::WaitOnTimer(std::int64_t ticks) {
+  if (timer_ == nullptr) return false;
+  // The longest wait the grace below can still add to.
+  constexpr std::int64_t longestMs = std::numeric_limits<DWORD>::max() - 1 - TimerGraceMs;
+  const std::int64_t bounded = std::clamp<std::int64_t>(ticks, 1, longestMs * PacerTicksPerMillisecond);
+  LARGE_INTEGER due;
+  due.QuadPart = -bounded;  // negative: relative to now
+  const auto grace = static_cast<DWORD>(bounded / PacerTicksPerMillisecond + TimerGraceMs);
+  if (SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) &&
+      WaitForSingleObject(timer_, grace) != WAIT_FAILED)
+    return true;
+  CloseHandle(timer_);
+  timer_ = nullptr;
+  return false;
+}
+
+SystemFrameWaits::SystemFrameWaits(FrameWait wanted)
+    : platform_(wanted),
+      scale_(::ReadCounter(), ReadCounterFrequency()),
+      waiter_(platform_, wanted, platform_.HasHighResolutionTimer(), scale_) {}
+
+PaceReading SystemFrameWaits::WaitForNextFrame(FramePacer& pacer, std::int32_t rate) {
+  return ::WaitForNextFrame(pacer, waiter_, platform_, scale_, rate);
+}

@@ -1,0 +1,77 @@
+#include "frames/render_requests_win.h"
+
+#include <cstddef>
+
+#include "render/bounded_text_win.h"
+#include "render/renderer_win.h"
+#include "res/app_title.h"
+#include "screen/window_placement_win.h"
+#include "window_messages_win.h"
+
+namespace {
+
+inline constexpr std::size_t RateTextUnits = 64;  // terminator included
+
+// Raised after what it announces is in place, then the message goes.
+void Ask(std::atomic<bool>& request, HWND window, UINT message) {
+  request.store(true, std::memory_order_release);
+  PostMessageW(window, message, 0, 0);
+}
+
+bool Take(std::atomic<bool>& request) { return request.exchange(false, std::memory_order_acq_rel); }
+
+void ResizeIfAsked(Renderer& renderer, HWND window) {
+  if (!Take(renderer.requests.resize)) return;
+  const PixelSize size = LastFitSize(renderer);
+  // HWND_TOP without SWP_NOZORDER: the window also goes to the top of its band.
+  SetWindowPos(window, HWND_TOP, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOACTIVATE);
+  // The frame that asked for the resize drew into the window at its old
+  // size; the part just added shows the back buffer at once.
+  PresentBackBuffer(renderer, window);
+}
+
+// A resize asked for before the pull comes first, whichever of their
+// messages arrives first, so the pull sees the new size.
+void KeepOnScreenIfAsked(Renderer& renderer, HWND window) {
+  ResizeIfAsked(renderer, window);
+  if (Take(renderer.requests.keepOnScreen)) KeepWindowOnScreen(window);
+}
+
+void ShowRateIfAsked(Renderer& renderer, HWND window, HWND label) {
+  if (!Take(renderer.requests.showRate)) return;
+  // A double: "%2.02f" takes one.
+  const double fps = renderer.requests.measuredFps.load(std::memory_order_relaxed);
+  SetWindowTextF(window, RateTextUnits, L"%s - %2.02f fps", AsWide(AppTitle), fps);
+  // A label whose dialog has closed meanwhile is no window any more: the call
+  // then fails without effect.
+  if (label != nullptr) SetWindowTextF(label, RateTextUnits, L"現在[%2.02f fps]", fps);
+}
+
+}  // namespace
+
+void PostResize(Renderer& renderer, HWND window) { Ask(renderer.requests.resize, window, WM_RENDER_RESIZE); }
+
+void PostKeepOnScreen(Renderer& renderer, HWND window) {
+  Ask(renderer.requests.keepOnScreen, window, WM_RENDER_KEEP_ON_SCREEN);
+}
+
+void PostRateTexts(Renderer& renderer, HWND window, float measuredFps) {
+  renderer.requests.measuredFps.store(measuredFps, std::memory_order_relaxed);
+  Ask(renderer.requests.showRate, window, WM_RENDER_SHOW_RATE);
+}
+
+bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, HWND rateLabel) {
+  switch (message) {
+    case WM_RENDER_RESIZE:
+      ResizeIfAsked(renderer, window);
+      return true;
+    case WM_RENDER_KEEP_ON_SCREEN:
+      KeepOnScreenIfAsked(renderer, window);
+      return true;
+    case WM_RENDER_SHOW_RATE:
+      ShowRateIfAsked(renderer, window, rateLabel);
+      return true;
+    default:
+      return false;
+  }
+}

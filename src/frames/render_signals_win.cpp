@@ -1,0 +1,3 @@
+#include "frames/render_signals_win.h"
+
+RenderSignals renderSignals;

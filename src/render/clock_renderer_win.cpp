@@ -1,0 +1,3 @@
+#include "render/clock_renderer_win.h"
+
+Renderer clockRenderer;

@@ -1,0 +1,229 @@
+#include "render/renderer_win.h"
+
+#include <cstddef>
+#include <cstring>
+
+#include "frames/render_requests_win.h"
+#include "render/desktop_fit_win.h"
+#include "screen/display_scale.h"
+#include "screen/window_fit.h"
+
+namespace {
+
+// LogFontRecord is the platform's LOGFONTW byte for byte; the font functions
+// get a copy of it.
+static_assert(sizeof(LogFontRecord) == sizeof(LOGFONTW));
+static_assert(offsetof(LogFontRecord, lfHeight) == offsetof(LOGFONTW, lfHeight));
+static_assert(offsetof(LogFontRecord, lfWeight) == offsetof(LOGFONTW, lfWeight));
+static_assert(offsetof(LogFontRecord, lfItalic) == offsetof(LOGFONTW, lfItalic));
+static_assert(offsetof(LogFontRecord, lfCharSet) == offsetof(LOGFONTW, lfCharSet));
+static_assert(offsetof(LogFontRecord, lfPitchAndFamily) == offsetof(LOGFONTW, lfPitchAndFamily));
+static_assert(offsetof(LogFontRecord, lfFaceName) == offsetof(LOGFONTW, lfFaceName));
+
+// The stored font (96-DPI units) made at dpi.
+HFONT CreateFontAtDpi(const LogFontRecord& record, int dpi) {
+  const LogFontRecord scaled = FontAtDpi(record, dpi);
+  LOGFONTW font;
+  std::memcpy(&font, &scaled, sizeof font);
+  return CreateFontIndirectW(&font);
+}
+
+// DrawEdge's raised and sunken edges: an outer and an inner line of one
+// pixel each on every side.
+constexpr int EdgeWidth = 2;
+
+const wchar_t* WideText(std::u16string_view text) { return AsWide(text.data()); }
+int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); }
+
+void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
+  {
+    WindowDC windowDC(window);
+    renderer.memoryDC.CreateCompatibleWith(windowDC.get());
+  }
+  SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
+  SetTextColor(renderer.memoryDC.get(), text);
+}
+
+// A bitmap compatible with the window (one compatible with memoryDC would be
+// monochrome) replaces the back buffer. It starts in the background colour:
+// the window may show it before the next frame has drawn into it.
+void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) {
+  renderer.shown.Forget();
+  renderer.backBuffer.Replace(renderer.memoryDC.get(), CreateCompatibleBitmap(windowDC, width, height));
+  FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
+}
+
+// Under drawLock: measures the text and, when the size is new, records it
+// (bufferRect, windowSize) and replaces the back buffer. True when the size
+// is new; false when the window stays as it is.
+bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view text,
+                         const Settings& settings) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  SIZE extent{};
+  if (!GetTextExtentPoint32W(renderer.memoryDC.get(), WideText(text), TextUnits(text), &extent)) {
+    OutputDebugStringW(L"ERROR:文字列からウィンドウのサイズ計算に失敗\n");
+    return false;
+  }
+  // The margins in effect: the stored ones at the window's scale, held to
+  // what keeps this text within the desktop (the text may have grown, or the
+  // font changed, since the margin was stored). Every frame draws the text
+  // at half of them.
+  const PixelSize measured{extent.cx, extent.cy};
+  const ClockMargins shown = MarginsAtDpi({settings.N_OFFSET_X, settings.N_OFFSET_Y}, renderer.dpi);
+  const ClockMargins margins = LimitMargins(shown, measured, DesktopSize());
+  const ScreenPoint origin = TextOrigin(margins.x, margins.y);
+  if (origin.x != renderer.textOrigin.x || origin.y != renderer.textOrigin.y) renderer.shown.Forget();
+  renderer.textOrigin = origin;
+  const PixelSize size = FittedWindowSize(measured, margins.x, margins.y);
+  // Compared with the last fit, not with the window's current size.
+  if (size.width == renderer.bufferRect.right && size.height == renderer.bufferRect.bottom) return false;
+
+  renderer.bufferRect = RECT{0, 0, size.width, size.height};
+  renderer.windowSize = size;
+  renderer.shown.Forget();
+  WindowDC windowDC(window);
+  // Without the window's device context the back buffer keeps its old size
+  // until a later fit finds yet another size.
+  if (windowDC.get() != nullptr) ReplaceBackBuffer(renderer, windowDC.get(), size.width, size.height);
+  return true;
+}
+
+}  // namespace
+
+void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
+                  COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi) {
+  renderer.shown.Forget();
+  if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
+  if (renderer.backgroundBrush.get() == nullptr)
+    renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
+  if (renderer.rendererFont.get() == nullptr) {
+    renderer.dpi = UsableDpi(dpi);
+    renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
+  }
+  FitWindowToText(renderer, window, text, settings);
+}
+
+void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings) {
+  if (!FitBackBufferToText(renderer, window, text, settings)) return;
+  // After drawLock is released: the UI thread resizes its own window to the
+  // size just recorded. The top-left corner stays, the window goes to the
+  // top of its z-order band.
+  PostResize(renderer, window);
+}
+
+void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,
+               const Settings& settings) {
+  std::unique_lock<std::mutex> guard(renderer.drawLock, std::try_to_lock);
+  if (!guard.owns_lock()) {
+    // A colour or font change is under way: this frame is skipped and the
+    // window keeps its last one.
+    Sleep(10);
+    OutputDebugStringW(L"RENDER ERROR:ロック中\n");
+    return;
+  }
+  const ShownEdge shownEdge = settings.B_FRAME == 0       ? ShownEdge::None
+                              : edge == FrameEdge::Sunken ? ShownEdge::Sunken
+                                                          : ShownEdge::Raised;
+  // Every pixel would come out as it is: the frame counts, but draws nothing.
+  if (renderer.shown.Shows(text, shownEdge)) return;
+  const HDC memory = renderer.memoryDC.get();
+  const RECT& area = renderer.bufferRect;
+  // The edge covers a band of EdgeWidth pixels all round, over the text.
+  // When the back buffer shows the same edge and nothing else has changed
+  // since, that band is as this frame would draw it: only what lies inside
+  // is drawn, the text clipped to it, and only that is copied.
+  RECT inside = area;
+  InflateRect(&inside, -EdgeWidth, -EdgeWidth);
+  if (shownEdge != ShownEdge::None && renderer.shown.ShowsEdge(shownEdge) && !IsRectEmpty(&inside)) {
+    FillRect(memory, &inside, renderer.backgroundBrush.get());
+    ExtTextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, ETO_CLIPPED, &inside, WideText(text),
+                static_cast<UINT>(text.size()), nullptr);
+    BitBlt(target, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, memory,
+           inside.left, inside.top, SRCCOPY);
+  } else {
+    FillRect(memory, &area, renderer.backgroundBrush.get());
+    TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
+    if (settings.B_FRAME != 0) {
+      RECT edgeRect = area;  // DrawEdge takes a writable rectangle
+      DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    }
+    BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+  }
+  renderer.shown.Record(text, shownEdge);
+}
+
+PixelSize LastFitSize(Renderer& renderer) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  return renderer.windowSize;
+}
+
+void PresentBackBuffer(Renderer& renderer, HWND window) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  if (renderer.memoryDC.get() == nullptr) return;
+  {
+    WindowDC target(window);
+    if (target.get() == nullptr) return;
+    const RECT& area = renderer.bufferRect;
+    BitBlt(target.get(), 0, 0, area.right, area.bottom, renderer.memoryDC.get(), 0, 0, SRCCOPY);
+  }
+  // Every pixel now comes from the back buffer: nothing is left for a paint
+  // message to do.
+  ValidateRect(window, nullptr);
+}
+
+void PaintFromBackBuffer(Renderer& renderer, HWND window) {
+  PAINTSTRUCT paint;
+  const HDC target = BeginPaint(window, &paint);
+  if (target != nullptr) {
+    std::lock_guard<std::mutex> guard(renderer.drawLock);
+    const RECT& area = paint.rcPaint;
+    // Before the first fit (and after the release) there is nothing to show.
+    if (renderer.memoryDC.get() != nullptr && renderer.backBuffer.get() != nullptr)
+      BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
+             renderer.memoryDC.get(), area.left, area.top, SRCCOPY);
+  }
+  EndPaint(window, &paint);
+}
+
+void ForgetShownFrame(Renderer& renderer) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  renderer.shown.Forget();
+}
+
+void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  renderer.shown.Forget();
+  renderer.dpi = UsableDpi(dpi);
+  renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
+}
+
+void ReleaseRenderer(Renderer& renderer) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  // Each object goes back out of memoryDC before it is deleted; then the DC.
+  renderer.backgroundBrush.Forget();
+  renderer.rendererFont.Forget();
+  renderer.backBuffer.Forget();
+  renderer.memoryDC.Reset();
+  // Empty again, as before InitRenderer.
+  renderer.bufferRect = RECT{};
+  renderer.textOrigin = ScreenPoint{};
+  renderer.dpi = StandardDpi;
+  renderer.shown.Forget();
+}
+
+void SetBackgroundBrush(Renderer& renderer, COLORREF color) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  // Before InitRenderer (or after ReleaseRenderer) there is no memoryDC to
+  // select into: InitRenderer makes the brush from the stored setting.
+  if (renderer.memoryDC.get() == nullptr) return;
+  renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(color));
+  renderer.shown.Forget();
+}
+
+void SetRendererTextColor(Renderer& renderer, COLORREF color) {
+  std::lock_guard<std::mutex> guard(renderer.drawLock);
+  if (renderer.memoryDC.get() == nullptr) return;
+  SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
+  SetTextColor(renderer.memoryDC.get(), color);
+  renderer.shown.Forget();
+}
