@@ -26,9 +26,10 @@
 namespace {
 
 Renderer benchRenderer;
+RenderRequests benchRequests;
 
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(benchRenderer, window, message, nullptr)) return 0;
+  if (HandleRenderRequest(benchRenderer, benchRequests, window, message, nullptr)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -112,9 +113,10 @@ int main() {
   shared.Replace(settings);
   std::u16string text;
   FormatClockText(text, settings.TIME_FORMAT, ReadLocalTime());
-  InitRenderer(benchRenderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, text, settings,
-               StandardDpi);
-  Sleep(200);  // the resize the fit posted is carried out
+  if (InitRenderer(benchRenderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, text,
+                   settings, StandardDpi))
+    PostResize(benchRequests, window);
+  Sleep(200);  // the resize is carried out
 
   Time("settings copy", [&] { shared.CopyTo(settings); });
   Time("local time and text (default format)",

@@ -56,11 +56,12 @@ std::vector<double> FirstFrameLateness(std::uint32_t first, std::uint32_t last) 
   return lateness;
 }
 
-// The bench window's renderer, presented on its resize requests.
+// The bench window's renderer and requests, presented on its resize requests.
 Renderer benchRenderer;
+RenderRequests benchRequests;
 
 LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(benchRenderer, window, message, nullptr)) return 0;
+  if (HandleRenderRequest(benchRenderer, benchRequests, window, message, nullptr)) return 0;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;
@@ -157,9 +158,10 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
   SharedSettings shared;
   shared.Replace(settings);
   RenderSignals signals;
-  RenderThreadContext context{window, &benchRenderer, &signals, &shared, &RecordFrameEnd, wait};
+  RenderThreadContext context{window, &benchRenderer, &benchRequests, &signals, &shared, &RecordFrameEnd,
+                              wait};
   frameCount.store(0);
-  benchRenderer.requests.measuredFps.store(0.0f);
+  benchRequests.measuredFps.store(0.0f);
 
   const long gdiBefore = GdiObjects();
   HANDLE thread = CreateThread(nullptr, 0, RenderThreadWithContext, &context, 0, nullptr);
@@ -172,7 +174,7 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
                                                           static_cast<std::uint32_t>(FrameCapacity));
   const std::uint64_t cpuAfter = ProcessCpuTime();
   // The last rate the render thread measured, as it left it for the window.
-  const float measuredFps = benchRenderer.requests.measuredFps.load();
+  const float measuredFps = benchRequests.measuredFps.load();
 
   signals.stopRequested.store(true, std::memory_order_release);
   WaitForSingleObject(thread, INFINITE);

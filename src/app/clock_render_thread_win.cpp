@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "app/shell_state_win.h"
+#include "frames/render_requests_win.h"
 #include "frames/render_signals_win.h"
 #include "frames/render_thread_win.h"
 #include "render/clock_renderer_win.h"
@@ -39,7 +40,7 @@ bool WaitForEnd(HANDLE thread, DWORD timeoutMs) {
 }  // namespace
 
 bool StartClockRenderThread() {
-  clockRenderContext = {clockWindow, &clockRenderer, &renderSignals, &sharedSettings};
+  clockRenderContext = {clockWindow, &clockRenderer, &renderRequests, &renderSignals, &sharedSettings};
   renderSignals.stopRequested.store(false, std::memory_order_release);
   renderThread = CreateThread(nullptr, 0, RenderThreadWithContext, &clockRenderContext, 0, nullptr);
   return renderThread != nullptr;

@@ -416,7 +416,7 @@ namespace {
 // Requests posted by the render thread come first. The rate it measured
 // goes into the settings dialog's label while that dialog is open.
 LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(clockRenderer, window, message,
+  if (HandleRenderRequest(clockRenderer, renderRequests, window, message,
                           renderSignals.rateLabel.load(std::memory_order_acquire)))
     return 0;
   // The render thread draws only the frames that change a pixel: a part of

@@ -20,8 +20,8 @@ void Ask(std::atomic<bool>& request, HWND window, UINT message) {
 
 bool Take(std::atomic<bool>& request) { return request.exchange(false, std::memory_order_acq_rel); }
 
-void ResizeIfAsked(Renderer& renderer, HWND window) {
-  if (!Take(renderer.requests.resize)) return;
+void ResizeIfAsked(Renderer& renderer, RenderRequests& requests, HWND window) {
+  if (!Take(requests.resize)) return;
   const PixelSize size = LastFitSize(renderer);
   // HWND_TOP without SWP_NOZORDER: the window also goes to the top of its band.
   SetWindowPos(window, HWND_TOP, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOACTIVATE);
@@ -32,15 +32,15 @@ void ResizeIfAsked(Renderer& renderer, HWND window) {
 
 // A resize asked for before the pull comes first, whichever of their
 // messages arrives first, so the pull sees the new size.
-void KeepOnScreenIfAsked(Renderer& renderer, HWND window) {
-  ResizeIfAsked(renderer, window);
-  if (Take(renderer.requests.keepOnScreen)) KeepWindowOnScreen(window);
+void KeepOnScreenIfAsked(Renderer& renderer, RenderRequests& requests, HWND window) {
+  ResizeIfAsked(renderer, requests, window);
+  if (Take(requests.keepOnScreen)) KeepWindowOnScreen(window);
 }
 
-void ShowRateIfAsked(Renderer& renderer, HWND window, HWND label) {
-  if (!Take(renderer.requests.showRate)) return;
+void ShowRateIfAsked(RenderRequests& requests, HWND window, HWND label) {
+  if (!Take(requests.showRate)) return;
   // A double: "%2.02f" takes one.
-  const double fps = renderer.requests.measuredFps.load(std::memory_order_relaxed);
+  const double fps = requests.measuredFps.load(std::memory_order_relaxed);
   SetWindowTextF(window, RateTextUnits, L"%s - %2.02f fps", AsWide(AppTitle), fps);
   // A label whose dialog has closed meanwhile is no window any more: the call
   // then fails without effect.
@@ -49,27 +49,30 @@ void ShowRateIfAsked(Renderer& renderer, HWND window, HWND label) {
 
 }  // namespace
 
-void PostResize(Renderer& renderer, HWND window) { Ask(renderer.requests.resize, window, WM_RENDER_RESIZE); }
+RenderRequests renderRequests;
 
-void PostKeepOnScreen(Renderer& renderer, HWND window) {
-  Ask(renderer.requests.keepOnScreen, window, WM_RENDER_KEEP_ON_SCREEN);
+void PostResize(RenderRequests& requests, HWND window) { Ask(requests.resize, window, WM_RENDER_RESIZE); }
+
+void PostKeepOnScreen(RenderRequests& requests, HWND window) {
+  Ask(requests.keepOnScreen, window, WM_RENDER_KEEP_ON_SCREEN);
 }
 
-void PostRateTexts(Renderer& renderer, HWND window, float measuredFps) {
-  renderer.requests.measuredFps.store(measuredFps, std::memory_order_relaxed);
-  Ask(renderer.requests.showRate, window, WM_RENDER_SHOW_RATE);
+void PostRateTexts(RenderRequests& requests, HWND window, float measuredFps) {
+  requests.measuredFps.store(measuredFps, std::memory_order_relaxed);
+  Ask(requests.showRate, window, WM_RENDER_SHOW_RATE);
 }
 
-bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, HWND rateLabel) {
+bool HandleRenderRequest(Renderer& renderer, RenderRequests& requests, HWND window, UINT message,
+                         HWND rateLabel) {
   switch (message) {
     case WM_RENDER_RESIZE:
-      ResizeIfAsked(renderer, window);
+      ResizeIfAsked(renderer, requests, window);
       return true;
     case WM_RENDER_KEEP_ON_SCREEN:
-      KeepOnScreenIfAsked(renderer, window);
+      KeepOnScreenIfAsked(renderer, requests, window);
       return true;
     case WM_RENDER_SHOW_RATE:
-      ShowRateIfAsked(renderer, window, rateLabel);
+      ShowRateIfAsked(requests, window, rateLabel);
       return true;
     default:
       return false;

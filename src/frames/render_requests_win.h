@@ -2,7 +2,7 @@
 
 // The render thread never waits for the UI thread. What it wants done to the
 // clock window (a resize, a pull back onto the screen, the frame-rate texts)
-// it notes in the renderer's requests and then posts the request's message
+// it notes in the window's requests and then posts the request's message
 // to that window; the UI thread carries out what is noted when a message
 // arrives. The messages (window_messages_win.h) carry nothing: the size is
 // the renderer's last fit, read under its lock, the rate is the one the note
@@ -25,18 +25,22 @@ struct RenderRequests {
   std::atomic<float> measuredFps{0.0f};   // the last rate measured
 };
 
+// The clock window's requests, between its render thread and its UI thread.
+extern RenderRequests renderRequests;
+
 struct Renderer;
 
-// Render thread.
-void PostResize(Renderer& renderer, HWND window);
-void PostKeepOnScreen(Renderer& renderer, HWND window);
-void PostRateTexts(Renderer& renderer, HWND window, float measuredFps);
+// Render thread. A resize is to the size of the renderer's last fit, asked
+// for when the fit says the window needs it.
+void PostResize(RenderRequests& requests, HWND window);
+void PostKeepOnScreen(RenderRequests& requests, HWND window);
+void PostRateTexts(RenderRequests& requests, HWND window, float measuredFps);
 
 // UI thread: carries out what the message asks for, if it is one of the
-// requests above and the render thread noted it; a window procedure that
-// hosts the renderer calls this first, with that renderer (a resize shows
-// its back buffer). The rate goes into the window's title and, when
-// rateLabel is not null, into that label (the settings dialog's, while it
-// is open). The message's parameters are not read. True when the message
-// was one of the requests, noted or not.
-bool HandleRenderRequest(Renderer& renderer, HWND window, UINT message, HWND rateLabel);
+// requests above and the render thread noted it in requests; a window
+// procedure that hosts the renderer calls this first, with that renderer (a
+// resize takes its last fit's size and shows its back buffer). The rate goes into the window's title and,
+// when rateLabel is not null, into that label (the settings dialog's, while it is open). The message's
+// parameters are not read. True when the message was one of the requests, noted or not.
+bool HandleRenderRequest(Renderer& renderer, RenderRequests& requests, HWND window, UINT message,
+                         HWND rateLabel);

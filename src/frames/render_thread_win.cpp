@@ -23,6 +23,7 @@ namespace {
 struct RenderLoop {
   HWND window;
   Renderer& renderer;
+  RenderRequests& requests;
   RenderSignals& signals;
   const SharedSettings& sharedSettings;
   FrameEndObserver frameEndObserver;
@@ -40,6 +41,7 @@ struct RenderLoop {
   explicit RenderLoop(const RenderThreadContext& context)
       : window(context.window),
         renderer(*context.renderer),
+        requests(*context.requests),
         signals(*context.signals),
         sharedSettings(*context.settings),
         frameEndObserver(context.frameEndObserver),
@@ -51,8 +53,9 @@ struct RenderLoop {
   void Start() {
     sharedSettings.CopyTo(settings);
     UpdateClockText();
-    InitRenderer(renderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
-                 settings, signals.windowDpi.load(std::memory_order_acquire));
+    if (InitRenderer(renderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, clockText,
+                     settings, signals.windowDpi.load(std::memory_order_acquire)))
+      PostResize(requests, window);
     meter.fpsStart = ReadCounter();
   }
 
@@ -61,7 +64,7 @@ struct RenderLoop {
   // than the room right of and below its corner is whole on the screen from
   // the start, not from the first ten-second mark on.
   void KeepFirstFitOnScreen() {
-    if (settings.B_HOLD != 0) PostKeepOnScreen(renderer, window);
+    if (settings.B_HOLD != 0) PostKeepOnScreen(requests, window);
   }
 
   void RunFrame() {
@@ -99,8 +102,8 @@ struct RenderLoop {
 
   void RefitEveryTenSeconds() {
     if (!refit.ShouldRefit(nowLocal.second)) return;
-    FitWindowToText(renderer, window, clockText, settings);
-    if (settings.B_HOLD != 0) PostKeepOnScreen(renderer, window);
+    Refit();
+    if (settings.B_HOLD != 0) PostKeepOnScreen(requests, window);
   }
 
   void RefitAfterSettingsChange() {
@@ -114,9 +117,9 @@ struct RenderLoop {
     sharedSettings.CopyTo(settings);
     FormatClockText(clockText, settings.TIME_FORMAT, nowLocal);
     if (fontWasChanged) RecreateFont(renderer, settings.LOGFONT, renderer.dpi);
-    FitWindowToText(renderer, window, clockText, settings);
+    Refit();
     // Whether B_HOLD is set or not: a confirmed dialog pulls the window in once.
-    PostKeepOnScreen(renderer, window);
+    PostKeepOnScreen(requests, window);
   }
 
   // The window has moved to a monitor of another scale: the font is made
@@ -128,8 +131,14 @@ struct RenderLoop {
     const int dpi = UsableDpi(signals.windowDpi.load(std::memory_order_acquire));
     if (dpi == renderer.dpi) return;
     RecreateFont(renderer, settings.LOGFONT, dpi);
-    FitWindowToText(renderer, window, clockText, settings);
-    PostKeepOnScreen(renderer, window);
+    Refit();
+    PostKeepOnScreen(requests, window);
+  }
+
+  // The window's own thread resizes it when the fit needs a new size; its
+  // top-left corner stays, and it goes to the top of its z-order band.
+  void Refit() {
+    if (FitWindowToText(renderer, window, clockText, settings)) PostResize(requests, window);
   }
 
   void Draw() {
@@ -140,7 +149,7 @@ struct RenderLoop {
   void MeasureRate() {
     if (!meter.CountFrame(settings.N_FRAMERATE)) return;
     meter.Measure(ReadCounter(), waits.CounterFrequency());
-    PostRateTexts(renderer, window, meter.measuredFps);
+    PostRateTexts(requests, window, meter.measuredFps);
   }
 
   // Waits until the next frame's slot of the clock's second (frame_pacer.h);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "frames/frame_wait_win.h"
+#include "frames/render_requests_win.h"
 #include "frames/render_signals_win.h"
 #include "render/renderer_win.h"
 #include "settings/settings.h"
@@ -16,13 +17,15 @@
 using FrameEndObserver = void (*)(std::int64_t frameEnd);
 
 // What one render thread works with: the window it draws, the renderer it
-// draws with, the signals it reads and answers, the settings it copies every
+// draws with, the requests it notes for the window's thread, the signals it
+// reads and answers, the settings it copies every
 // frame, an optional observer of its frame ends and how it waits between
 // frames. The program passes its own globals; tests and benchmarks pass
 // their own instances.
 struct RenderThreadContext {
   HWND window;
-  Renderer* renderer;  // the one the window's requests present (HandleRenderRequest)
+  Renderer* renderer;        // the one the window's requests present (HandleRenderRequest)
+  RenderRequests* requests;  // the ones the window's thread carries out
   RenderSignals* signals;
   const SharedSettings* settings;
   FrameEndObserver frameEndObserver = nullptr;

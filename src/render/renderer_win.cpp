@@ -53,11 +53,24 @@ void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) 
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
 
-// Under drawLock: measures the text and, when the size is new, records it
-// (bufferRect, windowSize) and replaces the back buffer. True when the size
-// is new; false when the window stays as it is.
-bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view text,
-                         const Settings& settings) {
+}  // namespace
+
+bool InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
+                  COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi) {
+  renderer.shown.Forget();
+  if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
+  if (renderer.backgroundBrush.get() == nullptr)
+    renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
+  if (renderer.rendererFont.get() == nullptr) {
+    renderer.dpi = UsableDpi(dpi);
+    renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
+  }
+  return FitWindowToText(renderer, window, text, settings);
+}
+
+// Under drawLock. The window itself is resized by its own thread, after the
+// lock is released.
+bool FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   SIZE extent{};
   if (!GetTextExtentPoint32W(renderer.memoryDC.get(), WideText(text), TextUnits(text), &extent)) {
@@ -86,29 +99,6 @@ bool FitBackBufferToText(Renderer& renderer, HWND window, std::u16string_view te
   // until a later fit finds yet another size.
   if (windowDC.get() != nullptr) ReplaceBackBuffer(renderer, windowDC.get(), size.width, size.height);
   return true;
-}
-
-}  // namespace
-
-void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
-                  COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi) {
-  renderer.shown.Forget();
-  if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
-  if (renderer.backgroundBrush.get() == nullptr)
-    renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
-  if (renderer.rendererFont.get() == nullptr) {
-    renderer.dpi = UsableDpi(dpi);
-    renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
-  }
-  FitWindowToText(renderer, window, text, settings);
-}
-
-void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings) {
-  if (!FitBackBufferToText(renderer, window, text, settings)) return;
-  // After drawLock is released: the UI thread resizes its own window to the
-  // size just recorded. The top-left corner stays, the window goes to the
-  // top of its z-order band.
-  PostResize(renderer, window);
 }
 
 void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,

@@ -14,13 +14,13 @@
 // SetRendererTextColor (the settings dialog), PresentBackBuffer (the clock
 // window after a resize), PaintFromBackBuffer (its paint message) and
 // ForgetShownFrame (a change of the system's colours), which run on the UI
-// thread; drawLock keeps those apart from drawing. No operation waits for the UI thread: the resize that a
-// fit asks for is noted in the renderer's requests and posted to the window (render_requests_win.h).
+// thread; drawLock keeps those apart from drawing. No operation waits for the
+// UI thread: a fit that needs a new window size says so, and the render loop
+// asks the window's thread for it (frames/render_requests_win.h).
 
 #include <mutex>
 #include <string_view>
 
-#include "frames/render_requests_win.h"
 #include "render/shown_frame.h"
 #include "scoped_handles_win.h"
 #include "screen/display_scale.h"
@@ -43,15 +43,12 @@ struct Renderer {
   RECT bufferRect{};                       // 0, 0, width, height of the last fit; all 0 before it
   ScreenPoint textOrigin{};                // where the last fit puts the text: half its margins in effect
   ShownFrame shown;                        // what the back buffer shows; forgotten by every change above
-  // The size the last fit asked the window for. Unlike bufferRect it is kept
-  // when the renderer is released, for a resize request still on its way.
+  // The size the last fit needs the window to have. Unlike bufferRect it is
+  // kept when the renderer is released, for a resize request still on its way.
   PixelSize windowSize{};
   // Held by every change of the objects above and by DrawFrame, which only
   // tries it and skips the frame when it is busy. Not re-entrant.
   std::mutex drawLock;
-  // What the render thread has asked the window's thread to do (resize the
-  // window to windowSize, pull it onto the screen, show a rate).
-  RenderRequests requests;
 };
 
 // Every operation below works on the renderer it is given: the program passes
@@ -63,22 +60,25 @@ enum class FrameEdge { Raised, Sunken };
 
 // Render thread, once at start: creates the missing objects, the font at
 // dpi (the window's DPI; font and margins are stored in 96-DPI units), and
-// fits the window to text.
-void InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
-                  COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi);
+// fits the window to text. True when the window needs the fit's size.
+[[nodiscard]] bool InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font,
+                                COLORREF background, COLORREF textColor, std::u16string_view text,
+                                const Settings& settings, int dpi);
 // Render thread: measures text, scales the stored margins to the renderer's
 // dpi, holds them to what keeps it within the desktop (desktop_fit_win.h)
 // and, when the size differs from bufferRect, replaces the back buffer and
-// asks for the window's resize (PostResize).
-void FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, const Settings& settings);
+// records the size in windowSize. True when the window needs that new size:
+// the caller then has the window's thread resize it (LastFitSize).
+[[nodiscard]] bool FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text,
+                                   const Settings& settings);
 // Render thread, every frame: fill, text at the last fit's origin, optional
 // edge, one copy to target; nothing when the frame would show what the back
 // buffer shows already (the target is taken to show it too: the window's
 // paint message copies the back buffer, PaintFromBackBuffer).
 void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,
                const Settings& settings);
-// UI thread, for a resize request: the size the last fit asked the window
-// for, read under drawLock; 0 x 0 before the first fit.
+// UI thread, for a resize request: the size the last fit needs the window to
+// have, read under drawLock; 0 x 0 before the first fit.
 PixelSize LastFitSize(Renderer& renderer);
 // UI thread, right after it has resized the window: copies the back buffer
 // into the whole window, so a grown window shows no unpainted strip until the

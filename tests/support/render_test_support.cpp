@@ -79,9 +79,11 @@ void CountFrame(std::int64_t) { framesEnded.fetch_add(1, std::memory_order_relax
 
 }  // namespace
 
-RenderThreadRun::RenderThreadRun(HWND window, Renderer& renderer, const Settings& initial,
-                                 FrameEndObserver observer, FrameWait wait)
-    : context_{window, &renderer, &signals, &settings, observer != nullptr ? observer : &CountFrame, wait} {
+RenderThreadRun::RenderThreadRun(HWND window, Renderer& renderer, RenderRequests& requests,
+                                 const Settings& initial, FrameEndObserver observer, FrameWait wait)
+    : context_{window,   &renderer, &requests,
+               &signals, &settings, observer != nullptr ? observer : &CountFrame,
+               wait} {
   settings.Replace(initial);
 }
 

@@ -42,7 +42,7 @@ PixelImage ReferenceText(const LogFontRecord& font, const std::u16string& text, 
 // when it goes away.
 class RenderThreadRun {
  public:
-  RenderThreadRun(HWND window, Renderer& renderer, const Settings& settings,
+  RenderThreadRun(HWND window, Renderer& renderer, RenderRequests& requests, const Settings& settings,
                   FrameEndObserver observer = nullptr, FrameWait wait = FrameWait::Best);
   ~RenderThreadRun();
   RenderThreadRun(const RenderThreadRun&) = delete;

@@ -77,7 +77,7 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_RENDER_RESIZE) ++resizeRequests_;
-  if (HandleRenderRequest(renderer_, window_, message, rateLabel_.load())) return 0;
+  if (HandleRenderRequest(renderer_, requests_, window_, message, rateLabel_.load())) return 0;
   switch (message) {
     case WM_TEST_FENCE:
       SetEvent(reinterpret_cast<HANDLE>(lParam));
@@ -166,4 +166,15 @@ std::wstring TestWindow::TitleWithoutMessage() const {
   wchar_t title[256] = {};
   InternalGetWindowText(window_, title, 256);
   return title;
+}
+
+void InitRendererOn(TestWindow& window, const Settings& settings, std::u16string_view text, int dpi) {
+  if (InitRenderer(window.renderer(), window.handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
+                   text, settings, dpi))
+    PostResize(window.requests(), window.handle());
+}
+
+void FitRendererOn(TestWindow& window, std::u16string_view text, const Settings& settings) {
+  if (FitWindowToText(window.renderer(), window.handle(), text, settings))
+    PostResize(window.requests(), window.handle());
 }

@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <thread>
 
+#include "frames/render_requests_win.h"
 #include "render/renderer_win.h"
 #include "win32.h"
 
@@ -25,6 +27,9 @@ class TestWindow {
   // present. A test makes, uses and releases it on the window as the clock's
   // render thread does with the clock's.
   Renderer& renderer() { return renderer_; }
+  // The requests its thread carries out, as the clock window's thread does
+  // the render thread's.
+  RenderRequests& requests() { return requests_; }
 
   // Waits until the window's thread has handled everything posted to it so
   // far (it answers a posted marker, so queue order makes this a fence).
@@ -62,6 +67,7 @@ class TestWindow {
   void Run(int x, int y, int width, int height);
 
   Renderer renderer_;
+  RenderRequests requests_;
   COLORREF fill_;
   HBRUSH fillBrush_ = nullptr;
   HWND window_ = nullptr;
@@ -73,3 +79,9 @@ class TestWindow {
   std::atomic<int> childPaints_{0};
   std::thread thread_;
 };
+
+// As the render thread makes the renderer and refits it: on window, with its
+// renderer, and the resize asked of the window's thread when the fit needs
+// one (wait for it with WaitForPostedRequests).
+void InitRendererOn(TestWindow& window, const Settings& settings, std::u16string_view text, int dpi);
+void FitRendererOn(TestWindow& window, std::u16string_view text, const Settings& settings);

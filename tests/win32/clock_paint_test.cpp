@@ -16,6 +16,7 @@
 #include <string>
 
 #include "clock_window_run.h"
+#include "frames/render_requests_win.h"
 #include "render/clock_renderer_win.h"
 #include "render/renderer_win.h"
 #include "render_test_support.h"
@@ -39,8 +40,9 @@ class ClockPaint : public ::testing::Test {
     ASSERT_TRUE(run_.CompleteStartup());
     settings_ = RendererTestSettings();
     settings_.B_FRAME = 1;
-    InitRenderer(clockRenderer, run_.clock(), settings_.LOGFONT, settings_.BG_COLOR, settings_.TX_COLOR,
-                 ClockText, settings_, StandardDpi);
+    if (InitRenderer(clockRenderer, run_.clock(), settings_.LOGFONT, settings_.BG_COLOR, settings_.TX_COLOR,
+                     ClockText, settings_, StandardDpi))
+      PostResize(renderRequests, run_.clock());
     ASSERT_TRUE(run_.WaitForPostedMessages());  // the fit's resize
     Draw();
     first_ = Settled();

@@ -437,7 +437,8 @@ TEST_F(NtpExchange, ASilentServerTimesOutAfterThreeSecondsWhileTheClockGoesOnDra
   const std::u16string format = u"%s.%N";  // changes every frame
   std::copy(format.begin(), format.end(), settings.TIME_FORMAT);
   Renderer renderer;  // the stand-in presents nothing: the thread's own
-  RenderThreadRun run(window.handle(), renderer, settings);
+  RenderRequests requests;
+  RenderThreadRun run(window.handle(), renderer, requests, settings);
   ASSERT_TRUE(run.Start());
   Sleep(300);
 

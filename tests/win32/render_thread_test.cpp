@@ -125,8 +125,8 @@ class RenderThreadTest : public ::testing::Test {
   // by CountFrame.
   void StartThread() {
     framesEnded.store(0);
-    run =
-        std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame, wait);
+    run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), window->requests(),
+                                            settings, &CountFrame, wait);
     ASSERT_TRUE(run->Start());
   }
 
@@ -155,7 +155,7 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
     UpdateWindow(window->handle());
     const GdiObjects before = CountGdiObjects();
     framesEnded.store(0);
-    RenderThreadRun stopped(window->handle(), window->renderer(), settings, &CountFrame);
+    RenderThreadRun stopped(window->handle(), window->renderer(), window->requests(), settings, &CountFrame);
     stopped.signals.stopRequested.store(true);  // set before the thread starts
     ASSERT_TRUE(stopped.Start());
     const DWORD code = stopped.Stop();
@@ -374,7 +374,8 @@ TEST_F(RenderThreadTest, StartsAtTheWindowsDpiAndFollowsEachChange) {
   settings.B_HOLD = 0;
   MakeWindow(300, 200);
   framesEnded.store(0);
-  run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), settings, &CountFrame);
+  run = std::make_unique<RenderThreadRun>(window->handle(), window->renderer(), window->requests(), settings,
+                                          &CountFrame);
   run->signals.windowDpi.store(144);
   ASSERT_TRUE(run->Start());
 

@@ -91,8 +91,7 @@ void PaintOver(const TestWindow& window, COLORREF colour) {
 // with the same inputs must show.
 PixelImage FreshFrame(const Settings& settings, const std::u16string& text, FrameEdge edge, int dpi) {
   TestWindow fresh(200, 320, 30, 12, RGB(0xFF, 0x00, 0xFF));
-  InitRenderer(fresh.renderer(), fresh.handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, text,
-               settings, dpi);
+  InitRendererOn(fresh, settings, text, dpi);
   fresh.WaitForPostedRequests();
   UpdateWindow(fresh.handle());
   {
@@ -111,8 +110,7 @@ class RendererTest : public ::testing::Test {
     sharedSettings.Replace(settings);
     clockText = u"12:34:56";
     window = std::make_unique<TestWindow>(200, 150, 30, 12, Sentinel);
-    InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
-                 clockText, settings, StandardDpi);
+    InitRendererOn(*window, settings, clockText, StandardDpi);
     Settle();
   }
   // The window's renderer: each test makes and releases its own.
@@ -125,7 +123,7 @@ class RendererTest : public ::testing::Test {
   // Fits as the render thread does and waits until the window has carried
   // out what the fit posted.
   void Fit() {
-    FitWindowToText(renderer(), window->handle(), clockText, settings);
+    FitRendererOn(*window, clockText, settings);
     Settle();
   }
   // A resize uncovers new window area, which the window's thread paints
@@ -218,8 +216,7 @@ class RendererDpiTest : public RendererTest, public ::testing::WithParamInterfac
 TEST_P(RendererDpiTest, MakesTheFontAndMarginsAtTheWindowsDpi) {
   const DpiCase& c = GetParam();
   ReleaseRenderer(renderer());
-  InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
-               clockText, settings, c.dpi);
+  InitRendererOn(*window, settings, clockText, c.dpi);
   Settle();
   EXPECT_EQ(renderer().dpi, c.dpi);
 
@@ -877,7 +874,7 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   const auto change = [&](int i) {
     clockText = digits.substr(0, static_cast<std::size_t>(1 + i % 18));  // a new size every time
     RecreateFont(renderer(), TestFont(i % 2 ? -13 : -20), StandardDpi);
-    FitWindowToText(renderer(), window->handle(), clockText, settings);
+    FitRendererOn(*window, clockText, settings);
     SetBackgroundBrush(renderer(), i % 2 ? TestBackground : RGB(1, 2, 3));
     SetRendererTextColor(renderer(), i % 2 ? TestText : RGB(4, 5, 6));
     WindowDC target(window->handle());
@@ -897,8 +894,7 @@ TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   // The count sees objects at all (else before and after would agree at 0).
   EXPECT_GT(before.total, 0u) << before.Describe();
 
-  InitRenderer(renderer(), window->handle(), settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR,
-               clockText, settings, StandardDpi);
+  InitRendererOn(*window, settings, clockText, StandardDpi);
   for (int i = 0; i < 1000; ++i) change(i);
   // The displaced objects kept are still a memory DC's own first ones (the
   // system's stock objects, the same for every new memory DC), never one of

@@ -33,7 +33,7 @@ TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
   settings.B_HOLD = 0;
   SetText(settings.TIME_FORMAT, u"quenmo");
   TestWindow window(200, 200, 30, 10, Sentinel);
-  RenderThreadRun run(window.handle(), window.renderer(), settings);
+  RenderThreadRun run(window.handle(), window.renderer(), window.requests(), settings);
   ASSERT_TRUE(run.Start());
 
   const int narrow = MeasureText(settings.LOGFONT, u"quenmo").cx + settings.N_OFFSET_X;
