@@ -1,8 +1,11 @@
 // Times the parts of one frame of the render loop against the performance
 // counter, each repeated on a real window: the settings copy, the local time
 // and the text, the window's DC taken and released, the renderer's whole
-// DrawFrame and its four drawing calls one by one, a counter read and the
-// title the rate meter sets. Prints microseconds per call; asserts nothing.
+// DrawFrame (of the text it shows, and of a new millisecond each call, as at
+// the default format), its drawing calls one by one over the whole frame and
+// over the last four cells alone, the measurements of a text's cells, a
+// counter read and the title the rate meter sets. Prints microseconds per
+// call; asserts nothing.
 //
 // Each part runs in rounds of 100 calls with a 1 ms sleep between rounds, so
 // the caches and the scheduler see something closer to the paced loop than
@@ -127,20 +130,66 @@ int main() {
     ReleaseDC(window, dc);
   });
   HDC target = GetDC(window);
-  Time("DrawFrame on a held DC",
+  Time("DrawFrame on a held DC, the same text",
        [&] { DrawFrame(benchRenderer, target, text, FrameEdge::Raised, settings); });
+  // The texts of a second at 60 frames: each frame's millisecond digits differ.
+  const LocalTime now = ReadLocalTime();
+  std::vector<std::u16string> frameTexts(60);
+  for (std::size_t i = 0; i < frameTexts.size(); ++i) {
+    LocalTime at = now;
+    at.milliseconds = static_cast<std::uint16_t>(i * 1000 / frameTexts.size());
+    FormatClockText(frameTexts[i], settings.TIME_FORMAT, at);
+  }
+  std::size_t frame = 0;
+  Time("DrawFrame on a held DC, a new millisecond", [&] {
+    DrawFrame(benchRenderer, target, frameTexts[frame], FrameEdge::Raised, settings);
+    frame = (frame + 1) % frameTexts.size();
+  });
   const HDC memory = benchRenderer.memoryDC.get();
   RECT area = benchRenderer.bufferRect;
+  RECT inside = area;
+  InflateRect(&inside, -2, -2);
+  const wchar_t* wide = AsWide(text.c_str());
+  const int units = static_cast<int>(text.size());
+  // The last four cells (three millisecond digits and the last character).
+  std::vector<int> ends(text.size());
+  SIZE extent{};
+  GetTextExtentExPointW(memory, wide, units, 0, nullptr, ends.data(), &extent);
+  const int cellsFrom = units - 4;
+  RECT cells = inside;
+  cells.left = 3 + ends[static_cast<std::size_t>(cellsFrom - 1)];
+  cells.right = 3 + extent.cx;
   Time("  FillRect into the back buffer",
        [&] { FillRect(memory, &area, benchRenderer.backgroundBrush.get()); });
-  Time("  TextOutW into the back buffer",
-       [&] { TextOutW(memory, 3, 2, AsWide(text.c_str()), static_cast<int>(text.size())); });
+  Time("  FillRect of the last four cells",
+       [&] { FillRect(memory, &cells, benchRenderer.backgroundBrush.get()); });
+  Time("  TextOutW into the back buffer", [&] { TextOutW(memory, 3, 2, wide, units); });
+  Time("  ExtTextOutW clipped to the inside",
+       [&] { ExtTextOutW(memory, 3, 2, ETO_CLIPPED, &inside, wide, static_cast<UINT>(units), nullptr); });
+  Time("  ExtTextOutW clipped to the last four cells",
+       [&] { ExtTextOutW(memory, 3, 2, ETO_CLIPPED, &cells, wide, static_cast<UINT>(units), nullptr); });
+  Time("  ExtTextOutW of the last four characters",
+       [&] { ExtTextOutW(memory, cells.left, 2, ETO_CLIPPED, &cells, wide + cellsFrom, 4, nullptr); });
+  Time("  GetTextExtentExPointW of the text",
+       [&] { GetTextExtentExPointW(memory, wide, units, 0, nullptr, ends.data(), &extent); });
+  Time("  GetCharABCWidthsW of one character", [&] {
+    ABC abc;
+    GetCharABCWidthsW(memory, L'7', L'7', &abc);
+  });
   Time("  DrawEdge into the back buffer", [&] {
     RECT edge = area;
     DrawEdge(memory, &edge, EDGE_RAISED, BF_RECT);
   });
   Time("  BitBlt to the window",
        [&] { BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY); });
+  Time("  BitBlt of the inside to the window", [&] {
+    BitBlt(target, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, memory,
+           inside.left, inside.top, SRCCOPY);
+  });
+  Time("  BitBlt of the last four cells to the window", [&] {
+    BitBlt(target, cells.left, cells.top, cells.right - cells.left, cells.bottom - cells.top, memory,
+           cells.left, cells.top, SRCCOPY);
+  });
   ReleaseDC(window, target);
   int rate = 0;
   Time("title set to a new text", [&] {
