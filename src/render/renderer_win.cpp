@@ -1,5 +1,6 @@
 #include "render/renderer_win.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -53,6 +54,128 @@ void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) 
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
 
+// A new font: none of its characters has been met yet. Natural ClearType
+// widths place glyphs at fractional advances, so a character's cell there
+// depends on the characters before it.
+void ForgetCharacterMetrics(Renderer& renderer, const LogFontRecord& font) {
+  renderer.characters.Clear();
+  renderer.inkMargin = -1;
+  renderer.cellsByCharacter = font.lfQuality != CLEARTYPE_NATURAL_QUALITY;
+}
+
+void MakeFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
+  renderer.dpi = UsableDpi(dpi);
+  renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
+  ForgetCharacterMetrics(renderer, font);
+}
+
+// From now on every frame in this font draws its whole text.
+bool StopLayingOutCells(Renderer& renderer) {
+  renderer.cellsByCharacter = false;
+  return false;
+}
+
+// The metrics of one character of the font, its advance in the text
+// measured; false when the platform has no ABC widths for it.
+bool MeasureCharacter(Renderer& renderer, char16_t unit, int advance, CharacterMetrics& metrics) {
+  ABC abc;
+  const UINT character = unit;
+  if (!GetCharABCWidthsW(renderer.memoryDC.get(), character, character, &abc)) return false;
+  metrics = MetricsFromInk(advance, abc.abcA, static_cast<int>(abc.abcB), renderer.inkMargin);
+  renderer.characters.Store(unit, metrics);
+  return true;
+}
+
+// Lays out text into frameCells from the partial extents the platform
+// measures, and keeps the metrics of its characters not met before. A
+// character met before must keep its advance here: cells that depend on
+// their neighbours cannot be laid out from the cache.
+bool MeasureCells(Renderer& renderer, std::u16string_view text) {
+  const HDC memory = renderer.memoryDC.get();
+  if (renderer.inkMargin < 0) {
+    TEXTMETRICW font;
+    if (!GetTextMetricsW(memory, &font)) return false;
+    renderer.inkMargin = InkMarginOfFont(font.tmItalic != 0, font.tmAscent, font.tmDescent, font.tmOverhang);
+  }
+  std::vector<int>& ends = renderer.measuredEnds;
+  ends.resize(text.size());
+  SIZE extent{};
+  if (!GetTextExtentExPointW(memory, WideText(text), TextUnits(text), 0, nullptr, ends.data(), &extent))
+    return false;
+  renderer.frameCells.resize(text.size());
+  int start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int advance = ends[i] - start;
+    CharacterMetrics metrics{};
+    if (const CharacterMetrics* known = renderer.characters.Find(text[i])) {
+      if (known->advance != advance) return StopLayingOutCells(renderer);
+      metrics = *known;
+    } else if (!MeasureCharacter(renderer, text[i], advance, metrics)) {
+      return StopLayingOutCells(renderer);
+    }
+    renderer.frameCells[i] = CellAt(start, metrics);
+    start = ends[i];
+  }
+  return true;
+}
+
+// This frame's text laid out into frameCells, measured only when it holds a
+// character not met before in the font. False when its cells are unknown.
+bool LayOutFrameCells(Renderer& renderer, std::u16string_view text) {
+  if (!renderer.cellsByCharacter || !DrawsCellByCell(text)) return false;
+  if (text.empty()) {
+    renderer.frameCells.clear();
+    return true;
+  }
+  return LayOutCells(text, renderer.characters, renderer.frameCells) || MeasureCells(renderer, text);
+}
+
+// Narrows area to the columns that differ between the text shown and text
+// (laid out in frameCells); empty when none of them lies within it.
+void NarrowToChangedColumns(const Renderer& renderer, std::u16string_view text, RECT& area) {
+  const ChangedSpan span =
+      FindChangedSpan(renderer.shown.text(), renderer.shown.cells(), text, renderer.frameCells);
+  if (span.left == span.right) {
+    SetRectEmpty(&area);
+    return;
+  }
+  const long long origin = renderer.textOrigin.x;
+  area.left = static_cast<LONG>(std::max<long long>(area.left, origin + span.left));
+  if (!span.toEnd) area.right = static_cast<LONG>(std::min<long long>(area.right, origin + span.right));
+  if (area.left >= area.right) SetRectEmpty(&area);
+}
+
+// The background brush is selected into memoryDC whenever there is one, so
+// a pattern copy fills with it without selecting it in and out as FillRect
+// does. Without one (its creation failed) nothing is filled, as FillRect
+// fills nothing then.
+void FillWithBackground(Renderer& renderer, const RECT& area) {
+  if (renderer.backgroundBrush.get() == nullptr) return;
+  PatBlt(renderer.memoryDC.get(), area.left, area.top, area.right - area.left, area.bottom - area.top,
+         PATCOPY);
+}
+
+// Fills area of the back buffer, draws the text clipped to it and copies it
+// to target: what lies outside area is left as it is. With the text's cells
+// known (in frameCells), only the characters whose ink reaches into area are
+// drawn, each where it lies in the whole text.
+void RedrawArea(Renderer& renderer, HDC target, std::u16string_view text, bool cellsKnown, const RECT& area) {
+  const HDC memory = renderer.memoryDC.get();
+  FillWithBackground(renderer, area);
+  int x = renderer.textOrigin.x;
+  std::u16string_view drawn = text;
+  if (cellsKnown) {
+    const std::vector<TextCell>& cells = renderer.frameCells;
+    const CellRange reaching = CellsReaching(cells, area.left - x, area.right - x);
+    if (reaching.first > 0) x += cells[reaching.first - 1].end;
+    drawn = text.substr(reaching.first, reaching.end - reaching.first);
+  }
+  ExtTextOutW(memory, x, renderer.textOrigin.y, ETO_CLIPPED, &area, WideText(drawn),
+              static_cast<UINT>(drawn.size()), nullptr);
+  BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, memory, area.left,
+         area.top, SRCCOPY);
+}
+
 }  // namespace
 
 bool InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
@@ -61,10 +184,7 @@ bool InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, CO
   if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
   if (renderer.backgroundBrush.get() == nullptr)
     renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
-  if (renderer.rendererFont.get() == nullptr) {
-    renderer.dpi = UsableDpi(dpi);
-    renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
-  }
+  if (renderer.rendererFont.get() == nullptr) MakeFont(renderer, font, dpi);
   return FitWindowToText(renderer, window, text, settings);
 }
 
@@ -118,18 +238,18 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
   if (renderer.shown.Shows(text, shownEdge)) return;
   const HDC memory = renderer.memoryDC.get();
   const RECT& area = renderer.bufferRect;
+  const bool cellsLaidOut = LayOutFrameCells(renderer, text);
   // The edge covers a band of EdgeWidth pixels all round, over the text.
   // When the back buffer shows the same edge and nothing else has changed
   // since, that band is as this frame would draw it: only what lies inside
-  // is drawn, the text clipped to it, and only that is copied.
+  // is drawn, the text clipped to it, and only that is copied; and of that,
+  // when the cells of both texts are known, only the columns of the
+  // characters that changed, the ink that reaches past their cells included.
   RECT inside = area;
-  InflateRect(&inside, -EdgeWidth, -EdgeWidth);
-  if (shownEdge != ShownEdge::None && renderer.shown.ShowsEdge(shownEdge) && !IsRectEmpty(&inside)) {
-    FillRect(memory, &inside, renderer.backgroundBrush.get());
-    ExtTextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, ETO_CLIPPED, &inside, WideText(text),
-                static_cast<UINT>(text.size()), nullptr);
-    BitBlt(target, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, memory,
-           inside.left, inside.top, SRCCOPY);
+  if (shownEdge != ShownEdge::None) InflateRect(&inside, -EdgeWidth, -EdgeWidth);
+  if (renderer.shown.ShowsEdge(shownEdge) && !IsRectEmpty(&inside)) {
+    if (cellsLaidOut && renderer.shown.HasCells()) NarrowToChangedColumns(renderer, text, inside);
+    if (!IsRectEmpty(&inside)) RedrawArea(renderer, target, text, cellsLaidOut, inside);
   } else {
     FillRect(memory, &area, renderer.backgroundBrush.get());
     TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
@@ -139,7 +259,7 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
     }
     BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
   }
-  renderer.shown.Record(text, shownEdge);
+  renderer.shown.Record(text, shownEdge, cellsLaidOut ? &renderer.frameCells : nullptr);
 }
 
 PixelSize LastFitSize(Renderer& renderer) {
@@ -183,8 +303,7 @@ void ForgetShownFrame(Renderer& renderer) {
 void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
   renderer.shown.Forget();
-  renderer.dpi = UsableDpi(dpi);
-  renderer.rendererFont.Replace(renderer.memoryDC.get(), CreateFontAtDpi(font, renderer.dpi));
+  MakeFont(renderer, font, dpi);
 }
 
 void ReleaseRenderer(Renderer& renderer) {
@@ -199,6 +318,9 @@ void ReleaseRenderer(Renderer& renderer) {
   renderer.textOrigin = ScreenPoint{};
   renderer.dpi = StandardDpi;
   renderer.shown.Forget();
+  renderer.characters.Clear();
+  renderer.inkMargin = -1;
+  renderer.cellsByCharacter = false;
 }
 
 void SetBackgroundBrush(Renderer& renderer, COLORREF color) {

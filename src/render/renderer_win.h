@@ -20,6 +20,7 @@
 
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "render/shown_frame.h"
 #include "scoped_handles_win.h"
@@ -43,6 +44,16 @@ struct Renderer {
   RECT bufferRect{};                       // 0, 0, width, height of the last fit; all 0 before it
   ScreenPoint textOrigin{};                // where the last fit puts the text: half its margins in effect
   ShownFrame shown;                        // what the back buffer shows; forgotten by every change above
+  // rendererFont's characters as met so far, for laying out a frame's text
+  // without measuring it (render/text_cells.h); emptied with every new font.
+  CharacterMetricsCache characters;
+  int inkMargin = -1;  // InkMarginOfFont of rendererFont; -1 until its first measurement
+  // False when rendererFont's texts cannot be laid out cell by cell: natural
+  // ClearType widths, no ABC widths (a raster font), or a character whose
+  // advance changed with its neighbours. Its frames then draw the whole text.
+  bool cellsByCharacter = false;
+  std::vector<TextCell> frameCells;  // the cells of the frame being drawn
+  std::vector<int> measuredEnds;     // the partial extents of a text measured for its cells
   // The size the last fit needs the window to have. Unlike bufferRect it is
   // kept when the renderer is released, for a resize request still on its way.
   PixelSize windowSize{};
@@ -74,7 +85,9 @@ enum class FrameEdge { Raised, Sunken };
 // Render thread, every frame: fill, text at the last fit's origin, optional
 // edge, one copy to target; nothing when the frame would show what the back
 // buffer shows already (the target is taken to show it too: the window's
-// paint message copies the back buffer, PaintFromBackBuffer).
+// paint message copies the back buffer, PaintFromBackBuffer). When only the
+// text differs from the frame shown, only the columns its changed
+// characters can touch are filled, drawn and copied.
 void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEdge edge,
                const Settings& settings);
 // UI thread, for a resize request: the size the last fit needs the window to

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <thread>
@@ -87,11 +88,13 @@ void PaintOver(const TestWindow& window, COLORREF colour) {
 }
 
 // The first frame of a renderer that has drawn nothing before, made with
-// these settings and this text at dpi in a window of its own: what any frame
-// with the same inputs must show.
-PixelImage FreshFrame(const Settings& settings, const std::u16string& text, FrameEdge edge, int dpi) {
+// these settings and this text at dpi in a window of its own, fitted to
+// fittedText (the text itself unless given): what any frame with the same
+// inputs must show.
+PixelImage FreshFrame(const Settings& settings, const std::u16string& text, FrameEdge edge, int dpi,
+                      const std::u16string* fittedText = nullptr) {
   TestWindow fresh(200, 320, 30, 12, RGB(0xFF, 0x00, 0xFF));
-  InitRendererOn(fresh, settings, text, dpi);
+  InitRendererOn(fresh, settings, fittedText != nullptr ? *fittedText : text, dpi);
   fresh.WaitForPostedRequests();
   UpdateWindow(fresh.handle());
   {
@@ -744,6 +747,155 @@ INSTANTIATE_TEST_SUITE_P(
                       RedrawCase{"same_size_text_sunken", Altered::SameSizeText, 1, false, 6, 4, true},
                       RedrawCase{"shifted_text", Altered::ShiftedText, 1, true},
                       RedrawCase{"system_change", Altered::SystemChange, 1, true}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+// ---- Frames that redraw only the characters that changed ----------------------
+
+// A clock text changing from frame to frame as a clock's does: at its first,
+// its last and a middle character, at several at once, by a character more
+// or less, and by weekdays of other widths, which move what follows them in
+// a proportional font. small marks a change of a few cells that leaves the
+// rest where it was: such a frame copies less than half of the window.
+struct SequenceStep {
+  const char16_t* text;
+  bool small;
+};
+const SequenceStep TextSequence[] = {
+    {u"Wed 12:34:56.789秒", false},   // the first frame draws it all
+    {u"Wed 12:34:56.780秒", true},    // one before the last
+    {u"Wed 12:34:56.780分", true},    // the last
+    {u"Thu 12:34:56.780分", false},   // the first ones, of other widths
+    {u"Thu 12:35:56.780分", true},    // one in the middle
+    {u"Thu 13:35:57.781分", false},   // several apart
+    {u"Thu 13:35:57.7810分", false},  // one more before the last
+    {u"Thu 13:35:57.781分", false},   // and taken away again
+    {u"Thu 13:35:57.781", true},      // the last taken away
+    {u"Thu 13:35:57.781分秒", true},  // two more at the end
+    {u"Fri 1:35:57.781分秒", false},  // one fewer near the start: all after it moves
+    {u"Fri 1:35:57.111分秒", true},   // narrower digits at the end
+    {u"iii 1:35:57.111分秒", false},  // the narrowest letters first
+    {u"WWW 1:35:57.111分秒", false},  // the widest
+};
+
+struct SequenceCase {
+  const char* name;
+  LogFontRecord font;
+  std::uint8_t frame;  // B_FRAME
+  int dpi;
+  // The font has a character whose ink reaches two pixels or more past its
+  // advance (FindOverhangingPair): the sequence then changes it too.
+  bool overhangs;
+};
+void PrintTo(const SequenceCase& c, std::ostream* out) { *out << c.name; }
+
+LogFontRecord Italic(LogFontRecord font) {
+  font.lfItalic = 1;
+  return font;
+}
+
+// Two characters of one advance in font at dpi, the first of which has ink
+// reaching at least two pixels past its advance (an italic f): a change from
+// one to the other leaves its neighbours where they were, and must still
+// erase that ink where it lies over them.
+std::optional<std::u16string> FindOverhangingPair(const LogFontRecord& record, int dpi) {
+  LOGFONTW font;
+  const LogFontRecord scaled = FontAtDpi(record, dpi);
+  std::memcpy(&font, &scaled, sizeof font);
+  MemoryDC dc;
+  dc.CreateCompatibleWith(nullptr);
+  SelectedObject<HFONT> selected;
+  selected.Replace(dc.get(), CreateFontIndirectW(&font));
+  const auto abcOf = [&](char16_t unit) {
+    ABC abc{};
+    GetCharABCWidthsW(dc.get(), unit, unit, &abc);
+    return abc;
+  };
+  const auto advance = [](const ABC& abc) { return abc.abcA + static_cast<int>(abc.abcB) + abc.abcC; };
+  for (char16_t x = 0x21; x < 0x7F; ++x) {
+    const ABC reaching = abcOf(x);
+    if (std::max(-reaching.abcA, -reaching.abcC) < 2) continue;
+    for (char16_t y = 0x21; y < 0x7F; ++y)
+      if (y != x && advance(abcOf(y)) == advance(reaching)) return std::u16string{x, y};
+  }
+  return std::nullopt;
+}
+
+class TextSequenceTest : public RendererTest, public ::testing::WithParamInterface<SequenceCase> {
+ protected:
+  // Draws text as the next frame and holds it, and what it copied to the
+  // window, to a fresh renderer's frame; small: it copies less than half of
+  // the window.
+  void DrawAndCompare(const std::u16string& text, bool small, const std::u16string& fitted) {
+    const SequenceCase& c = GetParam();
+    clockText = text;
+    SCOPED_TRACE(::testing::Message() << "frame of " << std::string(text.begin(), text.end()));
+    const RECT area = renderer().bufferRect;
+    // What the frame does not copy keeps the sentinel in the window.
+    PaintOver(*window, Sentinel);
+    WindowDC target(window->handle());
+    DrawFrame(renderer(), target.get(), clockText, edge, settings);
+    const PixelImage buffer = CaptureDC(renderer().memoryDC.get(), 0, 0, area.right, area.bottom);
+    const PixelImage shown = CaptureDC(target.get(), 0, 0, area.right, area.bottom);
+    const PixelImage fresh = FreshFrame(settings, clockText, edge, c.dpi, &fitted);
+    ASSERT_TRUE(buffer == fresh) << KeepPictures(fresh, buffer, c.name);
+    // Every pixel copied is the fresh frame's.
+    int copiedColumns = 0;
+    for (int x = 0; x < shown.width(); ++x) {
+      bool copied = false;
+      for (int y = 0; y < shown.height(); ++y) {
+        if (shown.at(x, y) == Sentinel) continue;
+        copied = true;
+        ASSERT_EQ(shown.at(x, y), fresh.at(x, y)) << "at " << x << ", " << y;
+      }
+      copiedColumns += copied ? 1 : 0;
+    }
+    if (small) {
+      EXPECT_LT(copiedColumns, shown.width() / 2);
+    }
+  }
+};
+
+TEST_P(TextSequenceTest, EveryFrameShowsWhatAFreshRendererDrawsAndSmallChangesCopyLittle) {
+  const SequenceCase& c = GetParam();
+  settings.LOGFONT = c.font;
+  settings.B_FRAME = c.frame;
+  const std::u16string fitted = TextSequence[0].text;
+  ReleaseRenderer(renderer());
+  InitRendererOn(*window, settings, fitted, c.dpi);
+  Settle();
+  for (const SequenceStep& step : TextSequence) {
+    DrawAndCompare(step.text, step.small, fitted);
+    if (HasFatalFailure()) return;
+  }
+  if (!c.overhangs) return;
+  const std::optional<std::u16string> pair = FindOverhangingPair(settings.LOGFONT, c.dpi);
+  ASSERT_TRUE(pair) << "no character of this font reaches two pixels past its advance";
+  const std::u16string before = u"Thu 13:35:57.781", after = u"分";
+  // The first of these changes much of the text; the others one character.
+  bool small = false;
+  for (char16_t unit : {(*pair)[1], (*pair)[0], (*pair)[1]}) {
+    DrawAndCompare(before + unit + after, small, fitted);
+    if (HasFatalFailure()) return;
+    small = true;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fonts, TextSequenceTest,
+    ::testing::Values(
+        SequenceCase{"default_font", DefaultLogFont(), 1, StandardDpi, false},
+        SequenceCase{"default_font_no_edge", DefaultLogFont(), 0, StandardDpi, false},
+        SequenceCase{"default_font_144dpi", DefaultLogFont(), 1, 144, false},
+        SequenceCase{"italic", Italic(TestFont()), 1, StandardDpi, false},
+        SequenceCase{"italic_no_edge", Italic(TestFont()), 0, StandardDpi, false},
+        SequenceCase{"italic_144dpi", Italic(TestFont()), 1, 144, false},
+        SequenceCase{"proportional", TestFont(-20, u"Tahoma"), 1, StandardDpi, true},
+        SequenceCase{"proportional_no_edge", TestFont(-20, u"Tahoma"), 0, StandardDpi, false},
+        SequenceCase{"proportional_italic", Italic(TestFont(-20, u"Tahoma")), 1, StandardDpi, true},
+        SequenceCase{"proportional_italic_144dpi", Italic(TestFont(-20, u"Tahoma")), 1, 144, true},
+        SequenceCase{"oblique_no_edge", Italic(TestFont(-20, u"DejaVu Sans")), 0, StandardDpi, true},
+        // An upright face whose J reaches past its advance at this scale.
+        SequenceCase{"upright_overhang_144dpi_no_edge", TestFont(-20, u"DejaVu Sans"), 0, 144, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // What one frame drawn by the drawing thread looked like.
