@@ -136,13 +136,13 @@ void NarrowToChangedColumns(const Renderer& renderer, std::u16string_view text, 
   const ChangedSpan span =
       FindChangedSpan(renderer.shown.text(), renderer.shown.cells(), text, renderer.frameCells);
   if (span.left == span.right) {
-    SetRectEmpty(&area);
+    area = RECT{};
     return;
   }
   const long long origin = renderer.textOrigin.x;
   area.left = static_cast<LONG>(std::max<long long>(area.left, origin + span.left));
   if (!span.toEnd) area.right = static_cast<LONG>(std::min<long long>(area.right, origin + span.right));
-  if (area.left >= area.right) SetRectEmpty(&area);
+  if (area.left >= area.right) area = RECT{};
 }
 
 // The background brush is selected into memoryDC whenever there is one, so
