@@ -18,7 +18,7 @@ HWND CreateClockWindow(HWND owner);
 int OnClockWindowCreate(HWND window);
 
 // The last step of the start-up, once the settings are loaded and the window
-// shown (LoadSettings) and the render thread runs. Until then the window
+// shown (ApplyClockSettingsFile) and the render thread runs. Until then the window
 // takes no command, no tray or popup menu click and no close request, so
 // nothing can save the defaults over the settings file or destroy the window
 // while it is still being set up.

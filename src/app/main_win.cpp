@@ -5,6 +5,7 @@
 
 #include "app/app_icon_win.h"
 #include "app/clock_render_thread_win.h"
+#include "app/clock_startup_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
 #include "frames/render_signals_win.h"
@@ -13,7 +14,6 @@
 #include "res/app_title.h"
 #include "res/resource.h"
 #include "screen/window_dpi_win.h"
-#include "settings/settings_ini_win.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   clockWindow = CreateClockWindow(ownerWindow);
   if (clockWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
 
-  LoadSettings(clockWindow);  // places, orders and shows the clock window
+  ApplyClockSettingsFile(clockWindow);
   // The render thread makes the font and scales the margins at the DPI of
   // the monitor the window has been placed on.
   renderSignals.windowDpi.store(WindowDpi(clockWindow), std::memory_order_release);
