@@ -7,7 +7,7 @@
 #include "frames/render_signals_win.h"
 #include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
-#include "res/app_icon_win.h"
+#include "res/app_icon_image_win.h"
 #include "res/app_title.h"
 #include "scoped_handles_win.h"
 #include "screen/display_scale.h"
