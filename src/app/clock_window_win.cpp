@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "about/about_dialog_win.h"
 #include "app/app_icon_win.h"
@@ -394,15 +395,16 @@ int OnClockWindowCreate(HWND window) {
   LetTheShellsMessagesThrough(window);
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
-  // Without Winsock the clock still runs: the NTP dialog then reports the
-  // failures of its queries itself.
-  try {
-    StartNetworking(2, 2);
-  } catch (const wchar_t* failure) {
-    MessageBoxW(window, failure, AsWide(AppTitle), MB_OK);
-  }
+  StartClockNetworking(window, 2, 2);
   canSetTime = EnablePrivilege(L"SeSystemtimePrivilege", true);
   return 0;
+}
+
+// Without Winsock the clock still runs: the NTP dialog then reports the
+// failures of its queries itself.
+void StartClockNetworking(HWND window, std::uint8_t low, std::uint8_t high) {
+  if (const std::optional<NetworkStartFailure> failure = StartNetworking(low, high))
+    MessageBoxW(window, AsWide(NetworkStartFailureText(*failure)), AsWide(AppTitle), MB_OK);
 }
 
 void FinishClockStartup() { clockPhase = ClockPhase::Running; }

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -66,7 +67,7 @@ std::wstring ConnectedLines(const std::wstring& host) {
 class NtpExchange : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_THROW(StartNetworking(2, 2));
+    ASSERT_EQ(StartNetworking(2, 2), std::nullopt) << "Winsock did not start";
     started_ = true;
     const std::optional<std::wstring> net = LocalNtpNet();
     ASSERT_TRUE(net.has_value()) << NoLocalNtpServers;
