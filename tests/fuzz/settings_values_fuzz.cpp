@@ -51,6 +51,7 @@
 #include <string>
 
 #include "../shared/struct_form_text.h"
+#include "../shared/text_fields.h"
 #include "frames/frame_pacer.h"
 #include "frames/frame_triggers.h"
 #include "frames/rate_meter.h"
@@ -445,8 +446,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto field : {&Settings::SOUND_FILE, &Settings::NTP_SERVER}) {
     const std::u16string kept = WithoutControls(SavedText(s.*field));
     FUZZ_EXPECT(SavedText(reloaded.*field) == kept);
-    std::fill(std::begin(expected.*field), std::end(expected.*field), u'\0');
-    std::copy(kept.begin(), kept.end(), expected.*field);
+    SetText(expected.*field, kept);
   }
   NormalizeLoadedSettings(expected);
   FUZZ_EXPECT(SameRecord(reloaded, expected));
