@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104;
 constexpr int TextId = 1000;
 constexpr int IconId = 1018;
 constexpr wchar_t AboutCaption[] = L"バージョン情報";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -23,8 +24,6 @@
 #include "stand_in_window.h"
 
 namespace {
-
-constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
 
 constexpr int FrameRateField = 1021;  // settings dialog
 constexpr int NtpServerField = 1012;  // NTP dialog

@@ -17,6 +17,7 @@
 
 #include "app_driver.h"
 #include "clipboard.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -26,8 +27,6 @@
 #include "test_files.h"
 
 namespace {
-
-constexpr WPARAM SettingsCommand = 32777;
 
 // The dialog's controls.
 constexpr int BgColorButton = 1005, TextColorButton = 1006, FontButton = 1007, PlayButton = 1027;

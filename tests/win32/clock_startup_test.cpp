@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_window_run.h"
 #include "settings_file.h"
 #include "test_files.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
 constexpr WPARAM TrayIconId = 600;
 // The user's settings: one key away from its default (60).
 constexpr std::int32_t UsersFrameRate = 45;
