@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr WPARAM SettingsCommand = 32777;
 constexpr int BgColorButton = 1005, TextColorButton = 1006, FontButton = 1007;
 
 // Every field two digits wide, the day of the week one character: in the

@@ -19,6 +19,7 @@
 
 #include "app/clock_window_win.h"
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_window_run.h"
 #include "message_boxes.h"
 #include "res/app_title.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
 constexpr WPARAM TrayIconId = 600;
 // The user's settings: one key away from its default (60).
 constexpr std::int32_t UsersFrameRate = 45;

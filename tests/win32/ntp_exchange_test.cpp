@@ -435,9 +435,8 @@ TEST_F(NtpExchange, ASilentServerTimesOutAfterThreeSecondsWhileTheClockGoesOnDra
   UpdateWindow(window.handle());
   Settings settings = RendererTestSettings();
   settings.N_FRAMERATE = 30;
-  const std::u16string format = u"%s.%N";  // changes every frame
-  std::copy(format.begin(), format.end(), settings.TIME_FORMAT);
-  Renderer renderer;  // the stand-in presents nothing: the thread's own
+  SetText(settings.TIME_FORMAT, u"%s.%N");  // changes every frame
+  Renderer renderer;                        // the stand-in presents nothing: the thread's own
   RenderRequests requests;
   RenderThreadRun run(window.handle(), renderer, requests, settings);
   ASSERT_TRUE(run.Start());

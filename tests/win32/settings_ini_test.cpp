@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "../shared/struct_form_text.h"
 #include "app/clock_startup_win.h"
 #include "app_driver.h"
 #include "screen/window_fit.h"
@@ -78,21 +79,6 @@ WindowBox CentredEmptyBox() {
   const LONG x = d[0] + (d[2] - d[0]) / 2;
   const LONG y = d[1] + (d[3] - d[1]) / 2;
   return {x, y, x, y};
-}
-
-// Uppercase hex digits of the bytes, then the byte sum modulo 256 as two more.
-std::string StructureText(const Bytes& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  unsigned sum = 0;
-  for (std::uint8_t b : bytes) {
-    text += digits[b >> 4];
-    text += digits[b & 15];
-    sum += b;
-  }
-  text += digits[(sum >> 4) & 15];
-  text += digits[sum & 15];
-  return text;
 }
 
 template <class T>
@@ -454,7 +440,7 @@ TEST_F(SettingsFile, StructureFormIsUppercaseHexAndAByteSumChecksum) {
   const std::string file = ReadWholeFile(ini_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(RawValue(file, c.key), StructureText(c.bytes));
+    EXPECT_EQ(RawValue(file, c.key), StructFormText<char>(c.bytes));
   }
 }
 
@@ -508,8 +494,8 @@ TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
       "RECT_WIN=64000000780000002C0100008D00000096\r\n"  // 100, 120, 300, 141
       "SOUND_FILE=D:\\Sounds\\bell.wav\r\n"
       "NTP_SERVER=ntp.example.net\r\n" +
-      ("TIME_FORMAT=" + StructureText(format) + "\r\n") +
-      ("LOGFONT=" + StructureText(BytesOfValue(record.LOGFONT)) + "\r\n");
+      ("TIME_FORMAT=" + StructFormText<char>(format) + "\r\n") +
+      ("LOGFONT=" + StructFormText<char>(BytesOfValue(record.LOGFONT)) + "\r\n");
   ASSERT_TRUE(WriteWholeFile(ini_, fixture));
   HWND window = Window();
   StartFrom(ini_, window);
@@ -962,8 +948,8 @@ TEST_F(SettingsFile, TheProfileFunctionsReadAUtf16FileAsTheSameTextInAnsi) {
   const RECT rect{100, 120, 300, 141};
   std::string structLines;
   for (const RecordKey& key : RecordKeys)
-    structLines += Narrow(key.name) + "=" + StructureText(BytesOfKey(record, key)) + "\r\n";
-  structLines += "RECT_WIN=" + StructureText(BytesOfValue(rect)) + "\r\n";
+    structLines += Narrow(key.name) + "=" + StructFormText<char>(BytesOfKey(record, key)) + "\r\n";
+  structLines += "RECT_WIN=" + StructFormText<char>(BytesOfValue(rect)) + "\r\n";
   const std::wstring text = L"[CONFIG]\r\n" + std::wstring(structLines.begin(), structLines.end()) +
                             L"SOUND_FILE=C:\\時計\\チャイム.wav\r\nNTP_SERVER=ntp.時計.example\r\n";
   const std::wstring ansiIni = folder_.File(L"read-ansi.ini"), utf16Ini = folder_.File(L"read-utf16.ini");

@@ -35,6 +35,7 @@
 #include <optional>
 #include <vector>
 
+#include "clock_commands.h"
 #include "dialog_driver.h"
 #include "program_agent.h"
 #include "screen_pixels.h"
@@ -255,7 +256,7 @@ bool PrintAgentFigures(HWND clock, ProgramAgent& agent) {
   if (!PrintQueryTimes("a ping answered", [&] { return agent.AnsweringThread().has_value(); }) ||
       !PrintQueryTimes("the GDI objects counted", [&] { return agent.CountGdiObjects().has_value(); }))
     return false;
-  PostMessageW(clock, WM_COMMAND, 104, 0);
+  PostMessageW(clock, WM_COMMAND, AboutCommand, 0);
   HWND dialog = WaitForOwnedDialog(clock);
   if (dialog == nullptr) {
     Fail("the About dialog did not open");
@@ -275,7 +276,8 @@ int PrintDialogFigures() {
   ProgramAgent agent(pid);
   if (!agent.Loaded()) return Fail("the agent could not be loaded into the clock (QUENMO_AGENT_DLL)");
   if (!PrintAgentFigures(clock, agent)) return 1;
-  for (const DialogCommand& dialog : {DialogCommand{"about", 104}, DialogCommand{"settings", 32777}}) {
+  for (const DialogCommand& dialog :
+       {DialogCommand{"about", AboutCommand}, DialogCommand{"settings", SettingsCommand}}) {
     const std::optional<double> first = OpenAndClose(clock, dialog.command);
     if (!first) return 1;
     std::vector<double> times;
