@@ -218,6 +218,9 @@ foreach(src IN LISTS QUENMO_WIN32_BENCH)
   target_link_libraries(${name} PRIVATE quenmo_win)
   target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
 endforeach()
+# The benchmarks that draw on a window draw on the renderer tests' window.
+target_link_libraries(render_bench PRIVATE quenmo_test_support)
+target_link_libraries(frame_parts_bench PRIVATE quenmo_test_support)
 # The yardsticks that tools/bench and tools/measure-app run beside the clock
 # are GUI programs, as the clock is; the bare window also carries the clock's
 # resources (its icon and its manifest).
