@@ -42,9 +42,9 @@ constexpr bool Draws = QUENMO_LOOP_DRAWS != 0;
 // Each its own class, so that both can run at once and be closed one by one.
 constexpr const wchar_t* WindowClass = Draws ? L"QuenmoReferenceLoop" : L"QuenmoFloorLoop";
 constexpr const wchar_t* ProgramName = Draws ? L"reference_loop" : L"floor_loop";
-// Apart, apart from the centred clock and below the tray window that Wine
-// shows at the top left for the clock's icon, so that no window covers
-// another's drawing (the system would then skip the covered pixels).
+// Apart from each other and from the centred clock, and below the tray
+// window that Wine shows at the top left for the clock's icon, so that no
+// window covers another's drawing (the system would then skip those pixels).
 constexpr int WindowTop = Draws ? 60 : 120;
 
 std::atomic<bool> stopRequested{false};
