@@ -55,6 +55,14 @@ bool KeepOnTop() {
 
 // ---- The open dialog ---------------------------------------------------------
 
+// UI thread only: the system-time privilege could be enabled when the clock
+// window was created. The NTP dialog offers the correction only then.
+bool canSetTime = false;
+
+// The colour chooser's custom colours, kept from one settings dialog to the
+// next until the clock ends.
+ChooserCustomColours chooserCustomColours;
+
 // The clock's dialog while one runs; its window once its procedure has had
 // WM_INITDIALOG. The dialogs are modal, so there is at most one: a command
 // that would open another brings this one to the front instead.
@@ -71,12 +79,15 @@ INT_PTR NoteDialogWindow(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 // Returns when the dialog has ended: by its own buttons, or destroyed with
-// the clock window when the clock exits meanwhile.
-template <DLGPROC Procedure>
-INT_PTR RunDialog(HWND window, int dialogId) {
+// the clock window when the clock exits meanwhile. The dialog works with
+// context, the clock's objects; what it held while open goes with its
+// opening as this returns.
+template <class Opening, DLGPROC Procedure>
+INT_PTR RunDialog(HWND window, int dialogId, const typename Opening::Context& context) {
+  Opening opening(context);
   runningDialog = {true, nullptr};
   const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
-                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, 0);
+                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, opening.Parameter());
   runningDialog = {};
   return result;
 }
@@ -248,7 +259,7 @@ void OnDpiChanged(HWND window) {
 // ---- Commands ---------------------------------------------------------------
 
 void OpenAboutDialog(HWND window) {
-  RunDialog<AboutDialogProc>(window, IDD_ABOUT);
+  RunDialog<AboutDialogOpening, AboutDialogProc>(window, IDD_ABOUT, {sharedSettings, renderSignals});
   renderSignals.aboutHueText.store(nullptr, std::memory_order_release);
 }
 
@@ -262,11 +273,16 @@ void ApplyConfirmedSettings(HWND window) {
 }
 
 void OpenSettingsDialog(HWND window) {
-  if (RunDialog<SettingsDialogProc>(window, IDD_SETTINGS) == IDOK) ApplyConfirmedSettings(window);
+  const SettingsDialogContext context{sharedSettings, renderSignals, clockRenderer, chooserCustomColours,
+                                      SystemSettingsDialogCalls()};
+  if (RunDialog<SettingsDialogOpening, SettingsDialogProc>(window, IDD_SETTINGS, context) == IDOK)
+    ApplyConfirmedSettings(window);
   renderSignals.rateLabel.store(nullptr, std::memory_order_release);
 }
 
-void OpenNtpDialog(HWND window) { RunDialog<NtpDialogProc>(window, IDD_NTP); }
+void OpenNtpDialog(HWND window) {
+  RunDialog<NtpDialogOpening, NtpDialogProc>(window, IDD_NTP, {sharedSettings, canSetTime});
+}
 
 // True when the command is one of the clock's own, whether or not it may run
 // now. The same for the menus, the accelerators and a posted WM_COMMAND.
