@@ -200,7 +200,7 @@ TEST_P(DialogPlacement, TheSettingsDialogAndItsChoosersLeaveTheClockInSight) {
                   {TextColorButton, "the text colour's chooser", L"text"},
                   {FontButton, "the font chooser", L"font"}};
   for (const auto& chooser : choosers) {
-    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, chooser.button)));
+    ASSERT_TRUE(ClickButtonOnceHot(GetDlgItem(dialog, chooser.button)));
     HWND opened = WaitForOwnedDialog(dialog);
     ASSERT_NE(opened, nullptr) << "no window from " << chooser.name;
     EXPECT_EQ(LeastCover(WindowRect(opened), WindowRect(clock_), desktop_), 0)
