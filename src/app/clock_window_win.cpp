@@ -74,6 +74,7 @@ INT_PTR NoteDialogWindow(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 template <DLGPROC Procedure>
 INT_PTR RunDialog(HWND window, int dialogId) {
   runningDialog = {true, nullptr};
+  StartCommonControls();
   const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
                                          GuardedDialogProc<NoteDialogWindow<Procedure>>, 0);
   runningDialog = {};
@@ -399,6 +400,7 @@ int OnClockWindowCreate(HWND window) {
   try {
     StartNetworking(2, 2);
   } catch (const wchar_t* failure) {
+    StartCommonControls();
     MessageBoxW(window, failure, AsWide(AppTitle), MB_OK);
   }
   canSetTime = EnablePrivilege(L"SeSystemtimePrivilege", true);
