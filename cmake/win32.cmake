@@ -4,7 +4,12 @@ set(QUENMO_WIN32_LIBS user32 gdi32 comctl32 comdlg32 shell32 winmm ws2_32 bcrypt
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 if(MINGW)
   # Static run-time libraries: the exe needs only system DLLs.
-  add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections start on page boundaries in the file as in memory, so the loader can map each one from the file
+  # and a page comes into memory only when it is used. With the linker's 512-byte default Wine reads every
+  # section into memory at the start instead, the debug information too: 3 MB of the working set of a
+  # RelWithDebInfo quenmo.exe, the one the tests and tools/measure-app run. (A stripped Release exe has
+  # little that it does not touch; it grows by the padding, about 20 KB.)
+  add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--file-alignment,4096)
 else()
   set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()

@@ -86,6 +86,7 @@ template <class Opening, DLGPROC Procedure>
 INT_PTR RunDialog(HWND window, int dialogId, const typename Opening::Context& context) {
   Opening opening(context);
   runningDialog = {true, nullptr};
+  StartCommonControls();
   const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
                                          GuardedDialogProc<NoteDialogWindow<Procedure>>, opening.Parameter());
   runningDialog = {};
@@ -419,8 +420,10 @@ int OnClockWindowCreate(HWND window) {
 // Without Winsock the clock still runs: the NTP dialog then reports the
 // failures of its queries itself.
 void StartClockNetworking(HWND window, std::uint8_t low, std::uint8_t high) {
-  if (const std::optional<NetworkStartFailure> failure = StartNetworking(low, high))
+  if (const std::optional<NetworkStartFailure> failure = StartNetworking(low, high)) {
+    StartCommonControls();
     MessageBoxW(window, AsWide(NetworkStartFailureText(*failure)), AsWide(AppTitle), MB_OK);
+  }
 }
 
 void FinishClockStartup() { clockPhase = ClockPhase::Running; }

@@ -33,6 +33,7 @@ constexpr int ExitOrderly = 0;
 
 // Start-up failures are shown without an owner: no window of ours is shown yet.
 int FailStartup(const wchar_t* text, int exitCode) {
+  StartCommonControls();
   MessageBoxW(nullptr, text, AsWide(AppTitle), MB_OK);
   return exitCode;
 }
@@ -118,10 +119,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // late_bound_win.h.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   appInstance = instance;
-  // The manifest asks for Common Controls 6; registering its standard
-  // classes makes the dialogs' buttons, edits and lists the themed ones.
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-  LateInitCommonControlsEx(&controls);
   if (FindWindowW(OwnerWindowClassName, nullptr) != nullptr)
     return FailStartup(AlreadyRunningText, ExitAlreadyRunning);
 

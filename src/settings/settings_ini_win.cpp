@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "late_bound_win.h"
 #include "res/app_title.h"
 #include "settings/settings.h"
 #include "settings/settings_file_encoding_win.h"
@@ -154,6 +155,7 @@ void TellSaveFailedOnce(HWND owner, const std::wstring& iniPath) {
   if (saveFailureTold) return;
   saveFailureTold = true;
   const std::wstring text = std::wstring(AsWide(u"設定を保存できませんでした。\n")) + iniPath;
+  StartCommonControls();
   MessageBoxW(owner, text.c_str(), AsWide(AppTitle), MB_OK);
 }
 
