@@ -4,7 +4,12 @@ set(QUENMO_WIN32_LIBS user32 gdi32 comctl32 comdlg32 shell32 winmm ws2_32 bcrypt
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0A00)
 if(MINGW)
   # Static run-time libraries: the exe needs only system DLLs.
-  add_link_options(-static -static-libgcc -static-libstdc++)
+  # Sections start on page boundaries in the file as in memory, so the loader can map each one from the file
+  # and a page comes into memory only when it is used. With the linker's 512-byte default Wine reads every
+  # section into memory at the start instead, the debug information too: 3 MB of the working set of a
+  # RelWithDebInfo quenmo.exe, the one the tests and tools/measure-app run. (A stripped Release exe has
+  # little that it does not touch; it grows by the padding, about 20 KB.)
+  add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--file-alignment,4096)
 else()
   set(CMAKE_MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
 endif()
@@ -218,10 +223,19 @@ foreach(src IN LISTS QUENMO_WIN32_BENCH)
   target_link_libraries(${name} PRIVATE quenmo_win)
   target_compile_options(${name} PRIVATE ${QUENMO_WARNINGS})
 endforeach()
+# The benchmarks that draw on a window draw on the renderer tests' window.
+target_link_libraries(render_bench PRIVATE quenmo_test_support)
+target_link_libraries(frame_parts_bench PRIVATE quenmo_test_support)
+# The floor of tools/bench's cpu comparisons: the reference loop's own source
+# built to draw nothing, so that the two cannot drift apart.
+add_executable(floor_loop ${PROJECT_SOURCE_DIR}/bench/win32/reference_loop.cpp)
+target_link_libraries(floor_loop PRIVATE quenmo_win)
+target_compile_options(floor_loop PRIVATE ${QUENMO_WARNINGS})
+target_compile_definitions(floor_loop PRIVATE QUENMO_LOOP_DRAWS=0)
 # The yardsticks that tools/bench and tools/measure-app run beside the clock
 # are GUI programs, as the clock is; the bare window also carries the clock's
 # resources (its icon and its manifest).
-set_target_properties(reference_loop bare_window PROPERTIES WIN32_EXECUTABLE ON)
+set_target_properties(reference_loop floor_loop bare_window PROPERTIES WIN32_EXECUTABLE ON)
 target_sources(bare_window PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
 
 # The probe that tools/run and tools/measure-app use to look at a running

@@ -24,10 +24,14 @@ Function* Bind(const wchar_t* dll, const char* name) {
 
 }  // namespace
 
-BOOL WINAPI LateInitCommonControlsEx(const INITCOMMONCONTROLSEX* controls) {
-  static const auto bound =
-      Bind<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>(L"comctl32.dll", "InitCommonControlsEx");
-  return bound != nullptr ? bound(controls) : FALSE;
+bool StartCommonControls() {
+  static const bool started = [] {
+    const auto bound =
+        Bind<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>(L"comctl32.dll", "InitCommonControlsEx");
+    const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    return bound != nullptr && bound(&controls) != FALSE;
+  }();
+  return started;
 }
 
 BOOL WINAPI LateShell_NotifyIconW(DWORD action, PNOTIFYICONDATAW icon) {

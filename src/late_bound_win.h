@@ -1,8 +1,9 @@
 #pragma once
 
 // The functions of the system DLLs that the program reaches only through
-// these wrappers: the Common Controls' start (once, at start-up) and the tray
-// icon (at the clock window's creation and close), then the colour and font
+// these wrappers: the Common Controls' start (before the first dialog or
+// message box) and the tray icon (at the clock window's creation and
+// close), then the colour and font
 // choosers (from the settings dialog), the sound (the hourly chime and the
 // dialog's test) and the random numbers of an NTP request. Each DLL is loaded
 // from the system folder at the first call of one of its functions and stays
@@ -22,7 +23,14 @@
 
 #include "win32.h"
 
-BOOL WINAPI LateInitCommonControlsEx(const INITCOMMONCONTROLSEX* controls);
+// Registers the standard control classes of the Common Controls 6 that the
+// manifest asks for, so that the buttons, edits and lists of the dialogs and
+// message boxes made after it are the themed ones: at the first call; later
+// calls answer as the first one did. The program calls it before each dialog
+// and message box it opens rather than at the start, since the clock's own
+// windows have no controls and comctl32.dll, with what its start makes, is
+// the largest part of what the running clock would otherwise hold for them.
+bool StartCommonControls();
 BOOL WINAPI LateShell_NotifyIconW(DWORD action, PNOTIFYICONDATAW icon);
 BOOL WINAPI LateChooseColorW(LPCHOOSECOLORW chooser);
 BOOL WINAPI LateChooseFontW(LPCHOOSEFONTW chooser);

@@ -16,73 +16,16 @@
 #include <cstdio>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "frames/render_requests_win.h"
 #include "render/clock_format.h"
 #include "render/renderer_win.h"
 #include "settings/settings.h"
+#include "test_window.h"
 #include "time/time_source_win.h"
 #include "win32.h"
 
 namespace {
-
-Renderer benchRenderer;
-RenderRequests benchRequests;
-
-LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(benchRenderer, benchRequests, window, message, nullptr)) return 0;
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      ValidateRect(window, nullptr);
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// A borderless popup on a message thread of its own, as the clock window is.
-class BenchWindow {
- public:
-  BenchWindow() : ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    thread_ = std::thread([this] { Run(); });
-    WaitForSingleObject(ready_, INFINITE);
-  }
-  ~BenchWindow() {
-    PostMessageW(window_, WM_CLOSE, 0, 0);
-    thread_.join();
-    CloseHandle(ready_);
-  }
-  HWND handle() const { return window_; }
-
- private:
-  void Run() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = BenchWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"QuenmoFramePartsBench";
-    RegisterClassExW(&windowClass);
-    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"frame parts",
-                              WS_POPUP, 100, 100, 200, 20, nullptr, nullptr, windowClass.hInstance, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    SetEvent(ready_);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-  }
-
-  HANDLE ready_;
-  HWND window_ = nullptr;
-  std::thread thread_;
-};
 
 double Microseconds(std::int64_t ticks, std::int64_t frequency) {
   return static_cast<double>(ticks) * 1e6 / static_cast<double>(frequency);
@@ -108,18 +51,19 @@ void Time(const char* name, const std::function<void()>& part) {
 }  // namespace
 
 int main() {
-  BenchWindow bench;
+  // The renderer tests' window (tests/support): a borderless popup on a
+  // message thread of its own, as the clock window is.
+  TestWindow bench(100, 100, 200, 20);
   const HWND window = bench.handle();
+  Renderer& renderer = bench.renderer();
   SharedSettings shared;
   Settings settings;
   settings.N_SOUND = 0;
   shared.Replace(settings);
   std::u16string text;
   FormatClockText(text, settings.TIME_FORMAT, ReadLocalTime());
-  if (InitRenderer(benchRenderer, window, settings.LOGFONT, settings.BG_COLOR, settings.TX_COLOR, text,
-                   settings, StandardDpi))
-    PostResize(benchRequests, window);
-  Sleep(200);  // the resize is carried out
+  InitRendererOn(bench, settings, text, StandardDpi);
+  bench.WaitForPostedRequests();  // the resize is carried out
 
   Time("settings copy", [&] { shared.CopyTo(settings); });
   Time("local time and text (default format)",
@@ -131,7 +75,7 @@ int main() {
   });
   HDC target = GetDC(window);
   Time("DrawFrame on a held DC, the same text",
-       [&] { DrawFrame(benchRenderer, target, text, FrameEdge::Raised, settings); });
+       [&] { DrawFrame(renderer, target, text, FrameEdge::Raised, settings); });
   // The texts of a second at 60 frames: each frame's millisecond digits differ.
   const LocalTime now = ReadLocalTime();
   std::vector<std::u16string> frameTexts(60);
@@ -142,11 +86,11 @@ int main() {
   }
   std::size_t frame = 0;
   Time("DrawFrame on a held DC, a new millisecond", [&] {
-    DrawFrame(benchRenderer, target, frameTexts[frame], FrameEdge::Raised, settings);
+    DrawFrame(renderer, target, frameTexts[frame], FrameEdge::Raised, settings);
     frame = (frame + 1) % frameTexts.size();
   });
-  const HDC memory = benchRenderer.memoryDC.get();
-  RECT area = benchRenderer.bufferRect;
+  const HDC memory = renderer.memoryDC.get();
+  RECT area = renderer.bufferRect;
   RECT inside = area;
   InflateRect(&inside, -2, -2);
   const wchar_t* wide = AsWide(text.c_str());
@@ -159,10 +103,9 @@ int main() {
   RECT cells = inside;
   cells.left = 3 + ends[static_cast<std::size_t>(cellsFrom - 1)];
   cells.right = 3 + extent.cx;
-  Time("  FillRect into the back buffer",
-       [&] { FillRect(memory, &area, benchRenderer.backgroundBrush.get()); });
+  Time("  FillRect into the back buffer", [&] { FillRect(memory, &area, renderer.backgroundBrush.get()); });
   Time("  FillRect of the last four cells",
-       [&] { FillRect(memory, &cells, benchRenderer.backgroundBrush.get()); });
+       [&] { FillRect(memory, &cells, renderer.backgroundBrush.get()); });
   Time("  TextOutW into the back buffer", [&] { TextOutW(memory, 3, 2, wide, units); });
   Time("  ExtTextOutW clipped to the inside",
        [&] { ExtTextOutW(memory, 3, 2, ETO_CLIPPED, &inside, wide, static_cast<UINT>(units), nullptr); });
@@ -198,6 +141,6 @@ int main() {
     SetWindowTextW(window, title);
   });
   Time("title set to the text it has", [&] { SetWindowTextW(window, L"Quenmo - 60.00 fps"); });
-  ReleaseRenderer(benchRenderer);
+  ReleaseRenderer(renderer);
   return 0;
 }

@@ -56,9 +56,7 @@ int main(int argc, char** argv) {
   const std::string narrowServer = argv[1];
   const std::wstring server(narrowServer.begin(), narrowServer.end());
   const int count = std::max(1, std::atoi(argv[2]));
-  try {
-    StartNetworking(2, 2);
-  } catch (const wchar_t*) {
+  if (StartNetworking(2, 2)) {
     std::printf("ntp: Winsock did not start\n");
     return 1;
   }

@@ -13,6 +13,10 @@
 // with Sleep until the next slot of the clock's pacer, paying back overruns
 // as the clock does. The window is
 // sized to the first text once; it runs until it is closed.
+//
+// Built with QUENMO_LOOP_DRAWS=0 it is floor_loop, the floor of those lines:
+// the same process, window, set-up, pacing and text, each frame formatting
+// the text and drawing nothing, so what it costs is the waking alone.
 
 #include <algorithm>
 #include <atomic>
@@ -28,7 +32,20 @@
 #include "time/time_source_win.h"
 #include "win32.h"
 
+#ifndef QUENMO_LOOP_DRAWS
+#define QUENMO_LOOP_DRAWS 1
+#endif
+
 namespace {
+
+constexpr bool Draws = QUENMO_LOOP_DRAWS != 0;
+// Each its own class, so that both can run at once and be closed one by one.
+constexpr const wchar_t* WindowClass = Draws ? L"QuenmoReferenceLoop" : L"QuenmoFloorLoop";
+constexpr const wchar_t* ProgramName = Draws ? L"reference_loop" : L"floor_loop";
+// Apart from each other and from the centred clock, and below the tray
+// window that Wine shows at the top left for the clock's icon, so that no
+// window covers another's drawing (the system would then skip those pixels).
+constexpr int WindowTop = Draws ? 60 : 120;
 
 std::atomic<bool> stopRequested{false};
 
@@ -68,8 +85,10 @@ struct Loop {
     SetWindowPos(window, nullptr, 0, 0, area.right, area.bottom, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
+  void FormatText() { FormatClockText(text, format.c_str(), ReadLocalTime()); }
+
   void DrawFrame() {
-    FormatClockText(text, format.c_str(), ReadLocalTime());
+    FormatText();
     FillRect(memory, &area, brush);
     TextOutW(memory, defaults.N_OFFSET_X / 2, defaults.N_OFFSET_Y / 2, AsWide(text.c_str()),
              static_cast<int>(text.size()));
@@ -85,7 +104,10 @@ struct Loop {
     FramePacer pacer;
     SystemFrameWaits waits(FrameWait::Sleep);
     while (!stopRequested.load(std::memory_order_acquire)) {
-      DrawFrame();
+      if constexpr (Draws)
+        DrawFrame();
+      else
+        FormatText();
       waits.WaitForNextFrame(pacer, rate);
     }
     SelectObject(memory, firstBitmap);
@@ -123,7 +145,8 @@ int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc < 3) {
-    MessageBoxW(nullptr, L"usage: reference_loop RATE FORMAT", L"reference_loop", MB_OK);
+    const std::wstring usage = std::wstring(L"usage: ") + ProgramName + L" RATE FORMAT";
+    MessageBoxW(nullptr, usage.c_str(), ProgramName, MB_OK);
     return 2;
   }
   const std::int32_t rate = std::max(1, _wtoi(argv[1]));
@@ -134,11 +157,11 @@ int main() {
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = L"QuenmoReferenceLoop";
+  windowClass.lpszClassName = WindowClass;
   if (RegisterClassExW(&windowClass) == 0) return 1;
   HWND window =
-      CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, L"reference loop",
-                      WS_POPUP, 40, 40, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+      CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, ProgramName, WS_POPUP, 40,
+                      WindowTop, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNOACTIVATE);
 

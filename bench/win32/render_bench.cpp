@@ -3,21 +3,20 @@
 // after each second's start its first frame is drawn, the CPU time per frame
 // and the change in GDI objects. Prints figures, asserts nothing.
 //
-// The window is a borderless popup of the benchmark's own class on a thread
-// of its own that carries out the render thread's posted requests, as the
-// clock window's UI thread does.
+// The window is the renderer tests' window (tests/support): a borderless
+// popup on a thread of its own that carries out the render thread's posted
+// requests, as the clock window's UI thread does.
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <thread>
 #include <vector>
 
 #include "frames/frame_wait_win.h"
-#include "frames/render_requests_win.h"
 #include "frames/render_thread_win.h"
 #include "settings/settings.h"
+#include "test_window.h"
 #include "time/time_source_win.h"
 #include "win32.h"
 
@@ -56,64 +55,6 @@ std::vector<double> FirstFrameLateness(std::uint32_t first, std::uint32_t last) 
   return lateness;
 }
 
-// The bench window's renderer and requests, presented on its resize requests.
-Renderer benchRenderer;
-RenderRequests benchRequests;
-
-LRESULT CALLBACK BenchWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleRenderRequest(benchRenderer, benchRequests, window, message, nullptr)) return 0;
-  switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      ValidateRect(window, nullptr);
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// The window and its message thread.
-class BenchWindow {
- public:
-  BenchWindow() : ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    thread_ = std::thread([this] { Run(); });
-    WaitForSingleObject(ready_, INFINITE);
-  }
-  ~BenchWindow() {
-    PostMessageW(window_, WM_CLOSE, 0, 0);
-    thread_.join();
-    CloseHandle(ready_);
-  }
-  HWND handle() const { return window_; }
-
- private:
-  void Run() {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = BenchWindowProc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"QuenmoRenderBench";
-    RegisterClassExW(&windowClass);
-    window_ =
-        CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, AsWide(u"render bench"),
-                        WS_POPUP, 100, 100, 200, 20, nullptr, nullptr, windowClass.hInstance, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    SetEvent(ready_);
-    MSG message;
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
-  }
-
-  HANDLE ready_;
-  HWND window_ = nullptr;
-  std::thread thread_;
-};
-
 std::int64_t CounterFrequency() {
   LARGE_INTEGER value;
   QueryPerformanceFrequency(&value);
@@ -150,7 +91,7 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
 // Runs the render thread at rate for the warm-up plus measuring time and
 // prints one line of figures. GDI objects are counted before the thread starts
 // and after it has ended, so the line shows what a run leaves behind.
-void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wait = FrameWait::Best,
+void MeasureRate(TestWindow& window, std::int32_t rate, const char* label, FrameWait wait = FrameWait::Best,
                  bool print = true) {
   Settings settings;
   settings.N_FRAMERATE = rate;
@@ -158,10 +99,12 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
   SharedSettings shared;
   shared.Replace(settings);
   RenderSignals signals;
-  RenderThreadContext context{window, &benchRenderer, &benchRequests, &signals, &shared, &RecordFrameEnd,
-                              wait};
+  Renderer& renderer = window.renderer();
+  RenderRequests& requests = window.requests();
+  RenderThreadContext context{window.handle(), &renderer,       &requests, &signals,
+                              &shared,         &RecordFrameEnd, wait};
   frameCount.store(0);
-  benchRequests.measuredFps.store(0.0f);
+  requests.measuredFps.store(0.0f);
 
   const long gdiBefore = GdiObjects();
   HANDLE thread = CreateThread(nullptr, 0, RenderThreadWithContext, &context, 0, nullptr);
@@ -174,13 +117,13 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
                                                           static_cast<std::uint32_t>(FrameCapacity));
   const std::uint64_t cpuAfter = ProcessCpuTime();
   // The last rate the render thread measured, as it left it for the window.
-  const float measuredFps = benchRequests.measuredFps.load();
+  const float measuredFps = requests.measuredFps.load();
 
   signals.stopRequested.store(true, std::memory_order_release);
   WaitForSingleObject(thread, INFINITE);
   CloseHandle(thread);
   // Let the window's thread finish what was posted (and paint) first.
-  SendMessageW(window, WM_NULL, 0, 0);
+  window.WaitForPostedRequests();
   Sleep(100);
   const long gdiAfter = GdiObjects();
   if (!print) return;
@@ -214,7 +157,7 @@ void MeasureRate(HWND window, std::int32_t rate, const char* label, FrameWait wa
 }  // namespace
 
 int main() {
-  BenchWindow window;
+  TestWindow window(100, 100, 200, 20);
   {
     // What the render thread's choice comes to here, after a second of waits.
     SystemFrameWaits waits(FrameWait::Best);
@@ -229,13 +172,13 @@ int main() {
   // An unprinted first run: what the system makes once, on first use (the
   // window's cached device contexts, font caches), is then made before any
   // count.
-  MeasureRate(window.handle(), 60, "", FrameWait::Best, false);
-  for (const std::int32_t rate : Rates) MeasureRate(window.handle(), rate, "");
+  MeasureRate(window, 60, "", FrameWait::Best, false);
+  for (const std::int32_t rate : Rates) MeasureRate(window, rate, "");
   // For comparison: the same frames waiting with Sleep by whole milliseconds,
   // and on the high-resolution timer where there is one.
-  MeasureRate(window.handle(), 1, " on Sleep", FrameWait::Sleep);
-  MeasureRate(window.handle(), 60, " on Sleep", FrameWait::Sleep);
-  MeasureRate(window.handle(), 1, " on a high-resolution timer", FrameWait::HighResolutionTimer);
-  MeasureRate(window.handle(), 60, " on a high-resolution timer", FrameWait::HighResolutionTimer);
+  MeasureRate(window, 1, " on Sleep", FrameWait::Sleep);
+  MeasureRate(window, 60, " on Sleep", FrameWait::Sleep);
+  MeasureRate(window, 1, " on a high-resolution timer", FrameWait::HighResolutionTimer);
+  MeasureRate(window, 60, " on a high-resolution timer", FrameWait::HighResolutionTimer);
   return 0;
 }

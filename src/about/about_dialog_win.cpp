@@ -7,14 +7,13 @@
 #include "frames/render_signals_win.h"
 #include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
-#include "res/app_icon_win.h"
+#include "res/app_icon_image_win.h"
 #include "res/app_title.h"
 #include "scoped_handles_win.h"
 #include "screen/display_scale.h"
 #include "screen/window_dpi_win.h"
 #include "screen/window_placement_win.h"
 #include "settings/settings.h"
-#include "settings/shared_settings_win.h"
 
 namespace {
 
@@ -38,18 +37,6 @@ constexpr WORD CursorOverOk = 32649;     // IDC_HAND
 constexpr WORD CursorOverIcon = 32631;   // the system's pen cursor
 constexpr WORD CursorElsewhere = 32651;  // IDC_HELP
 
-// The fonts and the icon of the open dialog (the clock opens one dialog at a
-// time); none while it is closed.
-OwnedObject<HFONT> aboutTextFont;
-OwnedObject<HFONT> aboutButtonFont;
-OwnedObject<HICON> aboutIcon;
-
-void DeleteAboutObjects() {
-  aboutTextFont.Reset();
-  aboutButtonFont.Reset();
-  aboutIcon.Reset();
-}
-
 // Creates the font, gives it to the control and holds it in held; a font
 // that cannot be made is not applied and the control keeps the font it has.
 void ApplyFont(HWND dialog, int control, const LOGFONTW& font, OwnedObject<HFONT>& held) {
@@ -62,8 +49,8 @@ void ApplyFont(HWND dialog, int control, const LOGFONTW& font, OwnedObject<HFONT
 
 // The clock's font at dpi, with the text's height, copied (the setting
 // itself is not changed).
-LOGFONTW ClockFontAtDpi(int dpi) {
-  LogFontRecord record = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+LOGFONTW ClockFontAtDpi(const SharedSettings& settings, int dpi) {
+  LogFontRecord record = settings.Read([](const Settings& s) { return s.LOGFONT; });
   record.lfHeight = TextFontHeight;
   record = FontAtDpi(record, dpi);
   LOGFONTW font;
@@ -74,14 +61,14 @@ LOGFONTW ClockFontAtDpi(int dpi) {
 
 // Both fonts made anew at dpi; the ones they replace go once the controls
 // hold the new ones.
-void ApplyAboutFonts(HWND dialog, int dpi) {
-  LOGFONTW font = ClockFontAtDpi(dpi);
-  ApplyFont(dialog, IDC_ABOUT_TEXT, font, aboutTextFont);
+void ApplyAboutFonts(AboutDialogOpening& opening, HWND dialog, int dpi) {
+  LOGFONTW font = ClockFontAtDpi(opening.context.settings, dpi);
+  ApplyFont(dialog, IDC_ABOUT_TEXT, font, opening.state.textFont);
   font.lfHeight = ScaleToDpi(ButtonFontHeight, dpi);
   font.lfWeight = FW_BOLD;
   font.lfItalic = 1;
   font.lfUnderline = 1;
-  ApplyFont(dialog, IDOK, font, aboutButtonFont);
+  ApplyFont(dialog, IDOK, font, opening.state.buttonFont);
 }
 
 // The icon control shows icon 135 at the large icon size of dpi, the
@@ -91,7 +78,7 @@ void ApplyAboutFonts(HWND dialog, int dpi) {
 // size as its window's size and draws the icon into its client area, inside
 // its frame; the frame is added around the icon, so that the icon is drawn
 // at its own size, not shrunk.
-void ApplyAboutIcon(HWND dialog, int dpi) {
+void ApplyAboutIcon(AboutDialogState& state, HWND dialog, int dpi) {
   const int pixels = IconPixelsAtDpi(SM_CXICON, dpi);
   const auto module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
   const HICON made = LoadAppIcon(module, pixels);
@@ -99,7 +86,7 @@ void ApplyAboutIcon(HWND dialog, int dpi) {
   const HWND control = GetDlgItem(dialog, IDC_ABOUT_ICON);
   SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(made), 0);
   // Only now is the icon held before (from an earlier DPI) out of use.
-  aboutIcon.Replace(made);
+  state.icon.Replace(made);
   RECT window{};
   RECT client{};
   GetWindowRect(control, &window);
@@ -126,20 +113,21 @@ void KeepOwnFontsOnDpiChange(HWND dialog) {
     setBehavior(GetDlgItem(dialog, control), DisableFontUpdate, DisableFontUpdate);
 }
 
-void OnInitDialog(HWND dialog) {
+// The fonts and the icon are made here and go with the opening, once the
+// dialog has ended.
+void OnInitDialog(AboutDialogOpening& opening, HWND dialog) {
   wchar_t text[AboutTextUnits];
   wsprintfW(text, L"%s\n%s", AsWide(AppTitle), Notice);
   SetDlgItemTextW(dialog, IDC_ABOUT_TEXT, text);
 
-  DeleteAboutObjects();  // none are left from an earlier opening; this keeps it so
-  ApplyAboutFonts(dialog, WindowDpi(dialog));
+  ApplyAboutFonts(opening, dialog, WindowDpi(dialog));
   KeepOwnFontsOnDpiChange(dialog);
-  ApplyAboutIcon(dialog, WindowDpi(dialog));
+  ApplyAboutIcon(opening.state, dialog, WindowDpi(dialog));
 
   CenterWindowOver(dialog, GetDesktopWindow());
   SetFocus(GetDlgItem(dialog, IDOK));
   // From now on the render thread steps the hue and repaints the text.
-  renderSignals.aboutHueText.store(GetDlgItem(dialog, IDC_ABOUT_TEXT), std::memory_order_release);
+  opening.context.signals.aboutHueText.store(GetDlgItem(dialog, IDC_ABOUT_TEXT), std::memory_order_release);
 }
 
 // The control id of a window handed over in a message parameter.
@@ -164,10 +152,10 @@ INT_PTR OnSetCursor(HWND dialog, WPARAM window) {
 }
 
 // The text is drawn in the current hue on no background of its own.
-INT_PTR OnCtlColorStatic(WPARAM deviceContext, LPARAM control) {
+INT_PTR OnCtlColorStatic(const RenderSignals& signals, WPARAM deviceContext, LPARAM control) {
   if (ControlId(static_cast<WPARAM>(control)) != IDC_ABOUT_TEXT) return COLOR_BTNFACE + 1;
   const HDC dc = reinterpret_cast<HDC>(deviceContext);
-  const auto hue = static_cast<float>(renderSignals.aboutHue.load(std::memory_order_acquire));
+  const auto hue = static_cast<float>(signals.aboutHue.load(std::memory_order_acquire));
   SetTextColor(dc, HsvToColor(hue, 1.0f, 1.0f));
   SetBkMode(dc, TRANSPARENT);
   return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
@@ -177,20 +165,20 @@ INT_PTR OnCtlColorStatic(WPARAM deviceContext, LPARAM control) {
 INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
   const WORD command = LOWORD(wParam);
   if (command != IDOK && command != IDCANCEL) return FALSE;
-  DeleteAboutObjects();
   EndDialog(dialog, 0);
   return TRUE;
 }
 
-INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR HandleAboutMessage(AboutDialogOpening& opening, HWND dialog, UINT message, WPARAM wParam,
+                           LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      OnInitDialog(dialog);
+      OnInitDialog(opening, dialog);
       return TRUE;
     case WM_SETCURSOR:
       return OnSetCursor(dialog, wParam);
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(wParam, lParam);
+      return OnCtlColorStatic(opening.context.signals, wParam, lParam);
     case WM_COMMAND:
       return OnCommand(dialog, wParam);
     case WM_DPICHANGED:
@@ -198,12 +186,8 @@ INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
       // answers for its window: the DPI the message carries is not taken,
       // since any program can send the message. FALSE leaves the dialog's
       // own resizing to the dialog manager.
-      ApplyAboutFonts(dialog, WindowDpi(dialog));
-      ApplyAboutIcon(dialog, WindowDpi(dialog));
-      return FALSE;
-    case WM_DESTROY:
-      // A dialog ended some other way (its owner destroyed) frees its objects too.
-      DeleteAboutObjects();
+      ApplyAboutFonts(opening, dialog, WindowDpi(dialog));
+      ApplyAboutIcon(opening.state, dialog, WindowDpi(dialog));
       return FALSE;
     default:
       return FALSE;
@@ -213,5 +197,6 @@ INT_PTR HandleAboutMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return GuardedDialogProc<HandleAboutMessage>(dialog, message, wParam, lParam);
+  return GuardedDialogProc<HandleWithOpening<AboutDialogOpening, HandleAboutMessage>>(dialog, message, wParam,
+                                                                                      lParam);
 }

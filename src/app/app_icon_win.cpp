@@ -1,7 +1,7 @@
 #include "app/app_icon_win.h"
 
 #include "app/shell_state_win.h"
-#include "res/app_icon_win.h"
+#include "res/app_icon_image_win.h"
 #include "screen/window_dpi_win.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "about/about_dialog_win.h"
 #include "app/app_icon_win.h"
@@ -54,6 +55,14 @@ bool KeepOnTop() {
 
 // ---- The open dialog ---------------------------------------------------------
 
+// UI thread only: the system-time privilege could be enabled when the clock
+// window was created. The NTP dialog offers the correction only then.
+bool canSetTime = false;
+
+// The colour chooser's custom colours, kept from one settings dialog to the
+// next until the clock ends.
+ChooserCustomColours chooserCustomColours;
+
 // The clock's dialog while one runs; its window once its procedure has had
 // WM_INITDIALOG. The dialogs are modal, so there is at most one: a command
 // that would open another brings this one to the front instead.
@@ -70,12 +79,16 @@ INT_PTR NoteDialogWindow(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 // Returns when the dialog has ended: by its own buttons, or destroyed with
-// the clock window when the clock exits meanwhile.
-template <DLGPROC Procedure>
-INT_PTR RunDialog(HWND window, int dialogId) {
+// the clock window when the clock exits meanwhile. The dialog works with
+// context, the clock's objects; what it held while open goes with its
+// opening as this returns.
+template <class Opening, DLGPROC Procedure>
+INT_PTR RunDialog(HWND window, int dialogId, const typename Opening::Context& context) {
+  Opening opening(context);
   runningDialog = {true, nullptr};
+  StartCommonControls();
   const INT_PTR result = DialogBoxParamW(appInstance, MAKEINTRESOURCEW(dialogId), window,
-                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, 0);
+                                         GuardedDialogProc<NoteDialogWindow<Procedure>>, opening.Parameter());
   runningDialog = {};
   return result;
 }
@@ -247,7 +260,7 @@ void OnDpiChanged(HWND window) {
 // ---- Commands ---------------------------------------------------------------
 
 void OpenAboutDialog(HWND window) {
-  RunDialog<AboutDialogProc>(window, IDD_ABOUT);
+  RunDialog<AboutDialogOpening, AboutDialogProc>(window, IDD_ABOUT, {sharedSettings, renderSignals});
   renderSignals.aboutHueText.store(nullptr, std::memory_order_release);
 }
 
@@ -261,11 +274,16 @@ void ApplyConfirmedSettings(HWND window) {
 }
 
 void OpenSettingsDialog(HWND window) {
-  if (RunDialog<SettingsDialogProc>(window, IDD_SETTINGS) == IDOK) ApplyConfirmedSettings(window);
+  const SettingsDialogContext context{sharedSettings, renderSignals, clockRenderer, chooserCustomColours,
+                                      SystemSettingsDialogCalls()};
+  if (RunDialog<SettingsDialogOpening, SettingsDialogProc>(window, IDD_SETTINGS, context) == IDOK)
+    ApplyConfirmedSettings(window);
   renderSignals.rateLabel.store(nullptr, std::memory_order_release);
 }
 
-void OpenNtpDialog(HWND window) { RunDialog<NtpDialogProc>(window, IDD_NTP); }
+void OpenNtpDialog(HWND window) {
+  RunDialog<NtpDialogOpening, NtpDialogProc>(window, IDD_NTP, {sharedSettings, canSetTime});
+}
 
 // True when the command is one of the clock's own, whether or not it may run
 // now. The same for the menus, the accelerators and a posted WM_COMMAND.
@@ -394,15 +412,18 @@ int OnClockWindowCreate(HWND window) {
   LetTheShellsMessagesThrough(window);
   AddTrayIcon(window);
   TaskbarCreatedMessage();  // registered before the shell could broadcast it
-  // Without Winsock the clock still runs: the NTP dialog then reports the
-  // failures of its queries itself.
-  try {
-    StartNetworking(2, 2);
-  } catch (const wchar_t* failure) {
-    MessageBoxW(window, failure, AsWide(AppTitle), MB_OK);
-  }
+  StartClockNetworking(window, 2, 2);
   canSetTime = EnablePrivilege(L"SeSystemtimePrivilege", true);
   return 0;
+}
+
+// Without Winsock the clock still runs: the NTP dialog then reports the
+// failures of its queries itself.
+void StartClockNetworking(HWND window, std::uint8_t low, std::uint8_t high) {
+  if (const std::optional<NetworkStartFailure> failure = StartNetworking(low, high)) {
+    StartCommonControls();
+    MessageBoxW(window, AsWide(NetworkStartFailureText(*failure)), AsWide(AppTitle), MB_OK);
+  }
 }
 
 void FinishClockStartup() { clockPhase = ClockPhase::Running; }

@@ -3,6 +3,8 @@
 // The clock window: its class, its window procedure (dragging, popup menu,
 // tray icon, the dialogs' commands, orderly shut-down).
 
+#include <cstdint>
+
 #include "win32.h"
 
 inline constexpr wchar_t ClockWindowClassName[] = L"Quenmo_window_class";
@@ -16,9 +18,13 @@ HWND CreateClockWindow(HWND owner);
 // that CreateClockWindow makes (a WM_CREATE sent later does nothing).
 // Returns 0.
 int OnClockWindowCreate(HWND window);
+// The creation work's Winsock start, for the version low.high (the creation
+// work asks for 2.2). A failure is shown in a message box owned by window,
+// with the failure's text; the clock runs on without networking.
+void StartClockNetworking(HWND window, std::uint8_t low, std::uint8_t high);
 
 // The last step of the start-up, once the settings are loaded and the window
-// shown (LoadSettings) and the render thread runs. Until then the window
+// shown (ApplyClockSettingsFile) and the render thread runs. Until then the window
 // takes no command, no tray or popup menu click and no close request, so
 // nothing can save the defaults over the settings file or destroy the window
 // while it is still being set up.

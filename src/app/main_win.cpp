@@ -5,6 +5,7 @@
 
 #include "app/app_icon_win.h"
 #include "app/clock_render_thread_win.h"
+#include "app/clock_startup_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
 #include "frames/render_signals_win.h"
@@ -13,7 +14,6 @@
 #include "res/app_title.h"
 #include "res/resource.h"
 #include "screen/window_dpi_win.h"
-#include "settings/settings_ini_win.h"
 
 namespace {
 
@@ -33,6 +33,7 @@ constexpr int ExitOrderly = 0;
 
 // Start-up failures are shown without an owner: no window of ours is shown yet.
 int FailStartup(const wchar_t* text, int exitCode) {
+  StartCommonControls();
   MessageBoxW(nullptr, text, AsWide(AppTitle), MB_OK);
   return exitCode;
 }
@@ -118,10 +119,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   // late_bound_win.h.
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   appInstance = instance;
-  // The manifest asks for Common Controls 6; registering its standard
-  // classes makes the dialogs' buttons, edits and lists the themed ones.
-  const INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
-  LateInitCommonControlsEx(&controls);
   if (FindWindowW(OwnerWindowClassName, nullptr) != nullptr)
     return FailStartup(AlreadyRunningText, ExitAlreadyRunning);
 
@@ -133,7 +130,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   clockWindow = CreateClockWindow(ownerWindow);
   if (clockWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
 
-  LoadSettings(clockWindow);  // places, orders and shows the clock window
+  ApplyClockSettingsFile(clockWindow);
   // The render thread makes the font and scales the margins at the DPI of
   // the monitor the window has been placed on.
   renderSignals.windowDpi.store(WindowDpi(clockWindow), std::memory_order_release);

@@ -12,19 +12,16 @@
 #include "res/ntp_dialog_ids.h"
 #include "screen/window_placement_win.h"
 #include "settings/settings.h"
-#include "settings/shared_settings_win.h"
-
-bool canSetTime = false;
 
 namespace {
 
 // The server field shows NTP_SERVER above the built-in list, in list order
 // (the combo box is not sorted); the correction is offered only with the
 // privilege.
-INT_PTR OnInitDialog(HWND dialog) {
+INT_PTR OnInitDialog(const NtpDialogContext& context, HWND dialog) {
   SendDlgItemMessageW(dialog, IDC_NTP_SERVER, CB_LIMITTEXT, NtpServerFieldLimit, 0);
   std::array<char16_t, PathUnits> server{};
-  sharedSettings.Read([&](const Settings& s) {
+  context.settings.Read([&](const Settings& s) {
     std::copy(std::begin(s.NTP_SERVER), std::end(s.NTP_SERVER), server.begin());
     return 0;
   });
@@ -32,7 +29,7 @@ INT_PTR OnInitDialog(HWND dialog) {
   SetDlgItemTextW(dialog, IDC_NTP_SERVER, AsWide(server.data()));
   for (const char16_t* entry : NtpServerList)
     SendDlgItemMessageW(dialog, IDC_NTP_SERVER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AsWide(entry)));
-  EnableWindow(GetDlgItem(dialog, IDC_NTP_CORRECT), canSetTime ? TRUE : FALSE);
+  EnableWindow(GetDlgItem(dialog, IDC_NTP_CORRECT), context.canSetTime ? TRUE : FALSE);
   CenterWindowOver(dialog, GetDesktopWindow());
   // TRUE lets the dialog manager put the focus on the first tab stop, which
   // is "閉じる" too.
@@ -67,7 +64,7 @@ void ShowReport(HWND dialog, const wchar_t* text) {
 // dialog shows the wait cursor and an empty report area, so the report of
 // an earlier exchange never stands for this one. A server that replied is
 // remembered in NTP_SERVER, which reaches the settings file at the next save.
-void RunExchange(HWND dialog, bool apply) {
+void RunExchange(const NtpDialogContext& context, HWND dialog, bool apply) {
   std::array<wchar_t, NtpServerTextUnits> server{};
   GetDlgItemTextW(dialog, IDC_NTP_SERVER, server.data(), static_cast<int>(server.size()));
   if (server[0] == L'\0') {
@@ -84,24 +81,24 @@ void RunExchange(HWND dialog, bool apply) {
   ShowReport(dialog, AsWide(report.Text()));
   if (ShouldRememberNtpServer(result)) {
     const std::u16string_view used(AsUtf16(server.data()));
-    sharedSettings.Update([&](Settings& s) { RememberNtpServer(s, used, result); });
+    context.settings.Update([&](Settings& s) { RememberNtpServer(s, used, result); });
   }
 }
 
-INT_PTR HandleNtpDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR HandleNtpDialog(NtpDialogOpening& opening, HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
-      return OnInitDialog(dialog);
+      return OnInitDialog(opening.context, dialog);
     case WM_COMMAND:
       switch (LOWORD(wParam)) {
         case IDCANCEL:  // "閉じる", Esc and the close box
           EndDialog(dialog, 0);
           return TRUE;
         case IDC_NTP_CHECK:
-          RunExchange(dialog, false);
+          RunExchange(opening.context, dialog, false);
           return TRUE;
         case IDC_NTP_CORRECT:
-          RunExchange(dialog, true);
+          RunExchange(opening.context, dialog, true);
           return TRUE;
         default:
           return FALSE;
@@ -114,5 +111,6 @@ INT_PTR HandleNtpDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }  // namespace
 
 INT_PTR CALLBACK NtpDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return GuardedDialogProc<HandleNtpDialog>(dialog, message, wParam, lParam);
+  return GuardedDialogProc<HandleWithOpening<NtpDialogOpening, HandleNtpDialog>>(dialog, message, wParam,
+                                                                                 lParam);
 }

@@ -125,28 +125,21 @@ StepOutcome Exchange(SOCKET s, const ADDRINFOW* list, NtpReport& report, bool ap
 
 }  // namespace
 
-void StartNetworking(std::uint8_t low, std::uint8_t high) {
-  NetworkStartFailure failure{};
+std::optional<NetworkStartFailure> StartNetworking(std::uint8_t low, std::uint8_t high) {
   switch (WSAStartup(MAKEWORD(low, high), &networkStart)) {
     case WSASYSNOTREADY:
-      failure = NetworkStartFailure::SystemNotReady;
-      break;
+      return NetworkStartFailure::SystemNotReady;
     case WSAVERNOTSUPPORTED:
-      failure = NetworkStartFailure::VersionNotSupported;
-      break;
+      return NetworkStartFailure::VersionNotSupported;
     case WSAEINPROGRESS:
-      failure = NetworkStartFailure::InProgress;
-      break;
+      return NetworkStartFailure::InProgress;
     case WSAEPROCLIM:
-      failure = NetworkStartFailure::ProcessLimit;
-      break;
+      return NetworkStartFailure::ProcessLimit;
     case WSAEFAULT:
-      failure = NetworkStartFailure::BadAddress;
-      break;
+      return NetworkStartFailure::BadAddress;
     default:  // success, and any code that is not one of the five
-      return;
+      return std::nullopt;
   }
-  throw AsWide(NetworkStartFailureText(failure));
 }
 
 std::int32_t QueryNtpServer(const wchar_t* server, NtpReport& report, bool apply) {

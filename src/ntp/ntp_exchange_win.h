@@ -4,15 +4,17 @@
 // named server.
 
 #include <cstdint>
+#include <optional>
 
+#include "ntp/ntp_exchange.h"
 #include "ntp/ntp_report.h"
 #include "win32.h"
 
-// WSAStartup for the version low.high (low is the major number). Throws a
-// pointer to the constant text of each failure that WSAStartup reports
-// (const wchar_t*); returns normally otherwise. The matching WSACleanup is
-// the clock window's, when it closes.
-void StartNetworking(std::uint8_t low, std::uint8_t high);
+// WSAStartup for the version low.high (low is the major number). Returns the
+// failure that WSAStartup reported (NetworkStartFailureText gives its text),
+// or nothing when Winsock started or the code is none of the five. The
+// matching WSACleanup is the clock window's, when it closes.
+[[nodiscard]] std::optional<NetworkStartFailure> StartNetworking(std::uint8_t low, std::uint8_t high);
 
 // One exchange: resolve server (a host name or a numeric address) for the
 // service "ntp", send one 48-byte client request over UDP whose transmit

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "frames/render_requests_win.h"
 #include "render/desktop_fit_win.h"
 #include "screen/display_scale.h"
 #include "screen/window_fit.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "late_bound_win.h"
 #include "res/app_title.h"
-#include "screen/window_placement_win.h"
 #include "settings/settings.h"
 #include "settings/settings_file_encoding_win.h"
 #include "settings/shared_settings_win.h"
@@ -83,22 +83,6 @@ RECT ReadStoredWindowRect(const std::optional<std::wstring>& iniPath) {
   return rect;
 }
 
-// Right minus left as a 32-bit difference with two's-complement wrap-around:
-// the default rectangle gives a negative size, which the platform treats as
-// empty.
-int WrappedDifference(LONG high, LONG low) {
-  return static_cast<int>(static_cast<std::uint32_t>(high) - static_cast<std::uint32_t>(low));
-}
-
-// Places, orders and shows the window (it is created hidden). With no stored
-// position the window is centred over the desktop at the size it has now.
-void PlaceWindow(HWND window, const RECT& rect, bool topmost) {
-  SetWindowPos(window, topmost ? HWND_TOPMOST : HWND_NOTOPMOST, rect.left, rect.top,
-               WrappedDifference(rect.right, rect.left), WrappedDifference(rect.bottom, rect.top),
-               SWP_SHOWWINDOW);
-  if (rect.left == NoStoredPosition) CenterWindowOver(window, GetDesktopWindow());
-}
-
 // Every write is attempted, whether or not an earlier one failed; the result
 // says whether the platform took all of them.
 class IniWriter {
@@ -171,6 +155,7 @@ void TellSaveFailedOnce(HWND owner, const std::wstring& iniPath) {
   if (saveFailureTold) return;
   saveFailureTold = true;
   const std::wstring text = std::wstring(AsWide(u"設定を保存できませんでした。\n")) + iniPath;
+  StartCommonControls();
   MessageBoxW(owner, text.c_str(), AsWide(AppTitle), MB_OK);
 }
 
@@ -191,15 +176,14 @@ std::optional<std::wstring> SettingsFilePath() {
 // placed as if no file existed, and SaveSettingsTo writes nothing. Guessing a
 // name instead would let the profile functions put a bare name into the
 // Windows folder.
-void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window) {
-  Settings loaded = iniPath ? ReadSettingsFile(*iniPath) : Settings{};
-  NormalizeLoadedSettings(loaded);
+StoredSettings ReadSettingsFrom(const std::optional<std::wstring>& iniPath) {
+  StoredSettings stored{iniPath ? ReadSettingsFile(*iniPath) : Settings{}, ReadStoredWindowRect(iniPath)};
   // The margins stay as stored, even one too large for this desktop (saved on
   // a larger one, or edited by hand): every fit of the window holds the
   // margin in effect to the desktop of the moment, and the file keeps what
   // the user chose for the next desktop.
-  PlaceWindow(window, ReadStoredWindowRect(iniPath), loaded.B_TOPMOST != 0);
-  sharedSettings.Replace(loaded);
+  NormalizeLoadedSettings(stored.settings);
+  return stored;
 }
 
 void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window, SaveFailure onFailure) {
@@ -210,7 +194,7 @@ void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window, Sav
     TellSaveFailedOnce(window, *iniPath);
 }
 
-void LoadSettings(HWND clock) { LoadSettingsFrom(SettingsFilePath(), clock); }
+StoredSettings ReadSettings() { return ReadSettingsFrom(SettingsFilePath()); }
 
 void SaveSettings(HWND clock) { SaveSettingsTo(SettingsFilePath(), clock, SaveFailure::Tell); }
 

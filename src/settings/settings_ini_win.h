@@ -6,18 +6,27 @@
 #include <optional>
 #include <string>
 
+#include "settings/settings.h"
 #include "win32.h"
 
 // The executable's path with its last three characters replaced by "ini";
 // nothing when the module path is shorter than three characters.
 std::optional<std::wstring> SettingsFilePath();
 
-// Reads the file into sharedSettings (each key keeps its default where the
-// file has nothing usable; every other value, a margin too large for this
-// desktop included, as stored), then places, orders and shows window.
-// Without a path the defaults stand and the window is placed as if no file
-// existed.
-void LoadSettingsFrom(const std::optional<std::wstring>& iniPath, HWND window);
+// What the file holds: the settings and the clock window's rectangle.
+struct StoredSettings {
+  Settings settings;
+  // DefaultWindowRect (no stored position) where the file holds none in
+  // usable form.
+  RECT windowRect;
+};
+
+// Reads the file: each key keeps its default where the file has nothing
+// usable; every other value, a margin too large for this desktop included,
+// is taken as stored, then a frame rate below 1 is raised to 1 and the texts
+// are terminated (NormalizeLoadedSettings). Without a path, the defaults.
+// Reads nothing else and changes nothing.
+StoredSettings ReadSettingsFrom(const std::optional<std::wstring>& iniPath);
 
 // What a save does when the platform refuses it: tell the user once per run,
 // or say nothing (at the end of the Windows session, where a message box
@@ -35,7 +44,7 @@ void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window,
                     SaveFailure onFailure = SaveFailure::Tell);
 
 // The program's own calls, with SettingsFilePath() and the clock window.
-void LoadSettings(HWND clock);
+StoredSettings ReadSettings();
 void SaveSettings(HWND clock);
 // The save when the Windows session ends: as SaveSettings, with no message box.
 void SaveSettingsAtSessionEnd(HWND clock);

@@ -1,7 +1,6 @@
 #include "settings_dialog/settings_dialog_win.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 #include <optional>
@@ -10,7 +9,6 @@
 #include "frames/render_signals_win.h"
 #include "guarded_procedures_win.h"
 #include "late_bound_win.h"
-#include "render/clock_renderer_win.h"
 #include "render/desktop_fit_win.h"
 #include "render/renderer_win.h"
 #include "res/app_title.h"
@@ -20,10 +18,9 @@
 #include "screen/window_dpi_win.h"
 #include "screen/window_placement_win.h"
 #include "settings/settings.h"
-#include "settings/shared_settings_win.h"
 #include "settings_dialog/settings_dialog.h"
 
-SettingsDialogCalls settingsDialogCalls{LateChooseFontW, LatePlaySoundW};
+SettingsDialogCalls SystemSettingsDialogCalls() { return {LateChooseFontW, LatePlaySoundW}; }
 
 namespace {
 
@@ -48,26 +45,6 @@ constexpr DWORD FontChooserFlags = FontChooserShows | CF_ENABLEHOOK;
 // The full colour chooser, custom colours open, starting from the colour
 // handed over; and the hook.
 constexpr DWORD ColourChooserFlags = CC_RGBINIT | CC_FULLOPEN | CC_ENABLEHOOK;
-
-// The colour chooser's custom colours: white at start, shared by both colour
-// buttons, kept for the rest of the run and never stored.
-constexpr std::size_t CustomColorCount = 16;
-std::array<COLORREF, CustomColorCount> AllWhite() {
-  std::array<COLORREF, CustomColorCount> colors{};
-  colors.fill(RGB(255, 255, 255));
-  return colors;
-}
-std::array<COLORREF, CustomColorCount> customColors = AllWhite();
-
-// The swatches' brushes exist exactly while the dialog is open (the clock
-// opens one dialog at a time).
-OwnedObject<HBRUSH> bgSwatchBrush;
-OwnedObject<HBRUSH> textSwatchBrush;
-
-void DeleteSwatchBrushes() {
-  bgSwatchBrush.Reset();
-  textSwatchBrush.Reset();
-}
 
 LOGFONTW AsLogFont(const LogFontRecord& record) {
   LOGFONTW font;
@@ -158,16 +135,18 @@ void FillFields(HWND dialog, const Settings& s) {
   CheckIf(dialog, IDC_SETTINGS_SOUND, s.N_SOUND != 0);
 }
 
-void OnInitDialog(HWND dialog) {
+// The swatches' brushes are made here and go with the opening, once the
+// dialog has ended.
+void OnInitDialog(SettingsDialogOpening& opening, HWND dialog) {
   PlaceWindowBeside(dialog, ClockOf(dialog));
-  const Settings settings = sharedSettings.Copy();
+  const Settings settings = opening.context.settings.Copy();
   FillFields(dialog, settings);
   SendDlgItemMessageW(dialog, IDC_SETTINGS_FORMAT, EM_LIMITTEXT, FormatCharacters, 0);
   SendDlgItemMessageW(dialog, IDC_SETTINGS_SOUND_FILE, EM_LIMITTEXT, SoundFileCharacters, 0);
-  bgSwatchBrush.Replace(CreateSolidBrush(settings.BG_COLOR));
-  textSwatchBrush.Replace(CreateSolidBrush(settings.TX_COLOR));
+  opening.state.bgSwatchBrush.Replace(CreateSolidBrush(settings.BG_COLOR));
+  opening.state.textSwatchBrush.Replace(CreateSolidBrush(settings.TX_COLOR));
   // From the render thread's next measurement on, the label shows the rate.
-  renderSignals.rateLabel.store(GetDlgItem(dialog, IDC_SETTINGS_RATE), std::memory_order_release);
+  opening.context.signals.rateLabel.store(GetDlgItem(dialog, IDC_SETTINGS_RATE), std::memory_order_release);
 }
 
 // ---- OK and Cancel ----------------------------------------------------------------
@@ -191,17 +170,17 @@ struct ConfirmedFields {
 // which OnOk has read before; a field left at the stored margin keeps it
 // (MarginToTakeOver). Only OK changes the margins, so the stored ones are
 // those the dialog showed.
-void ReadMargins(HWND dialog, ConfirmedFields& fields) {
+void ReadMargins(const SettingsDialogContext& context, HWND dialog, ConfirmedFields& fields) {
   const ClockMargins typed{MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_X)),
                            MarginFromField(FieldText(dialog, IDC_SETTINGS_OFFSET_Y))};
   struct FontAndMargins {
     LogFontRecord font;
     ClockMargins stored;
   };
-  const FontAndMargins now = sharedSettings.Read([](const Settings& s) {
+  const FontAndMargins now = context.settings.Read([](const Settings& s) {
     return FontAndMargins{s.LOGFONT, {s.N_OFFSET_X, s.N_OFFSET_Y}};
   });
-  const int clockDpi = renderSignals.windowDpi.load(std::memory_order_acquire);
+  const int clockDpi = context.signals.windowDpi.load(std::memory_order_acquire);
   const ClockMargins limited = MarginsWithinDesktop(typed, now.font, AsUtf16(fields.format), clockDpi);
   fields.offsetX = MarginToTakeOver(typed.x, now.stored.x, limited.x);
   fields.offsetY = MarginToTakeOver(typed.y, now.stored.y, limited.y);
@@ -216,18 +195,18 @@ void ReadSoundFile(HWND dialog, wchar_t (&soundFile)[PathUnits]) {
   std::copy(kept.begin(), kept.end(), soundFile);
 }
 
-void ReadOtherFields(HWND dialog, ConfirmedFields& fields) {
+void ReadOtherFields(const SettingsDialogContext& context, HWND dialog, ConfirmedFields& fields) {
   ReadSoundFile(dialog, fields.soundFile);
   fields.frameRate = FrameRateFromField(FieldText(dialog, IDC_SETTINGS_FRAMERATE));
-  ReadMargins(dialog, fields);
+  ReadMargins(context, dialog, fields);
   fields.topmost = CheckedFlag(dialog, IDC_SETTINGS_TOPMOST);
   fields.frame = CheckedFlag(dialog, IDC_SETTINGS_FRAME);
   fields.hold = CheckedFlag(dialog, IDC_SETTINGS_HOLD);
   fields.sound = CheckedFlag(dialog, IDC_SETTINGS_SOUND);
 }
 
-void TakeOver(const ConfirmedFields& fields) {
-  sharedSettings.Update([&fields](Settings& s) {
+void TakeOver(SharedSettings& settings, const ConfirmedFields& fields) {
+  settings.Update([&fields](Settings& s) {
     CopyField(s.TIME_FORMAT, fields.format);
     CopyField(s.SOUND_FILE, fields.soundFile);
     s.N_FRAMERATE = fields.frameRate;
@@ -252,39 +231,35 @@ void ReadFormat(HWND dialog, wchar_t (&format)[TimeFormatUnits]) {
 
 // An empty format is refused before anything is read: the dialog stays open
 // and no field, not even a check box, is taken over.
-void OnOk(HWND dialog) {
+void OnOk(const SettingsDialogContext& context, HWND dialog) {
   ConfirmedFields fields{};
   ReadFormat(dialog, fields.format);
   if (fields.format[0] == L'\0') {
     MessageBoxW(dialog, EmptyFormatText, AsWide(AppTitle), MB_ICONINFORMATION);
     return;
   }
-  ReadOtherFields(dialog, fields);
-  TakeOver(fields);
-  DeleteSwatchBrushes();
+  ReadOtherFields(context, dialog, fields);
+  TakeOver(context.settings, fields);
   EndDialog(dialog, IDOK);
-}
-
-void OnCancel(HWND dialog) {
-  DeleteSwatchBrushes();
-  EndDialog(dialog, 0);
 }
 
 // ---- Colours, font, sound -------------------------------------------------------
 
-void ChooseColour(HWND dialog, int button) {
+void ChooseColour(SettingsDialogOpening& opening, HWND dialog, int button) {
+  const SettingsDialogContext& context = opening.context;
   const bool background = button == IDC_SETTINGS_BG_COLOR;
   CHOOSECOLORW chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
   chooser.rgbResult =
-      sharedSettings.Read([background](const Settings& s) { return background ? s.BG_COLOR : s.TX_COLOR; });
-  chooser.lpCustColors = customColors.data();
+      context.settings.Read([background](const Settings& s) { return background ? s.BG_COLOR : s.TX_COLOR; });
+  chooser.lpCustColors = context.customColours.colours.data();
   chooser.Flags = ColourChooserFlags;
   chooser.lpfnHook = GuardedHookProc<OnChooserMessage>;
   if (LateChooseColorW(&chooser)) {
-    (background ? bgSwatchBrush : textSwatchBrush).Replace(CreateSolidBrush(chooser.rgbResult));
-    TakeChosenColour(clockRenderer, sharedSettings,
+    SettingsDialogState& state = opening.state;
+    (background ? state.bgSwatchBrush : state.textSwatchBrush).Replace(CreateSolidBrush(chooser.rgbResult));
+    TakeChosenColour(context.renderer, context.settings,
                      background ? ChosenColour::Background : ChosenColour::Text, chooser.rgbResult);
   }
   // The swatches repaint either way.
@@ -298,8 +273,8 @@ void ChooseColour(HWND dialog, int button) {
 // when the user changed nothing, else the answer with the 96-DPI height of
 // the points chosen (FontToStore): handed over and taken back, a size is
 // rounded twice, and the font would grow a little at each confirm.
-void ChooseClockFont(HWND dialog) {
-  const LogFontRecord stored = sharedSettings.Read([](const Settings& s) { return s.LOGFONT; });
+void ChooseClockFont(const SettingsDialogContext& context, HWND dialog) {
+  const LogFontRecord stored = context.settings.Read([](const Settings& s) { return s.LOGFONT; });
   LOGFONTW font = AsLogFont(FontAtDpi(stored, ScreenDpi()));
   font.lfFaceName[LF_FACESIZE - 1] = L'\0';
   // What it was handed, unless its hook learns what it opened with.
@@ -311,22 +286,22 @@ void ChooseClockFont(HWND dialog) {
   chooser.Flags = FontChooserFlags;
   chooser.lCustData = reinterpret_cast<LPARAM>(&opened);
   chooser.lpfnHook = GuardedHookProc<OnFontChooserMessage>;
-  if (!settingsDialogCalls.chooseFont(&chooser)) return;
+  if (!context.calls.chooseFont(&chooser)) return;
   const LogFontRecord chosen = FontToStore(stored, AsRecord(opened), AsRecord(font), chooser.iPointSize);
   ShowFaceName(dialog, chosen);
-  sharedSettings.Update([&chosen](Settings& s) { s.LOGFONT = chosen; });
+  context.settings.Update([&chosen](Settings& s) { s.LOGFONT = chosen; });
   // After the font is stored: the render thread makes the font anew and
   // refits at its next frame.
-  renderSignals.fontChanged.store(true, std::memory_order_release);
-  renderSignals.settingsApplied.store(true, std::memory_order_release);
+  context.signals.fontChanged.store(true, std::memory_order_release);
+  context.signals.settingsApplied.store(true, std::memory_order_release);
 }
 
 // The field's current text, not SOUND_FILE: the user tries a file before
 // confirming it.
-void PlayFieldSound(HWND dialog) {
+void PlayFieldSound(const SettingsDialogCalls& calls, HWND dialog) {
   wchar_t path[PathUnits] = {};
   GetDlgItemTextW(dialog, IDC_SETTINGS_SOUND_FILE, path, PathUnits);
-  settingsDialogCalls.playSound(path, nullptr, SND_FILENAME | SND_ASYNC);
+  calls.playSound(path, nullptr, SND_FILENAME | SND_ASYNC);
 }
 
 // ---- The sound file's field -------------------------------------------------------
@@ -355,23 +330,23 @@ void DropControlCharactersFromSoundField(HWND dialog) {
 
 // ---- Messages -----------------------------------------------------------------
 
-INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
+INT_PTR OnCommand(SettingsDialogOpening& opening, HWND dialog, WPARAM wParam) {
   switch (LOWORD(wParam)) {
     case IDOK:
-      OnOk(dialog);
+      OnOk(opening.context, dialog);
       return TRUE;
     case IDCANCEL:  // also the close box and Esc
-      OnCancel(dialog);
+      EndDialog(dialog, 0);
       return TRUE;
     case IDC_SETTINGS_BG_COLOR:
     case IDC_SETTINGS_TEXT_COLOR:
-      ChooseColour(dialog, LOWORD(wParam));
+      ChooseColour(opening, dialog, LOWORD(wParam));
       return TRUE;
     case IDC_SETTINGS_FONT:
-      ChooseClockFont(dialog);
+      ChooseClockFont(opening.context, dialog);
       return TRUE;
     case IDC_SETTINGS_PLAY:
-      PlayFieldSound(dialog);
+      PlayFieldSound(opening.context.calls, dialog);
       return TRUE;
     case IDC_SETTINGS_SOUND_FILE:
       if (HIWORD(wParam) != EN_CHANGE) return FALSE;
@@ -386,32 +361,29 @@ INT_PTR OnCommand(HWND dialog, WPARAM wParam) {
 // check box and the read-only field is drawn on the dialog face: the face
 // fills the control, and the text's own background is the face colour too,
 // not the white a device context starts with.
-INT_PTR OnCtlColorStatic(WPARAM dc, LPARAM control) {
+INT_PTR OnCtlColorStatic(const SettingsDialogState& state, WPARAM dc, LPARAM control) {
   const int id = GetWindowLongW(reinterpret_cast<HWND>(control), GWL_ID);
-  const HBRUSH swatch = id == IDC_SETTINGS_BG_SWATCH     ? bgSwatchBrush.get()
-                        : id == IDC_SETTINGS_TEXT_SWATCH ? textSwatchBrush.get()
+  const HBRUSH swatch = id == IDC_SETTINGS_BG_SWATCH     ? state.bgSwatchBrush.get()
+                        : id == IDC_SETTINGS_TEXT_SWATCH ? state.textSwatchBrush.get()
                                                          : nullptr;
   if (swatch != nullptr) return reinterpret_cast<INT_PTR>(swatch);
   SetBkColor(reinterpret_cast<HDC>(dc), GetSysColor(COLOR_BTNFACE));
   return COLOR_BTNFACE + 1;
 }
 
-INT_PTR HandleSettingsMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR HandleSettingsMessage(SettingsDialogOpening& opening, HWND dialog, UINT message, WPARAM wParam,
+                              LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
-      OnInitDialog(dialog);
+      OnInitDialog(opening, dialog);
       // OK is the last tab stop, after the fields: the focus is put on it
       // here, and FALSE keeps the dialog manager from moving it to the first.
       SetFocus(GetDlgItem(dialog, IDOK));
       return FALSE;
     case WM_CTLCOLORSTATIC:
-      return OnCtlColorStatic(wParam, lParam);
+      return OnCtlColorStatic(opening.state, wParam, lParam);
     case WM_COMMAND:
-      return OnCommand(dialog, wParam);
-    case WM_DESTROY:
-      // A dialog ended some other way (its owner destroyed) frees its brushes too.
-      DeleteSwatchBrushes();
-      return FALSE;
+      return OnCommand(opening, dialog, wParam);
     default:
       return FALSE;
   }
@@ -431,5 +403,6 @@ void TakeChosenColour(Renderer& renderer, SharedSettings& settings, ChosenColour
 }
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-  return GuardedDialogProc<HandleSettingsMessage>(dialog, message, wParam, lParam);
+  return GuardedDialogProc<HandleWithOpening<SettingsDialogOpening, HandleSettingsMessage>>(dialog, message,
+                                                                                            wParam, lParam);
 }

@@ -310,8 +310,12 @@ std::string DescribeCursor() {
 // Wine on Xvfb now and then takes an injected move back: a late pointer event
 // from the X server puts the cursor where the previous move had left it. The
 // move is sent again until the cursor stays where it was put, as a hand
-// would move on until it is there, for MoveTimeoutMs at most.
+// would move on until it is there, for MoveTimeoutMs at most. The cursor
+// counts as staying once it has been there for MoveSettleMs: on a machine
+// busy on every core the late event came more than 40 ms after the move,
+// and took a click that followed back to the previous spot.
 constexpr DWORD MoveTimeoutMs = 3000;
+constexpr DWORD MoveSettleMs = 150;
 
 testing::AssertionResult MoveMouseTo(int x, int y) {
   const POINT wanted = OnScreen(x, y);
@@ -321,7 +325,7 @@ testing::AssertionResult MoveMouseTo(int x, int y) {
     ++moves;
     SendMoveTo(wanted.x, wanted.y);
     if (!WaitUntil([&] { return CursorIsAt(wanted.x, wanted.y); }, 200)) continue;
-    Sleep(40);
+    Sleep(MoveSettleMs);
     if (CursorIsAt(wanted.x, wanted.y)) return testing::AssertionSuccess();
   } while (GetTickCount64() < deadline);
   return testing::AssertionFailure() << "the cursor did not stay at " << wanted.x << ", " << wanted.y

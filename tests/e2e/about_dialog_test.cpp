@@ -1,6 +1,7 @@
 // The About dialog of the real clock: how it opens, what it shows and in
-// which fonts and cursors, its text running through the hues while it is
-// open, how it closes, and that opening it leaves nothing behind.
+// which fonts and cursors, and its text running through the hues while it is
+// open. How it closes, and that opening it leaves nothing behind, is tested
+// with the other dialogs in one_dialog_test.cpp.
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104;
 constexpr int TextId = 1000;
 constexpr int IconId = 1018;
 constexpr wchar_t AboutCaption[] = L"バージョン情報";
@@ -58,12 +58,6 @@ class AboutDialog : public FreshInstall {
   }
 
   HWND OpenByMenu() { return OpenFromClockMenu(clock_, 'A'); }
-
-  // The clock window's command, as the menu and the accelerators send it.
-  HWND OpenByCommand() {
-    PostMessageW(clock_, WM_COMMAND, AboutCommand, 0);
-    return WaitForOwnedDialog(clock_);
-  }
 
   void TearDown() override {
     if (clock_ == nullptr) return;
@@ -296,82 +290,6 @@ TEST_F(AboutDialog, TextRunsThroughTheHuesInOrderAndGoesOnFromTheLastHueWhenReop
   const double resumed = Forward(last, HueOf(*first));
   std::printf("closed at hue %.1f, reopened at %.1f\n", last, HueOf(*first));
   EXPECT_LT(resumed, 60.0) << "closed at " << last << ", reopened at " << HueOf(*first);
-}
-
-// ---- Closing --------------------------------------------------------------------
-
-enum class Closer { Escape, Enter, CloseBox, OkButton };
-struct CloseCase {
-  const char* name;
-  Closer closer;
-};
-void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.name; }
-
-void CloseWith(HWND dialog, Closer closer) {
-  switch (closer) {
-    case Closer::Escape:
-      PressKeys({VK_ESCAPE});
-      break;
-    case Closer::Enter:
-      PressKeys({VK_RETURN});
-      break;
-    case Closer::CloseBox: {
-      const std::optional<POINT> box = CloseBoxOf(dialog);
-      ASSERT_TRUE(box.has_value()) << "no close box on the caption";
-      ASSERT_TRUE(LeftClickAt(box->x, box->y));
-      break;
-    }
-    case Closer::OkButton:
-      ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDOK)));
-      break;
-  }
-}
-
-class AboutClosing : public AboutDialog, public testing::WithParamInterface<CloseCase> {};
-
-TEST_P(AboutClosing, ClosesTheDialogAndTheClockRunsOn) {
-  Launch();
-  HWND dialog = OpenByMenu();
-  ASSERT_NE(dialog, nullptr);
-  if (GetParam().closer == Closer::CloseBox) {
-    ASSERT_TRUE(CloseBoxOf(dialog).has_value()) << "no close box";
-  }
-  ASSERT_NO_FATAL_FAILURE(CloseWith(dialog, GetParam().closer));
-  EXPECT_TRUE(WaitUntilClosed(dialog)) << "still open";
-  EXPECT_TRUE(app_->Running());
-  EXPECT_TRUE(ShowsText(clock_));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Ways, AboutClosing,
-    testing::Values(CloseCase{"Escape", Closer::Escape}, CloseCase{"Enter", Closer::Enter},
-                    CloseCase{"CloseBox", Closer::CloseBox}, CloseCase{"OkButton", Closer::OkButton}),
-    [](const testing::TestParamInfo<CloseCase>& row) { return std::string(row.param.name); });
-
-// A hundred openings, closed each of the four ways in turn, leave the clock
-// with the GDI objects it had, kind by kind.
-TEST_F(AboutDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
-  Launch();
-  ProgramAgent agent(app_->id());
-  ASSERT_TRUE(agent.Loaded());
-  const Closer closers[] = {Closer::Escape, Closer::Enter, Closer::CloseBox, Closer::OkButton};
-  const auto openAndClose = [&](int i) {
-    HWND dialog = OpenByCommand();
-    ASSERT_NE(dialog, nullptr) << "opening " << i;
-    ASSERT_NO_FATAL_FAILURE(CloseWith(dialog, closers[i % 4])) << "opening " << i;
-    ASSERT_TRUE(WaitUntilClosed(dialog)) << "closing " << i;
-  };
-  for (int i = 0; i < 4; ++i) openAndClose(i);
-  const std::optional<GdiObjects> before = agent.CountGdiObjects();
-  ASSERT_TRUE(before.has_value());
-  for (int i = 0; i < 100; ++i) {
-    openAndClose(i);
-  }
-  const std::optional<GdiObjects> after = agent.CountGdiObjects();
-  ASSERT_TRUE(after.has_value());
-  std::printf("GDI objects of the clock: before 100 About openings %s; after %s\n",
-              before->Describe().c_str(), after->Describe().c_str());
-  EXPECT_TRUE(*after == *before) << "before: " << before->Describe() << "; after: " << after->Describe();
 }
 
 }  // namespace

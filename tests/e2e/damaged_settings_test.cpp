@@ -13,9 +13,11 @@
 #include <functional>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "../shared/struct_form_text.h"
 #include "app_driver.h"
 #include "fresh_install.h"
 #include "message_boxes.h"
@@ -26,26 +28,14 @@ namespace {
 
 // ---- The file ---------------------------------------------------------------
 
-// One line "KEY=..." in the structure form, written out here: the bytes in
-// upper-case hex, then their sum modulo 256.
-std::string StructLine(const char* key, const void* value, std::size_t size) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string line = std::string(key) + "=";
-  unsigned sum = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const unsigned b = static_cast<const std::uint8_t*>(value)[i];
-    line += digits[b >> 4];
-    line += digits[b & 15];
-    sum += b;
-  }
-  line += digits[(sum >> 4) & 15];
-  line += digits[sum & 15];
-  return line + "\r\n";
+// One line "KEY=..." in the structure form.
+std::string StructLine(const char* key, std::span<const std::uint8_t> bytes) {
+  return std::string(key) + "=" + StructFormText<char>(bytes) + "\r\n";
 }
 
 template <class T>
 std::string StructLine(const char* key, const T& value) {
-  return StructLine(key, &value, sizeof value);
+  return StructLine(key, ObjectBytes(value));
 }
 
 // What every fixture that has a readable part holds in it: keys whose effect
@@ -342,8 +332,9 @@ std::vector<DamageCase> Cases() {
     cases.push_back(
         {"ExtremeValues", here,
          file("[CONFIG]\r\n" + ReadablePart() + StructLine("LOGFONT", font) +
-              StructLine("TIME_FORMAT", format.data(), 128) + StructLine("N_FRAMERATE", e.frameRate) +
-              StructLine("N_OFFSET_Y", e.offsetY) + StructLine("BG_COLOR", e.background)),
+              StructLine("TIME_FORMAT", {reinterpret_cast<const std::uint8_t*>(format.data()), 128}) +
+              StructLine("N_FRAMERATE", e.frameRate) + StructLine("N_OFFSET_Y", e.offsetY) +
+              StructLine("BG_COLOR", e.background)),
          e});
   }
   return cases;

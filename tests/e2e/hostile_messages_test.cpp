@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -42,7 +43,6 @@ constexpr UINT TrayCallback = WM_USER + 10;
 constexpr UINT RenderResize = WM_APP + 1;
 constexpr UINT RenderKeepOnScreen = WM_APP + 2;
 constexpr UINT RenderShowRate = WM_APP + 3;
-constexpr WORD AboutCommand = 104, ExitCommand = 105, SettingsCommand = 32777, NtpCommand = 32778;
 constexpr WPARAM TrayIconId = 600;
 constexpr int AboutTextId = 1000;
 constexpr wchar_t AboutCaption[] = L"バージョン情報";

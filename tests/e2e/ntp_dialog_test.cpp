@@ -467,45 +467,4 @@ INSTANTIATE_TEST_SUITE_P(Mouse, NtpDialogWaiting,
                            return std::string(row.param.name);
                          });
 
-// ---- Closing -------------------------------------------------------------------------------
-
-enum class CloseBy { CloseButton, EscapeKey, CloseBox };
-struct ClosingCase {
-  const char* name;
-  CloseBy by;
-};
-void PrintTo(const ClosingCase& row, std::ostream* out) { *out << row.name; }
-
-class NtpDialogClosing : public NtpDialog, public testing::WithParamInterface<ClosingCase> {};
-
-TEST_P(NtpDialogClosing, EndsTheDialogAndTheClockRunsOn) {
-  Open();
-  switch (GetParam().by) {
-    case CloseBy::CloseButton:
-      Click(CloseButtonId);
-      break;
-    case CloseBy::EscapeKey:
-      PressKeys({VK_ESCAPE});
-      break;
-    case CloseBy::CloseBox: {
-      const std::optional<POINT> box = CloseBoxOf(dialog_);
-      ASSERT_TRUE(box.has_value()) << "no close box on the caption";
-      ASSERT_TRUE(LeftClickAt(box->x, box->y));
-      break;
-    }
-  }
-  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) << "the dialog is still open";
-  EXPECT_TRUE(app_->Running());
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(clock_) != 0; }, 2000)) << "the clock is still disabled";
-  EXPECT_TRUE(ShowsText(clock_));
-}
-
-INSTANTIATE_TEST_SUITE_P(Ways, NtpDialogClosing,
-                         testing::Values(ClosingCase{"CloseButton", CloseBy::CloseButton},
-                                         ClosingCase{"EscapeKey", CloseBy::EscapeKey},
-                                         ClosingCase{"CloseBox", CloseBy::CloseBox}),
-                         [](const testing::TestParamInfo<ClosingCase>& row) {
-                           return std::string(row.param.name);
-                         });
-
 }  // namespace

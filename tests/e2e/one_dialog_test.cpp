@@ -1,20 +1,25 @@
-// One dialog of the real clock at a time: while the About, the settings or
-// the NTP dialog is open, the commands that open a dialog (posted to the
-// clock window, or chosen from the tray icon's menu) bring the open one to
-// the front and open nothing; what its OK confirms still reaches the file.
-// A left click on the tray icon brings the open dialog to the front too. The
+// The three dialogs of the real clock, each opened and closed every way it
+// offers: the clock runs on, and a hundred openings leave its GDI objects as
+// they were. One dialog at a time: while the About, the settings or the NTP
+// dialog is open, the commands that open a dialog (posted to the clock
+// window, or chosen from the tray icon's menu) bring the open one to the
+// front and open nothing; what its OK confirms still reaches the file. A
+// left click on the tray icon brings the open dialog to the front too. The
 // exit command ends the clock while a dialog is open, with exit code 0, and
 // the file keeps what was confirmed before, not the dialog's fields.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -23,8 +28,6 @@
 #include "stand_in_window.h"
 
 namespace {
-
-constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
 
 constexpr int FrameRateField = 1021;  // settings dialog
 constexpr int NtpServerField = 1012;  // NTP dialog
@@ -35,35 +38,70 @@ constexpr wchar_t StoredServer[] = L"ntp.stored.test";
 
 enum class Dialog { About, Settings, Ntp };
 
+// The ways a person closes a dialog: the keys, the caption's close box and
+// the dialog's OK or cancel button (the NTP dialog's 閉じる is its IDCANCEL).
+enum class CloseWay { Escape, Enter, CloseBox, OkButton, CancelButton };
+
+const char* NameOf(CloseWay way) {
+  static const char* const names[] = {"Escape", "Enter", "CloseBox", "OkButton", "CancelButton"};
+  return names[static_cast<std::size_t>(way)];
+}
+
 struct DialogKind {
   WPARAM command;
   const wchar_t* caption;
   const char* name;
+  WORD mnemonic;                 // the key of its item in the clock's menu
+  std::vector<CloseWay> closes;  // every way it closes, in the order the openings take them
 };
 
-DialogKind KindOf(Dialog dialog) {
-  switch (dialog) {
-    case Dialog::About:
-      return {AboutCommand, L"バージョン情報", "About"};
-    case Dialog::Settings:
-      return {SettingsCommand, L"設定ダイアログ", "Settings"};
-    case Dialog::Ntp:
-      return {NtpCommand, L"NTPサーバーへ接続するダイアログ", "Ntp"};
-  }
-  return {};
+const DialogKind& KindOf(Dialog dialog) {
+  static const DialogKind kinds[] = {
+      {AboutCommand,
+       L"バージョン情報",
+       "About",
+       'A',  // ABOUT(&A)
+       {CloseWay::Escape, CloseWay::Enter, CloseWay::CloseBox, CloseWay::OkButton}},
+      {SettingsCommand,
+       L"設定ダイアログ",
+       "Settings",
+       'C',  // 設定ダイアログを開く(&C)
+       {CloseWay::CancelButton, CloseWay::Escape, CloseWay::OkButton, CloseWay::CloseBox}},
+      {NtpCommand,
+       L"NTPサーバーへ接続するダイアログ",
+       "Ntp",
+       'S',  // NTPサーバーに接続(&S)
+       {CloseWay::CancelButton, CloseWay::Escape, CloseWay::CloseBox}},
+  };
+  return kinds[static_cast<std::size_t>(dialog)];
 }
 
-void PrintTo(Dialog dialog, std::ostream* out) { *out << KindOf(dialog).name; }
+constexpr Dialog EveryDialog[] = {Dialog::About, Dialog::Settings, Dialog::Ntp};
 
-// The item of the clock's menu that gives each command.
-WORD MnemonicOf(WPARAM command) {
-  switch (command) {
-    case AboutCommand:
-      return 'A';  // ABOUT(&A)
-    case SettingsCommand:
-      return 'C';  // 設定ダイアログを開く(&C)
-    default:
-      return 'S';  // NTPサーバーに接続(&S)
+void PrintTo(Dialog dialog, std::ostream* out) { *out << KindOf(dialog).name; }
+std::string NameOfDialog(const testing::TestParamInfo<Dialog>& row) { return KindOf(row.param).name; }
+
+// Closes the dialog that has the foreground the way asked.
+void CloseWith(HWND dialog, CloseWay way) {
+  switch (way) {
+    case CloseWay::Escape:
+      PressKeys({VK_ESCAPE});
+      return;
+    case CloseWay::Enter:
+      PressKeys({VK_RETURN});
+      return;
+    case CloseWay::CloseBox: {
+      const std::optional<POINT> box = CloseBoxOf(dialog);
+      ASSERT_TRUE(box.has_value()) << "no close box on the caption";
+      ASSERT_TRUE(LeftClickAt(box->x, box->y));
+      return;
+    }
+    case CloseWay::OkButton:
+      ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDOK)));
+      return;
+    case CloseWay::CancelButton:
+      ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDCANCEL)));
+      return;
   }
 }
 
@@ -94,12 +132,20 @@ class OneDialog : public FreshInstall {
     ASSERT_TRUE(agent_->Loaded()) << "the agent could not be loaded into the clock: " << agent_->Error();
   }
 
-  // Opens the dialog by its command, as the menu sends it, and waits until a
+  enum class Opener { Command, Menu };
+
+  // Opens the dialog by its command, as the menu sends it, or by a right
+  // click on the clock and the item's key in its menu, and waits until a
   // control of it has the keyboard focus.
-  HWND Open(Dialog which) {
-    const DialogKind kind = KindOf(which);
-    PostMessageW(clock_, WM_COMMAND, kind.command, 0);
-    HWND dialog = WaitForOwnedDialog(clock_);
+  HWND Open(Dialog which, Opener opener = Opener::Command) {
+    const DialogKind& kind = KindOf(which);
+    HWND dialog = nullptr;
+    if (opener == Opener::Menu) {
+      dialog = OpenFromClockMenu(clock_, kind.mnemonic);
+    } else {
+      PostMessageW(clock_, WM_COMMAND, kind.command, 0);
+      dialog = WaitForOwnedDialog(clock_);
+    }
     if (dialog == nullptr) {
       ADD_FAILURE() << "the " << kind.name << " dialog did not open";
       return nullptr;
@@ -124,11 +170,11 @@ class OneDialog : public FreshInstall {
   // A right click on the tray icon, then the item's key to the menu: the
   // clock does not have the foreground (another window has), so the keyboard
   // does not reach its menu.
-  void ChooseFromTrayMenu(WPARAM command) {
+  void ChooseFromTrayMenu(Dialog which) {
     ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Right));
     HWND menu = WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << "no menu from the tray icon";
-    PostMessageW(menu, WM_KEYDOWN, MnemonicOf(command), 0);
+    PostMessageW(menu, WM_KEYDOWN, KindOf(which).mnemonic, 0);
     ASSERT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000))
         << "the menu did not close";
   }
@@ -155,6 +201,74 @@ class OneDialog : public FreshInstall {
   std::optional<ProgramAgent> agent_;
 };
 
+// ---- Closing ---------------------------------------------------------------------------
+
+struct ClosingCase {
+  Dialog dialog;
+  CloseWay way;
+};
+std::string NameOf(const ClosingCase& row) {
+  return std::string(KindOf(row.dialog).name) + "_" + NameOf(row.way);
+}
+void PrintTo(const ClosingCase& row, std::ostream* out) { *out << NameOf(row); }
+
+// Each dialog with each way it closes.
+std::vector<ClosingCase> EveryWayToClose() {
+  std::vector<ClosingCase> cases;
+  for (const Dialog dialog : EveryDialog)
+    for (const CloseWay way : KindOf(dialog).closes) cases.push_back({dialog, way});
+  return cases;
+}
+
+class DialogClosing : public OneDialog, public testing::WithParamInterface<ClosingCase> {};
+
+// Opened from the clock's menu, as a person opens it; once it is closed the
+// clock runs on, enabled again, and draws its text.
+TEST_P(DialogClosing, ClosesTheDialogAndTheClockRunsOn) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  HWND dialog = Open(GetParam().dialog, Opener::Menu);
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NO_FATAL_FAILURE(CloseWith(dialog, GetParam().way));
+  EXPECT_TRUE(WaitUntilClosed(dialog)) << "still open";
+  EXPECT_TRUE(app_->Running());
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(clock_) != 0; }, 2000)) << "the clock is still disabled";
+  EXPECT_TRUE(ShowsText(clock_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DialogClosing, testing::ValuesIn(EveryWayToClose()),
+                         [](const testing::TestParamInfo<ClosingCase>& row) { return NameOf(row.param); });
+
+// ---- Leaks -----------------------------------------------------------------------------
+
+class DialogOpenings : public OneDialog, public testing::WithParamInterface<Dialog> {};
+
+// A hundred openings by the command, closed each way the dialog closes in
+// turn, leave the clock with the GDI objects it had, kind by kind. The clock
+// shows a text that keeps its size, so that no resize comes between the counts.
+TEST_P(DialogOpenings, AHundredLeaveTheGdiObjectsAsTheyWere) {
+  const DialogKind& kind = KindOf(GetParam());
+  WriteIniTimeFormat(install_.IniPath(), L"QUENMO");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const auto openAndClose = [&](std::size_t i) {
+    HWND dialog = Open(GetParam());
+    ASSERT_NE(dialog, nullptr) << "opening " << i;
+    ASSERT_NO_FATAL_FAILURE(CloseWith(dialog, kind.closes[i % kind.closes.size()])) << "opening " << i;
+    ASSERT_TRUE(WaitUntilClosed(dialog)) << "closing " << i;
+  };
+  // One round first: what the platform makes once and keeps is then in both counts.
+  for (std::size_t i = 0; i < kind.closes.size(); ++i) ASSERT_NO_FATAL_FAILURE(openAndClose(i));
+  const std::optional<GdiObjects> before = agent_->CountGdiObjects();
+  ASSERT_TRUE(before.has_value());
+  for (std::size_t i = 0; i < 100; ++i) ASSERT_NO_FATAL_FAILURE(openAndClose(i));
+  const std::optional<GdiObjects> after = agent_->CountGdiObjects();
+  ASSERT_TRUE(after.has_value());
+  std::printf("GDI objects of the clock: before 100 %s openings %s; after %s\n", kind.name,
+              before->Describe().c_str(), after->Describe().c_str());
+  EXPECT_TRUE(*after == *before) << "before: " << before->Describe() << "; after: " << after->Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogOpenings, testing::ValuesIn(EveryDialog), NameOfDialog);
+
 // ---- A command while a dialog is open ----------------------------------------------
 
 enum class Way { Posted, TrayMenu };
@@ -162,7 +276,7 @@ enum class Way { Posted, TrayMenu };
 struct RepeatCase {
   const char* name;
   Dialog open;
-  WPARAM command;
+  Dialog asked;  // the dialog whose command comes while that one is open
   Way way;
   bool topmost = true;  // B_TOPMOST
 };
@@ -192,9 +306,9 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
   ASSERT_NO_FATAL_FAILURE(PutInFrontOf(other, dialog));
 
   if (row.way == Way::Posted)
-    PostMessageW(clock_, WM_COMMAND, row.command, 0);
+    PostMessageW(clock_, WM_COMMAND, KindOf(row.asked).command, 0);
   else
-    ASSERT_NO_FATAL_FAILURE(ChooseFromTrayMenu(row.command));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromTrayMenu(row.asked));
   ASSERT_TRUE(ClockTookWhatWasPosted());
 
   EXPECT_EQ(DialogsOfProcess(app_->id()), std::vector<HWND>{dialog}) << "not exactly the one dialog";
@@ -222,17 +336,17 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandWhileADialogIsOpen,
     testing::Values(
-        RepeatCase{"About_About", Dialog::About, AboutCommand, Way::Posted},
-        RepeatCase{"About_Settings", Dialog::About, SettingsCommand, Way::Posted},
-        RepeatCase{"About_Ntp", Dialog::About, NtpCommand, Way::Posted},
-        RepeatCase{"Settings_About", Dialog::Settings, AboutCommand, Way::Posted},
-        RepeatCase{"Settings_Settings", Dialog::Settings, SettingsCommand, Way::Posted},
-        RepeatCase{"Settings_Ntp", Dialog::Settings, NtpCommand, Way::Posted},
-        RepeatCase{"Ntp_About", Dialog::Ntp, AboutCommand, Way::Posted},
-        RepeatCase{"Ntp_Settings", Dialog::Ntp, SettingsCommand, Way::Posted},
-        RepeatCase{"Ntp_Ntp", Dialog::Ntp, NtpCommand, Way::Posted},
-        RepeatCase{"Settings_AboutFromTheTrayMenu", Dialog::Settings, AboutCommand, Way::TrayMenu},
-        RepeatCase{"Ntp_SettingsBesideAClockNotTopmost", Dialog::Ntp, SettingsCommand, Way::Posted, false}),
+        RepeatCase{"About_About", Dialog::About, Dialog::About, Way::Posted},
+        RepeatCase{"About_Settings", Dialog::About, Dialog::Settings, Way::Posted},
+        RepeatCase{"About_Ntp", Dialog::About, Dialog::Ntp, Way::Posted},
+        RepeatCase{"Settings_About", Dialog::Settings, Dialog::About, Way::Posted},
+        RepeatCase{"Settings_Settings", Dialog::Settings, Dialog::Settings, Way::Posted},
+        RepeatCase{"Settings_Ntp", Dialog::Settings, Dialog::Ntp, Way::Posted},
+        RepeatCase{"Ntp_About", Dialog::Ntp, Dialog::About, Way::Posted},
+        RepeatCase{"Ntp_Settings", Dialog::Ntp, Dialog::Settings, Way::Posted},
+        RepeatCase{"Ntp_Ntp", Dialog::Ntp, Dialog::Ntp, Way::Posted},
+        RepeatCase{"Settings_AboutFromTheTrayMenu", Dialog::Settings, Dialog::About, Way::TrayMenu},
+        RepeatCase{"Ntp_SettingsBesideAClockNotTopmost", Dialog::Ntp, Dialog::Settings, Way::Posted, false}),
     [](const testing::TestParamInfo<RepeatCase>& row) { return std::string(row.param.name); });
 
 // ---- A left click on the tray icon while a dialog is open ------------------------------
@@ -266,11 +380,8 @@ TEST_P(TrayLeftClickWhileADialogIsOpen, BringsTheDialogToTheFrontAndLeavesTheClo
   EXPECT_TRUE(app_->Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, TrayLeftClickWhileADialogIsOpen,
-                         testing::Values(Dialog::About, Dialog::Settings, Dialog::Ntp),
-                         [](const testing::TestParamInfo<Dialog>& row) {
-                           return std::string(KindOf(row.param).name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Dialogs, TrayLeftClickWhileADialogIsOpen, testing::ValuesIn(EveryDialog),
+                         NameOfDialog);
 
 // ---- Exit while a dialog is open -------------------------------------------------------
 
@@ -305,10 +416,6 @@ TEST_P(ExitWhileADialogIsOpen, EndsWith0AndTheFileKeepsWhatWasConfirmedBefore) {
   EXPECT_EQ(ReadIniString(ini, L"NTP_SERVER"), StoredServer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, ExitWhileADialogIsOpen,
-                         testing::Values(Dialog::About, Dialog::Settings, Dialog::Ntp),
-                         [](const testing::TestParamInfo<Dialog>& row) {
-                           return std::string(KindOf(row.param).name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Dialogs, ExitWhileADialogIsOpen, testing::ValuesIn(EveryDialog), NameOfDialog);
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -31,7 +32,6 @@
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
 // The settings dialog's colour, font and play buttons; the NTP dialog's
 // server field, check button and report.
 constexpr int BgColorButton = 1005, FontButton = 1007, PlayButton = 1027, SoundFileField = 1024;

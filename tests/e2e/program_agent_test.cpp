@@ -11,11 +11,11 @@
 #include <string>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "fresh_install.h"
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104;
 constexpr wchar_t DialogClass[] = L"#32770";
 constexpr int AboutTextId = 1000;
 

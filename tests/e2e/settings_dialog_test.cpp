@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -26,8 +25,6 @@
 #include "test_files.h"
 
 namespace {
-
-constexpr WPARAM SettingsCommand = 32777;
 
 // The dialog's controls.
 constexpr int BgColorButton = 1005, TextColorButton = 1006, FontButton = 1007, PlayButton = 1027;
@@ -105,11 +102,6 @@ class SettingsDialog : public FreshInstall {
       return nullptr;
     }
     return dialog;
-  }
-  // The clock window's command, as the menu sends it.
-  HWND OpenByCommand() {
-    PostMessageW(clock_, WM_COMMAND, SettingsCommand, 0);
-    return WaitForOwnedDialog(clock_);
   }
 
   static HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
@@ -980,47 +972,6 @@ TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
   EXPECT_EQ(LastAccess(stored), storedBefore) << "SOUND_FILE was read";
   EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog did not stay open";
   PressCancel(dialog);
-}
-
-// ---- Leaks ---------------------------------------------------------------------------
-
-TEST_F(SettingsDialog, AHundredOpeningsLeaveTheGdiObjectsAsTheyWere) {
-  Launch([](const std::wstring& ini) { WriteIniTimeFormat(ini, L"QUENMO"); });  // a text that keeps its size
-  ProgramAgent agent(app_->id());
-  ASSERT_TRUE(agent.Loaded());
-  // Closed by Cancel, Esc, OK and the close box in turn.
-  const auto openAndClose = [&](int i) {
-    HWND dialog = OpenByCommand();
-    ASSERT_NE(dialog, nullptr) << "opening " << i;
-    switch (i % 4) {
-      case 0:
-        PressCancel(dialog);
-        break;
-      case 1:
-        PressKeys({VK_ESCAPE});
-        break;
-      case 2:
-        PressOk(dialog);
-        break;
-      default: {
-        const std::optional<POINT> box = CloseBoxOf(dialog);
-        ASSERT_TRUE(box.has_value()) << "no close box on the caption at opening " << i;
-        ASSERT_TRUE(LeftClickAt(box->x, box->y));
-        break;
-      }
-    }
-    ASSERT_TRUE(WaitUntilClosed(dialog)) << "closing " << i;
-  };
-  // One round first: what the platform makes once and keeps is then in both counts.
-  for (int i = 0; i < 4; ++i) openAndClose(i);
-  const std::optional<GdiObjects> before = agent.CountGdiObjects();
-  ASSERT_TRUE(before.has_value());
-  for (int i = 0; i < 100; ++i) openAndClose(i);
-  const std::optional<GdiObjects> after = agent.CountGdiObjects();
-  ASSERT_TRUE(after.has_value());
-  std::printf("GDI objects of the clock: before 100 settings openings %s; after %s\n",
-              before->Describe().c_str(), after->Describe().c_str());
-  EXPECT_TRUE(*after == *before) << "before: " << before->Describe() << "; after: " << after->Describe();
 }
 
 // The ten-second refit pulls the clock onto the screen while a dialog of

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -173,7 +174,6 @@ struct EndCase {
 };
 void PrintTo(const EndCase& row, std::ostream* out) { *out << row.name; }
 
-constexpr WPARAM SettingsCommand = 32777, ExitCommand = 105;
 constexpr UINT TrayIconId = 600;
 // The settings dialog's format and frame-rate fields and its colour and font buttons.
 constexpr int FormatField = 1008, FrameRateField = 1021, BgColorButton = 1005, FontButton = 1007;

@@ -1,5 +1,6 @@
-// Starting the clock: the first start without a settings file, a second
-// start while one runs, and what the command line and the show command do.
+// Starting the clock: the first start without a settings file, what a
+// started clock has not loaded yet, a second start while one runs, and what
+// the command line and the show command do.
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,14 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app_driver.h"
 #include "clock_view.h"
 #include "fresh_install.h"
 #include "message_boxes.h"
+#include "process_modules.h"
 #include "settings_file.h"
 
 namespace {
@@ -96,6 +100,26 @@ TEST_F(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToThe
   const DWORD style = static_cast<DWORD>(GetWindowLongW(clock, GWL_STYLE));
   const DWORD frame = WS_CAPTION | WS_BORDER | WS_THICKFRAME | WS_DLGFRAME | WS_MAXIMIZEBOX;
   EXPECT_EQ(style & (WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX | frame), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX);
+}
+
+// What the clock loads only when it is first used, none of which a clock
+// that has only run has used: the Common Controls (the first dialog or
+// message box), the common dialogs (a chooser), the sound (the hourly chime,
+// off here so that a start at minute 0 does not play it, or the settings
+// dialog's test) and bcrypt (an NTP request).
+using StartedClock = FreshInstall;
+
+TEST_F(StartedClock, HoldsNoneOfTheLibrariesThatItLoadsAtTheirFirstUse) {
+  WriteIniValue<std::int32_t>(install_.IniPath(), L"N_SOUND", 0);
+  ASSERT_TRUE(StartShownClock());
+  const std::vector<std::wstring> modules = LoadedModulePaths(app_->id());
+  // The list is the clock's: the exe, a DLL it imports and the shell, which
+  // it loads itself for the tray icon at the start.
+  for (const wchar_t* there : {L"quenmo.exe", L"user32.dll", L"shell32.dll"})
+    ASSERT_TRUE(HasModuleNamed(modules, there))
+        << testing::PrintToString(there) << " missing from " << testing::PrintToString(modules);
+  for (const wchar_t* absent : {L"comctl32.dll", L"comdlg32.dll", L"winmm.dll", L"bcrypt.dll"})
+    EXPECT_FALSE(HasModuleNamed(modules, absent)) << testing::PrintToString(absent) << " loaded at the start";
 }
 
 struct StoredMarginCase {

@@ -50,6 +50,8 @@
 #include <span>
 #include <string>
 
+#include "../shared/struct_form_text.h"
+#include "../shared/text_fields.h"
 #include "frames/frame_pacer.h"
 #include "frames/frame_triggers.h"
 #include "frames/rate_meter.h"
@@ -76,23 +78,6 @@ const StructKey& SavedKey(std::u16string_view name) {
   for (const StructKey& key : SavedStructKeys)
     if (name == key.name) return key;
   std::abort();
-}
-
-// The form the platform's writer gives a value: upper-case hex digits of the
-// bytes, then their sum modulo 256 (pinned against the real writer by the
-// Win32 settings tests).
-std::u16string StructFormOf(std::span<const std::uint8_t> bytes) {
-  static constexpr char16_t Digits[] = u"0123456789ABCDEF";
-  std::u16string text;
-  unsigned sum = 0;
-  for (std::uint8_t b : bytes) {
-    text += Digits[b >> 4];
-    text += Digits[b & 15];
-    sum += b;
-  }
-  text += Digits[(sum >> 4) & 15];
-  text += Digits[sum & 15];
-  return text;
 }
 
 std::u16string UpperCase(std::u16string text) {
@@ -169,7 +154,7 @@ void ReadKey(FuzzInput& input, std::span<std::uint8_t> field) {
         // Taken only at the right length, and the text is the writer's form
         // of what was taken (up to the case of its digits).
         FUZZ_EXPECT(text.size() == StructFormLength(field.size()));
-        FUZZ_EXPECT(StructFormOf(field) == UpperCase(text));
+        FUZZ_EXPECT(StructFormText<char16_t>(field) == UpperCase(text));
       } else {
         FUZZ_EXPECT(std::equal(field.begin(), field.end(), before.begin()));
       }
@@ -258,7 +243,7 @@ Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, Scre
   auto loaded = std::make_unique<Settings>();
   Settings& record = *loaded;
   auto reload = [](std::span<const std::uint8_t> value, std::span<std::uint8_t> field) {
-    FUZZ_EXPECT(DecodeStructForm(StructFormOf(value), field));
+    FUZZ_EXPECT(DecodeStructForm(StructFormText<char16_t>(value), field));
   };
   for (const StructKey& key : LoadedStructKeys)
     reload({FieldBytes(saved, key), key.bytes}, {FieldBytes(record, key), key.bytes});
@@ -461,8 +446,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (auto field : {&Settings::SOUND_FILE, &Settings::NTP_SERVER}) {
     const std::u16string kept = WithoutControls(SavedText(s.*field));
     FUZZ_EXPECT(SavedText(reloaded.*field) == kept);
-    std::fill(std::begin(expected.*field), std::end(expected.*field), u'\0');
-    std::copy(kept.begin(), kept.end(), expected.*field);
+    SetText(expected.*field, kept);
   }
   NormalizeLoadedSettings(expected);
   FUZZ_EXPECT(SameRecord(reloaded, expected));

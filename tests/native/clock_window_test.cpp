@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <ostream>
 
-namespace {
+#include "../driver/clock_commands.h"
+#include "res/resource.h"
 
-// The clock's command ids (the popup menu's items and the accelerators' command).
-constexpr std::uint16_t About = 104, Settings = 32777, Ntp = 32778, Exit = 105;
+namespace {
 
 const char* Name(ClockPhase phase) {
   switch (phase) {
@@ -73,13 +73,22 @@ TEST(DecideCommand, OpensADialogOnlyWhileTheClockRunsWithNoneOpenAndExitsWhileOn
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << Name(row.phase)
                                     << (row.dialogOpen ? ", a dialog open" : ", no dialog"));
-    EXPECT_EQ(DecideCommand(About, row.phase, row.dialogOpen), row.about);
-    EXPECT_EQ(DecideCommand(Settings, row.phase, row.dialogOpen), row.settings);
-    EXPECT_EQ(DecideCommand(Ntp, row.phase, row.dialogOpen), row.ntp);
-    EXPECT_EQ(DecideCommand(Exit, row.phase, row.dialogOpen), row.exit);
+    EXPECT_EQ(DecideCommand(AboutCommand, row.phase, row.dialogOpen), row.about);
+    EXPECT_EQ(DecideCommand(SettingsCommand, row.phase, row.dialogOpen), row.settings);
+    EXPECT_EQ(DecideCommand(NtpCommand, row.phase, row.dialogOpen), row.ntp);
+    EXPECT_EQ(DecideCommand(ExitCommand, row.phase, row.dialogOpen), row.exit);
     for (const std::uint16_t other : others)
       EXPECT_EQ(DecideCommand(other, row.phase, row.dialogOpen), A::NotOurs) << "command " << other;
   }
+}
+
+// The ids that the driver, the probe and the tests post (a header of the
+// tests' own) are the program's menu ids: a change of either fails here.
+TEST(ClockCommands, TheTestsIdsAreTheProgramsMenuIds) {
+  EXPECT_EQ(AboutCommand, IDM_ABOUT);
+  EXPECT_EQ(SettingsCommand, IDM_SETTINGS);
+  EXPECT_EQ(NtpCommand, IDM_NTP);
+  EXPECT_EQ(ExitCommand, IDM_EXIT);
 }
 
 // The creation work runs while the window is being made and not again; the

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "../shared/text_fields.h"
 #include "settings/settings.h"
 
 namespace {
@@ -136,10 +137,6 @@ LogFontRecord With(LogFontRecord font, Change change) {
   change(font);
   return font;
 }
-void SetFace(LogFontRecord& font, const std::u16string& face) {
-  std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), u'\0');
-  std::copy(face.begin(), face.end(), font.lfFaceName);
-}
 
 struct FontChoiceCase {
   const char* name;
@@ -167,7 +164,8 @@ TEST_P(FontChoices, StoreTheRecordKeptOrTheAnswerWithTheHeightOfThePointsChosen)
 const LogFontRecord Unterminated = With(Stored(-20), [](LogFontRecord& f) {
   std::fill(std::begin(f.lfFaceName), std::end(f.lfFaceName), u'ゴ');
 });
-const LogFontRecord Mincho = With(Chooser(-27), [](LogFontRecord& f) { SetFace(f, u"ＭＳ 明朝"); });
+const LogFontRecord Mincho =
+    With(Chooser(-27), [](LogFontRecord& f) { SetText(f.lfFaceName, u"ＭＳ 明朝"); });
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FontChoices,
@@ -259,8 +257,7 @@ TEST_P(FormatTakenOver, IsAtMostWhatTheFileKeepsAndComesBackWhole) {
   EXPECT_EQ(std::u16string(taken), c.taken);
 
   Settings confirmed;
-  std::fill(std::begin(confirmed.TIME_FORMAT), std::end(confirmed.TIME_FORMAT), u'\0');
-  std::copy(taken.begin(), taken.end(), confirmed.TIME_FORMAT);
+  SetText(confirmed.TIME_FORMAT, std::u16string(taken));
   const auto key =
       std::find_if(std::begin(SavedStructKeys), std::end(SavedStructKeys),
                    [](const StructKey& k) { return std::u16string_view(k.name) == u"TIME_FORMAT"; });

@@ -12,13 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "../shared/text_fields.h"
 
-// The text in a fixed buffer, up to its terminator.
-template <std::size_t N>
-std::u16string TextOf(const char16_t (&buffer)[N]) {
-  return std::u16string(buffer, std::char_traits<char16_t>::length(buffer));
-}
+namespace {
 
 template <std::size_t N>
 bool RestIsZero(const char16_t (&buffer)[N], std::size_t from) {
@@ -166,7 +162,7 @@ TEST(SettingsFileForm, StoresTheFirst64UnitsOfTheTimeFormat) {
   // its first 64 characters, without a terminator.
   Settings s;
   const std::u16string format(100, u'x');
-  std::copy(format.begin(), format.end(), s.TIME_FORMAT);
+  SetText(s.TIME_FORMAT, format);
   const StructKey& key = LoadedStructKeys[9];
   std::vector<unsigned char> stored(key.bytes);
   std::memcpy(stored.data(), reinterpret_cast<const unsigned char*>(&s) + key.offset, key.bytes);
@@ -223,8 +219,7 @@ TEST(NormalizeLoadedSettings, LeavesAValidRecordAsItIs) {
   Settings s;
   s.N_FRAMERATE = 144;
   const std::u16string face = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcde";  // 31 characters
-  std::copy(face.begin(), face.end(), s.LOGFONT.lfFaceName);
-  s.LOGFONT.lfFaceName[31] = u'\0';
+  SetText(s.LOGFONT.lfFaceName, face);
   Settings before = s;
   NormalizeLoadedSettings(s);
   EXPECT_EQ(s.N_FRAMERATE, 144);

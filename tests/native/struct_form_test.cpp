@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../shared/struct_form_text.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -66,17 +68,8 @@ TEST(StructForm, LengthIsTwoDigitsPerByteAndTwoOfChecksum) {
 // A long value: every byte and the checksum must be read from their own places.
 TEST(StructForm, DecodesEveryByteOfA128ByteValue) {
   Bytes value(128);
-  std::u16string text;
-  const char16_t digits[] = u"0123456789ABCDEF";
-  unsigned sum = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    value[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    text += digits[value[i] >> 4];
-    text += digits[value[i] & 15];
-    sum += value[i];
-  }
-  text += digits[(sum >> 4) & 15];
-  text += digits[sum & 15];
+  for (std::size_t i = 0; i < value.size(); ++i) value[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  const std::u16string text = StructFormText<char16_t>(value);
   Bytes field(128, Before);
   ASSERT_TRUE(DecodeStructForm(text, field));
   EXPECT_EQ(field, value);

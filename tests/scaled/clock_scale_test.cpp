@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104;
 constexpr int AboutTextId = 1000;
 constexpr int AboutIconId = 1018;
 constexpr WORD AppIconId = 135;

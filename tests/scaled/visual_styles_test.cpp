@@ -1,7 +1,7 @@
 // The real clock with the Common Controls 6 that its manifest asks for, at the
-// display scale of the prefix it runs in: the library the program loads is
-// the side-by-side version 6 (not the system's version 5), and with it the
-// settings dialog's check boxes follow the real mouse and draw each state,
+// display scale of the prefix it runs in: the library the program loads with
+// its first dialog is the side-by-side version 6 (not the system's version
+// 5), and with it the settings dialog's check boxes follow the real mouse and draw each state,
 // and the colour and font choosers open from their buttons and close again.
 // A new Wine 8 prefix has Wine's own Light theme active, which these controls
 // then draw in; on Windows the same library draws them in the system's
@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cwctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,41 +16,16 @@
 #include "app_driver.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
+#include "process_modules.h"
 #include "screen_pixels.h"
 #include "settings_file.h"
 #include "test_scale.h"
 #include "win32.h"
 
-// After the Windows headers, which it needs.
-#include <psapi.h>
-
 namespace {
 
 constexpr int TopmostBox = 1014, FrameBox = 1019, HoldBox = 1020, ChimeBox = 1026;
 constexpr int BackgroundColourButton = 1005, TextColourButton = 1006, FontButton = 1007;
-
-std::wstring Lowered(std::wstring text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
-  return text;
-}
-
-// The paths of the modules loaded in the process.
-std::vector<std::wstring> ModulePaths(DWORD processId) {
-  std::vector<std::wstring> paths;
-  const HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-  if (process == nullptr) return paths;
-  HMODULE modules[512];
-  DWORD bytes = 0;
-  if (EnumProcessModules(process, modules, sizeof modules, &bytes)) {
-    const DWORD count = std::min<DWORD>(bytes / sizeof(HMODULE), std::size(modules));
-    for (DWORD i = 0; i < count; ++i) {
-      wchar_t path[MAX_PATH] = {};
-      if (GetModuleFileNameExW(process, modules[i], path, MAX_PATH) > 0) paths.emplace_back(path);
-    }
-  }
-  CloseHandle(process);
-  return paths;
-}
 
 bool SamePixels(const PixelImage& a, const PixelImage& b) { return a.width() > 0 && a == b; }
 
@@ -79,18 +52,20 @@ class VisualStyles : public FreshInstall {
   }
 };
 
-TEST_F(VisualStyles, TheProgramLoadsCommonControls6FromTheSideBySideStore) {
+// The library comes with the first dialog (the clock's own windows have no
+// controls; tests/e2e/startup_test.cpp sees it absent before).
+TEST_F(VisualStyles, TheFirstDialogBringsCommonControls6FromTheSideBySideStore) {
+  ASSERT_NE(OpenSettings(), nullptr);
   std::vector<std::wstring> controls;
-  for (const std::wstring& path : ModulePaths(app_->id()))
-    if (Lowered(path).ends_with(L"\\comctl32.dll")) controls.push_back(path);
+  for (const std::wstring& path : LoadedModulePaths(app_->id()))
+    if (path.ends_with(L"\\comctl32.dll")) controls.push_back(path);
   ASSERT_FALSE(controls.empty()) << "no comctl32.dll in the program's modules";
   bool version6 = false;
   std::wstring seen;
   for (const std::wstring& path : controls) {
     seen += path + L"; ";
-    const std::wstring lowered = Lowered(path);
-    if (lowered.find(L"\\winsxs\\") != std::wstring::npos &&
-        lowered.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.0.") != std::wstring::npos)
+    if (path.find(L"\\winsxs\\") != std::wstring::npos &&
+        path.find(L"microsoft.windows.common-controls_6595b64144ccf1df_6.0.") != std::wstring::npos)
       version6 = true;
   }
   EXPECT_TRUE(version6) << "comctl32.dll loaded from: " << testing::PrintToString(seen);

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr WPARAM SettingsCommand = 32777;
 constexpr int BgColorButton = 1005, TextColorButton = 1006, FontButton = 1007;
 
 // Every field two digits wide, the day of the week one character: in the
@@ -200,7 +200,7 @@ TEST_P(DialogPlacement, TheSettingsDialogAndItsChoosersLeaveTheClockInSight) {
                   {TextColorButton, "the text colour's chooser", L"text"},
                   {FontButton, "the font chooser", L"font"}};
   for (const auto& chooser : choosers) {
-    ASSERT_TRUE(ClickControl(GetDlgItem(dialog, chooser.button)));
+    ASSERT_TRUE(ClickButtonOnceHot(GetDlgItem(dialog, chooser.button)));
     HWND opened = WaitForOwnedDialog(dialog);
     ASSERT_NE(opened, nullptr) << "no window from " << chooser.name;
     EXPECT_EQ(LeastCover(WindowRect(opened), WindowRect(clock_), desktop_), 0)

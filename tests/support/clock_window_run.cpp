@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/clock_render_thread_win.h"
+#include "app/clock_startup_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
 #include "settings/settings_ini_win.h"
@@ -169,7 +170,7 @@ testing::AssertionResult ClockWindowRun::WaitForPostedMessages() {
 
 testing::AssertionResult ClockWindowRun::CompleteStartup() {
   return RunOnWindowThread([] {
-    LoadSettings(clockWindow);  // as wWinMain: places, orders and shows the window
+    ApplyClockSettingsFile(clockWindow);  // as wWinMain
     FinishClockStartup();
   });
 }

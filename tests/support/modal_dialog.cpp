@@ -20,13 +20,14 @@ BOOL CALLBACK FindShownDialog(HWND window, LPARAM parameter) {
 
 }  // namespace
 
-ModalDialogRun::ModalDialogRun(int templateId, DLGPROC procedure)
+ModalDialogRun::ModalDialogRun(int templateId, DLGPROC procedure, LPARAM parameter)
     : ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  thread_ = std::thread([this, templateId, procedure, started] {
+  thread_ = std::thread([this, templateId, procedure, parameter, started] {
     threadId_ = GetCurrentThreadId();
     SetEvent(started);
-    result_ = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, procedure, 0);
+    result_ = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId), nullptr, procedure,
+                              parameter);
     SetEvent(ended_);
   });
   WaitForSingleObject(started, INFINITE);

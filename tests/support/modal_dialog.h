@@ -2,8 +2,9 @@
 
 // One of the program's dialogs, its template loaded from the test's own
 // module, run modally by DialogBoxParamW on a thread of its own (as the
-// clock's UI thread runs it); the test thread drives it with messages and the
-// real mouse and keyboard, and reads what it shows.
+// clock's UI thread runs it), with the parameter it is handed (its opening,
+// which its owner keeps until the run has ended); the test thread drives it
+// with messages and the real mouse and keyboard, and reads what it shows.
 
 #include <optional>
 #include <thread>
@@ -12,7 +13,7 @@
 
 class ModalDialogRun {
  public:
-  ModalDialogRun(int templateId, DLGPROC procedure);
+  ModalDialogRun(int templateId, DLGPROC procedure, LPARAM parameter);
   // Ends the dialog with IDCANCEL if it is still open, and waits for its thread.
   ~ModalDialogRun();
   ModalDialogRun(const ModalDialogRun&) = delete;

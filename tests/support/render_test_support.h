@@ -5,10 +5,10 @@
 // the text colour), the text as the platform draws it on its own, and a
 // render thread with signals and settings of its own.
 
-#include <algorithm>
 #include <atomic>
 #include <string>
 
+#include "../shared/text_fields.h"
 #include "frames/render_thread_win.h"
 #include "screen_pixels.h"
 #include "settings/settings.h"
@@ -16,13 +16,6 @@
 
 inline constexpr COLORREF TestBackground = RGB(0x20, 0x40, 0x80);  // not a system colour
 inline constexpr COLORREF TestText = RGB(0xF0, 0xD0, 0x10);
-
-// Puts text into a fixed text field of the settings, the rest of it zero.
-template <std::size_t N>
-void SetText(char16_t (&field)[N], const std::u16string& text) {
-  std::fill(field, field + N, u'\0');
-  std::copy(text.begin(), text.end(), field);
-}
 
 LogFontRecord TestFont(std::int32_t height = -20, const char16_t* face = DefaultFontFace);
 // Defaults, with TestFont, TestBackground, TestText and no frame edge.

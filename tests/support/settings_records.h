@@ -7,23 +7,9 @@
 #include <cstddef>
 #include <string>
 
+#include "../shared/text_fields.h"
 #include "settings/settings.h"
 #include "win32.h"
-
-template <std::size_t N>
-void SetText(char16_t (&target)[N], const std::u16string& text) {
-  std::size_t i = 0;
-  for (; i < text.size() && i < N; ++i) target[i] = text[i];
-  for (; i < N; ++i) target[i] = u'\0';
-}
-
-// The text up to its terminator, or all N units when there is none.
-template <std::size_t N>
-std::u16string TextOf(const char16_t (&text)[N]) {
-  std::size_t length = 0;
-  while (length < N && text[length] != u'\0') ++length;
-  return std::u16string(text, length);
-}
 
 // Every key differs from its default.
 Settings StoredRecord();

@@ -1,8 +1,9 @@
 #pragma once
 
-// A window for renderer tests: a borderless popup of the tests' own class,
-// owned by a thread of its own that pumps messages and carries out the
-// renderer's posted requests, as the clock window's UI thread does.
+// A window for renderer tests (and the benchmarks that draw on a window): a
+// borderless popup of the tests' own class, owned by a thread of its own that
+// pumps messages and carries out the renderer's posted requests, as the clock
+// window's UI thread does.
 
 #include <atomic>
 #include <string>

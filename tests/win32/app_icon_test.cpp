@@ -13,7 +13,7 @@
 #include "app/app_icon_win.h"
 #include "app/shell_state_win.h"
 #include "gdi_objects.h"
-#include "res/app_icon_win.h"
+#include "res/app_icon_image_win.h"
 #include "scoped_handles_win.h"
 #include "screen/window_dpi_win.h"
 #include "test_scale.h"

@@ -17,15 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "app/clock_window_win.h"
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "clock_window_run.h"
+#include "message_boxes.h"
+#include "res/app_title.h"
 #include "settings_file.h"
 #include "test_files.h"
 #include "window_messages_win.h"
 
 namespace {
 
-constexpr WPARAM AboutCommand = 104, SettingsCommand = 32777, NtpCommand = 32778, ExitCommand = 105;
 constexpr WPARAM TrayIconId = 600;
 // The user's settings: one key away from its default (60).
 constexpr std::int32_t UsersFrameRate = 45;
@@ -206,5 +209,58 @@ TEST_F(ClockCreatedAgain, ChangesNothing) {
   ASSERT_TRUE(run.Ended(5000)) << "the close request did not end the clock window's message loop";
   ExpectSavedFromTheUsersFile();
 }
+
+// ---- The Winsock start ------------------------------------------------------------
+
+struct NetworkStartCase {
+  const char* name;
+  std::uint8_t low, high;  // the version asked for
+  const wchar_t* shown;    // the message box's text, or null for no box
+  int startsLeft;          // the Winsock starts that the call left behind
+};
+void PrintTo(const NetworkStartCase& row, std::ostream* out) { *out << row.name; }
+
+class ClockNetworkStart : public UsersSettingsFile, public testing::WithParamInterface<NetworkStartCase> {};
+
+// The creation work's Winsock start on the clock window's thread. A start
+// that Winsock refuses shows the failure's text in one message box owned by
+// the clock window, with the program's caption, and leaves Winsock
+// unstarted; one that starts shows no box. The clock runs on either way: its
+// start-up completes and a close request saves the user's settings.
+TEST_P(ClockNetworkStart, ARefusedStartIsShownInABoxAndTheClockRunsOn) {
+  const NetworkStartCase& row = GetParam();
+  EndWinsockStarts();  // those that earlier runs in this process left behind
+  ClockWindowRun run;
+  ASSERT_TRUE(run.created()) << "the clock window could not be made";
+  const HWND clock = run.clock();
+  EXPECT_EQ(EndWinsockStarts(), 1) << "Winsock starts of the window's creation";
+
+  MessageBoxWatcher watcher({AsWide(AppTitle), GetCurrentProcessId(), run.threadId()});
+  ASSERT_TRUE(run.RunOnWindowThread([&] { StartClockNetworking(clock, row.low, row.high); }));
+  const std::vector<SeenMessageBox> boxes = watcher.Stop();
+  if (row.shown == nullptr) {
+    EXPECT_TRUE(boxes.empty()) << "a box for a start that succeeded: "
+                               << testing::PrintToString(boxes[0].text);
+  } else {
+    ASSERT_EQ(boxes.size(), 1u) << "message boxes";
+    EXPECT_EQ(boxes[0].text, row.shown);
+    EXPECT_EQ(boxes[0].caption, AsWide(AppTitle));
+    EXPECT_EQ(boxes[0].owner, clock) << "the box's owner is not the clock window";
+  }
+  EXPECT_EQ(EndWinsockStarts(), row.startsLeft) << "Winsock starts of the call";
+
+  ASSERT_TRUE(run.CompleteStartup());
+  EXPECT_TRUE(IsWindowVisible(clock)) << "the start-up did not show the window";
+  PostMessageW(clock, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(run.Ended(5000)) << "the close request did not end the clock window's message loop";
+  ExpectSavedFromTheUsersFile();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, ClockNetworkStart,
+    testing::Values(NetworkStartCase{"Refused", 0, 0,
+                                     L"Winsock Startup Error: サポートされていないバージョン", 0},
+                    NetworkStartCase{"Started", 2, 2, nullptr, 1}),
+    [](const testing::TestParamInfo<NetworkStartCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

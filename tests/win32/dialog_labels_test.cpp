@@ -131,7 +131,10 @@ bool IsLabelled(HWND control) {
 
 class DialogLabels : public testing::TestWithParam<LabelledDialog> {
  protected:
-  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, GetParam().id, GetParam().procedure)); }
+  void SetUp() override {
+    ASSERT_TRUE(OpenDialogAtTestScale(run_, objects_, GetParam().id, GetParam().procedure));
+  }
+  DialogObjects objects_;
   std::unique_ptr<ModalDialogRun> run_;
 };
 

@@ -201,7 +201,10 @@ std::vector<int> TabWalk(HWND dialog, int first, std::size_t steps) {
 
 class DialogTemplate : public testing::TestWithParam<DialogRow> {
  protected:
-  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, GetParam().id, GetParam().procedure)); }
+  void SetUp() override {
+    ASSERT_TRUE(OpenDialogAtTestScale(run_, objects_, GetParam().id, GetParam().procedure));
+  }
+  DialogObjects objects_;
   std::unique_ptr<ModalDialogRun> run_;
 };
 
@@ -340,8 +343,9 @@ TEST_P(DialogTemplate, TabMovesThroughTheTabStopsInTemplateOrder) {
 // where they stand (by top edge, then by left edge in a row) are the order
 // in which Tab visits them, from the top-left one round to it again.
 TEST(SettingsDialogTabOrder, FollowsTheLayoutRowByRowLeftToRight) {
+  DialogObjects objects;
   std::unique_ptr<ModalDialogRun> run;
-  ASSERT_TRUE(OpenDialogAtTestScale(run, 132, SettingsDialogProc));
+  ASSERT_TRUE(OpenDialogAtTestScale(run, objects, 132, SettingsDialogProc));
   const HWND dialog = run->dialog();
   struct Stop {
     int id;

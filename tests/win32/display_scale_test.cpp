@@ -17,6 +17,7 @@
 #include "about/about_dialog_win.h"
 #include "app_driver.h"
 #include "clock_window_run.h"
+#include "dialog_objects.h"
 #include "frames/render_signals_win.h"
 #include "modal_dialog.h"
 #include "res/about_dialog_ids.h"
@@ -64,9 +65,11 @@ class DisplayScale : public testing::Test {
     Settings settings;
     SetText(settings.LOGFONT.lfFaceName, u"ＭＳ ゴシック");
     settings.LOGFONT.lfHeight = -13;
-    sharedSettings.Replace(settings);
+    objects_.settings.Replace(settings);
   }
   std::optional<ScaleRow> row_;
+  // What the dialogs work with: the test's own.
+  DialogObjects objects_;
 };
 
 // The DPIs a WM_DPICHANGED may carry that are not the window's: the other
@@ -82,7 +85,7 @@ std::vector<WPARAM> ForeignDpis() {
 // its rectangle (any program can send the message). A real change of scale,
 // which Wine cannot make, would have the system answer the new DPI.
 TEST_F(DisplayScale, AboutFontsAreMadeAtTheDialogsDpiAlsoAtADpiChange) {
-  ModalDialogRun run(AboutDialog, AboutDialogProc);
+  ModalDialogRun run(AboutDialog, AboutDialogProc, objects_.Opening(AboutDialog));
   ASSERT_NE(run.dialog(), nullptr);
   const std::optional<LOGFONTW> text = ControlFont(run.Control(IDC_ABOUT_TEXT));
   const std::optional<LOGFONTW> button = ControlFont(run.Control(IDOK));
@@ -144,27 +147,27 @@ struct ChooserCase {
 // them; what is stored is the height of the points chosen in 96-DPI units,
 // with the 96-unit height limit.
 TEST_F(DisplayScale, TheFontChooserWorksInScreenPixelsAndTheSettingKeeps96DpiUnits) {
-  const SettingsDialogCalls saved = settingsDialogCalls;
-  settingsDialogCalls = {StandInChooseFont, NoSound};
+  objects_.settingsCalls = {StandInChooseFont, NoSound};
   const int dpi = TestDpi();
   const ChooserCase cases[] = {
       {"15 points", 150, -20},          {"12 points", 120, -16},          {"10.5 points", 105, -14},
       {"the tallest height", 720, -96}, {"above the tallest", 1000, -96},
   };
   for (const ChooserCase& c : cases) {
-    sharedSettings.Update([](Settings& s) { s.LOGFONT.lfHeight = -13; });
+    objects_.settings.Update([](Settings& s) { s.LOGFONT.lfHeight = -13; });
     chooser.pointSize = c.pointSize;
     chooser.answer = -MulDiv(c.pointSize, dpi, 720);
-    ModalDialogRun run(SettingsDialog, SettingsDialogProc);
+    ModalDialogRun run(SettingsDialog, SettingsDialogProc, objects_.Opening(SettingsDialog));
     ASSERT_NE(run.dialog(), nullptr);
     const int before = chooser.calls.load();
     PostMessageW(run.Control(FontButton), BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntil([&] { return chooser.calls.load() > before; }, 5000)) << c.name;
-    ASSERT_TRUE(WaitUntil([] { return renderSignals.settingsApplied.exchange(false); }, 2000)) << c.name;
+    ASSERT_TRUE(WaitUntil([this] { return objects_.signals.settingsApplied.exchange(false); }, 2000))
+        << c.name;
     EXPECT_EQ(chooser.startedFrom, row_->clockFont) << c.name;
-    EXPECT_EQ(sharedSettings.Copy().LOGFONT.lfHeight, c.stored) << c.name << ": answered " << chooser.answer;
+    EXPECT_EQ(objects_.settings.Copy().LOGFONT.lfHeight, c.stored)
+        << c.name << ": answered " << chooser.answer;
   }
-  settingsDialogCalls = saved;
 }
 
 // WM_DPICHANGED at the clock window: the render thread is told the DPI of

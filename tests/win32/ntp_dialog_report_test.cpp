@@ -187,7 +187,8 @@ TEST(NtpReportTexts, TheFullReportRunsToTheRefusedCorrection) {
 
 class NtpReportArea : public testing::TestWithParam<ReportText> {
  protected:
-  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, IDD_NTP, NtpDialogProc)); }
+  void SetUp() override { ASSERT_TRUE(OpenDialogAtTestScale(run_, objects_, IDD_NTP, NtpDialogProc)); }
+  DialogObjects objects_;
   std::unique_ptr<ModalDialogRun> run_;
 };
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -66,7 +67,7 @@ std::wstring ConnectedLines(const std::wstring& host) {
 class NtpExchange : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_NO_THROW(StartNetworking(2, 2));
+    ASSERT_EQ(StartNetworking(2, 2), std::nullopt) << "Winsock did not start";
     started_ = true;
     const std::optional<std::wstring> net = LocalNtpNet();
     ASSERT_TRUE(net.has_value()) << NoLocalNtpServers;
@@ -434,9 +435,8 @@ TEST_F(NtpExchange, ASilentServerTimesOutAfterThreeSecondsWhileTheClockGoesOnDra
   UpdateWindow(window.handle());
   Settings settings = RendererTestSettings();
   settings.N_FRAMERATE = 30;
-  const std::u16string format = u"%s.%N";  // changes every frame
-  std::copy(format.begin(), format.end(), settings.TIME_FORMAT);
-  Renderer renderer;  // the stand-in presents nothing: the thread's own
+  SetText(settings.TIME_FORMAT, u"%s.%N");  // changes every frame
+  Renderer renderer;                        // the stand-in presents nothing: the thread's own
   RenderRequests requests;
   RenderThreadRun run(window.handle(), renderer, requests, settings);
   ASSERT_TRUE(run.Start());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "ntp/ntp_exchange_win.h"
@@ -49,21 +50,18 @@ TEST(NtpWithoutNetworking, EveryQueryFailsWithNotInitialised) {
 }
 
 // WSAStartup refuses version 0.0 with WSAVERNOTSUPPORTED; StartNetworking
-// throws that code's text, and the socket layer stays unstarted.
-TEST(NtpWithoutNetworking, AVersionThatWinsockRefusesThrowsItsText) {
-  const wchar_t* thrown = nullptr;
-  try {
-    StartNetworking(0, 0);
-  } catch (const wchar_t* text) {
-    thrown = text;
-  }
-  ASSERT_NE(thrown, nullptr) << "nothing thrown";
-  EXPECT_STREQ(thrown, L"Winsock Startup Error: サポートされていないバージョン");
+// returns that failure, whose text the clock shows, and the socket layer
+// stays unstarted.
+TEST(NtpWithoutNetworking, AVersionThatWinsockRefusesReturnsItsFailure) {
+  const std::optional<NetworkStartFailure> failure = StartNetworking(0, 0);
+  ASSERT_EQ(failure, std::optional(NetworkStartFailure::VersionNotSupported));
+  EXPECT_STREQ(AsWide(NetworkStartFailureText(*failure)),
+               L"Winsock Startup Error: サポートされていないバージョン");
   EXPECT_EQ(Query(L"127.0.0.1").report, ExpectedWithoutStart().report);
 }
 
 TEST(NtpWithoutNetworking, AfterTheStartQueriesRunAndAfterTheCleanupTheyFailAgain) {
-  ASSERT_NO_THROW(StartNetworking(2, 2));
+  ASSERT_EQ(StartNetworking(2, 2), std::nullopt) << "Winsock did not start";
   const Outcome started = Query(L"quenmo-started.invalid");
   EXPECT_EQ(started.result, 2);
   EXPECT_EQ(started.report.find(std::to_wstring(WSANOTINITIALISED)), std::wstring::npos) << "started now";

@@ -21,7 +21,6 @@
 #include "render_test_support.h"
 #include "scoped_handles_win.h"
 #include "screen_pixels.h"
-#include "settings/shared_settings_win.h"
 #include "settings_dialog/settings_dialog_win.h"
 #include "test_window.h"
 
@@ -110,7 +109,7 @@ class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
     settings = RendererTestSettings();
-    sharedSettings.Replace(settings);
+    storedSettings.Replace(settings);
     clockText = u"12:34:56";
     window = std::make_unique<TestWindow>(200, 150, 30, 12, Sentinel);
     InitRendererOn(*window, settings, clockText, StandardDpi);
@@ -149,6 +148,8 @@ class RendererTest : public ::testing::Test {
   PixelImage SettledScreen() const { return SettledCapture(*window); }
 
   Settings settings;
+  // What a colour chosen in the settings dialog is stored in: the test's own.
+  SharedSettings storedSettings;
   std::u16string clockText;  // what the render loop would hand the renderer
   FrameEdge edge = FrameEdge::Raised;
   std::unique_ptr<TestWindow> window;
@@ -348,8 +349,8 @@ TEST_F(RendererTest, ShowsTheChosenColoursAndStoresThemInTheSettings) {
   // The settings dialog changes them on the UI thread, as it does with the
   // chooser's answer.
   std::thread ui([&] {
-    TakeChosenColour(renderer(), sharedSettings, ChosenColour::Background, background);
-    TakeChosenColour(renderer(), sharedSettings, ChosenColour::Text, text);
+    TakeChosenColour(renderer(), storedSettings, ChosenColour::Background, background);
+    TakeChosenColour(renderer(), storedSettings, ChosenColour::Text, text);
   });
   ui.join();
 
@@ -358,7 +359,7 @@ TEST_F(RendererTest, ShowsTheChosenColoursAndStoresThemInTheSettings) {
   EXPECT_EQ(changed.Count(text), first.Count(TestText));
   EXPECT_EQ(GetRValue(changed.at(0, 0)), 0x12);
   EXPECT_EQ(GetBValue(changed.at(0, 0)), 0x56);
-  const Settings stored = sharedSettings.Copy();
+  const Settings stored = storedSettings.Copy();
   EXPECT_EQ(stored.BG_COLOR, background);
   EXPECT_EQ(stored.TX_COLOR, text);
   // A colour change does not refit.

@@ -18,10 +18,9 @@
 
 #include "app_driver.h"
 #include "clipboard.h"
-#include "frames/render_signals_win.h"
+#include "dialog_objects.h"
 #include "modal_dialog.h"
 #include "settings/settings.h"
-#include "settings/shared_settings_win.h"
 #include "settings_dialog/settings_dialog_win.h"
 #include "settings_records.h"
 
@@ -75,22 +74,20 @@ BOOL WINAPI StandInPlaySound(LPCWSTR path, HMODULE module, DWORD flags) {
   return TRUE;
 }
 
+// The dialog works with the test's own settings and signals, and its two
+// calls are the stand-ins above.
 class SettingsDialogCallsTest : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = settingsDialogCalls;
-    settingsDialogCalls = {StandInChooseFont, StandInPlaySound};
+    objects_.settingsCalls = {StandInChooseFont, StandInPlaySound};
     fontChooser.calls = 0;
     fontChooser.answerAsHanded = false;
     playSound.calls = 0;
-    renderSignals.fontChanged.store(false);
-    renderSignals.settingsApplied.store(false);
     Settings settings;
     SetText(settings.LOGFONT.lfFaceName, u"ＭＳ ゴシック");
     settings.LOGFONT.lfHeight = -13;
-    sharedSettings.Replace(settings);
+    objects_.settings.Replace(settings);
   }
-  void TearDown() override { settingsDialogCalls = saved_; }
 
   // Clicks the button the way its own BM_CLICK does and waits for the call.
   static bool Press(HWND button, const std::atomic<int>& calls) {
@@ -99,7 +96,7 @@ class SettingsDialogCallsTest : public testing::Test {
     return WaitUntil([&] { return calls.load() > before; }, 5000);
   }
 
-  SettingsDialogCalls saved_{};
+  DialogObjects objects_;
 };
 
 struct FontAnswerCase {
@@ -119,7 +116,7 @@ TEST_P(FontAnswer, IsStoredWithTheHeightOfItsPointsLimitedThenAnnouncedToTheRend
   fontChooser.answerHeight = GetParam().answered;
   fontChooser.answerPointSize = GetParam().pointSize;
   fontChooser.answerFace = L"ＭＳ 明朝";
-  ModalDialogRun run(132, SettingsDialogProc);
+  ModalDialogRun run(132, SettingsDialogProc, objects_.Opening(132));
   ASSERT_NE(run.dialog(), nullptr);
   ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
 
@@ -136,9 +133,9 @@ TEST_P(FontAnswer, IsStoredWithTheHeightOfItsPointsLimitedThenAnnouncedToTheRend
   EXPECT_EQ(fontChooser.startedFrom.lfHeight, -13);
   EXPECT_STREQ(fontChooser.startedFrom.lfFaceName, L"ＭＳ ゴシック");
 
-  EXPECT_TRUE(WaitUntil([] { return renderSignals.settingsApplied.load(); }, 2000));
-  EXPECT_TRUE(renderSignals.fontChanged.load());
-  const Settings stored = sharedSettings.Copy();
+  EXPECT_TRUE(WaitUntil([this] { return objects_.signals.settingsApplied.load(); }, 2000));
+  EXPECT_TRUE(objects_.signals.fontChanged.load());
+  const Settings stored = objects_.settings.Copy();
   EXPECT_EQ(stored.LOGFONT.lfHeight, GetParam().stored);
   EXPECT_EQ(TextOf(stored.LOGFONT.lfFaceName), u"ＭＳ 明朝");
   wchar_t shown[64] = {};
@@ -162,21 +159,21 @@ INSTANTIATE_TEST_SUITE_P(Heights, FontAnswer,
 // hook, so that is the font it opened with): the record stays whole, the
 // fields the chooser has no say in included.
 TEST_F(SettingsDialogCallsTest, AFontConfirmedAsHandedOverKeepsTheRecordWhole) {
-  Settings settings = sharedSettings.Copy();
+  Settings settings = objects_.settings.Copy();
   settings.LOGFONT.lfHeight = -20;
   settings.LOGFONT.lfWeight = 0;
   settings.LOGFONT.lfUnderline = 1;
   settings.LOGFONT.lfQuality = 5;  // CLEARTYPE_QUALITY
-  sharedSettings.Replace(settings);
+  objects_.settings.Replace(settings);
   fontChooser.confirm = TRUE;
   fontChooser.answerAsHanded = true;
   fontChooser.answerPointSize = 150;
-  ModalDialogRun run(132, SettingsDialogProc);
+  ModalDialogRun run(132, SettingsDialogProc, objects_.Opening(132));
   ASSERT_NE(run.dialog(), nullptr);
   ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
   EXPECT_EQ(fontChooser.startedFrom.lfHeight, -20) << "handed over at this test's 96 DPI";
-  EXPECT_TRUE(WaitUntil([] { return renderSignals.settingsApplied.load(); }, 2000));
-  const LogFontRecord stored = sharedSettings.Copy().LOGFONT;
+  EXPECT_TRUE(WaitUntil([this] { return objects_.signals.settingsApplied.load(); }, 2000));
+  const LogFontRecord stored = objects_.settings.Copy().LOGFONT;
   EXPECT_EQ(std::memcmp(&stored, &settings.LOGFONT, sizeof stored), 0)
       << "height " << stored.lfHeight << ", underline " << int{stored.lfUnderline} << ", quality "
       << int{stored.lfQuality};
@@ -184,13 +181,13 @@ TEST_F(SettingsDialogCallsTest, AFontConfirmedAsHandedOverKeepsTheRecordWhole) {
 
 TEST_F(SettingsDialogCallsTest, ACancelledFontChoiceChangesNothingAndAnnouncesNothing) {
   fontChooser.confirm = FALSE;
-  ModalDialogRun run(132, SettingsDialogProc);
+  ModalDialogRun run(132, SettingsDialogProc, objects_.Opening(132));
   ASSERT_NE(run.dialog(), nullptr);
   ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
   Sleep(100);
-  EXPECT_FALSE(renderSignals.fontChanged.load());
-  EXPECT_FALSE(renderSignals.settingsApplied.load());
-  EXPECT_EQ(sharedSettings.Copy().LOGFONT.lfHeight, -13);
+  EXPECT_FALSE(objects_.signals.fontChanged.load());
+  EXPECT_FALSE(objects_.signals.settingsApplied.load());
+  EXPECT_EQ(objects_.settings.Copy().LOGFONT.lfHeight, -13);
   wchar_t shown[64] = {};
   GetWindowTextW(run.Control(FontFaceField), shown, 64);
   EXPECT_STREQ(shown, L"ＭＳ ゴシック");
@@ -198,21 +195,21 @@ TEST_F(SettingsDialogCallsTest, ACancelledFontChoiceChangesNothingAndAnnouncesNo
 
 // The field's text as it stands, by file name, without waiting for the sound.
 TEST_F(SettingsDialogCallsTest, PlayHandsTheFieldsCurrentTextToTheSoundPlayerToPlayAsynchronously) {
-  ModalDialogRun run(132, SettingsDialogProc);
+  ModalDialogRun run(132, SettingsDialogProc, objects_.Opening(132));
   ASSERT_NE(run.dialog(), nullptr);
   SetWindowTextW(run.Control(SoundFileField), L"D:\\sounds\\typed but not confirmed.wav");
   ASSERT_TRUE(Press(run.Control(PlayButton), playSound.calls));
   EXPECT_EQ(playSound.path, L"D:\\sounds\\typed but not confirmed.wav");
   EXPECT_EQ(playSound.module, nullptr);
   EXPECT_EQ(playSound.flags, static_cast<DWORD>(SND_FILENAME | SND_ASYNC));
-  EXPECT_EQ(TextOf(sharedSettings.Copy().SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
+  EXPECT_EQ(TextOf(objects_.settings.Copy().SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
 }
 
 // A text set whole (WM_SETTEXT, the way a program sets a control's text)
 // passes the field's limit, which holds only typing and replacing. OK takes
 // over no more than the 64 characters the settings file keeps.
 TEST_F(SettingsDialogCallsTest, OkTakesOverAFormatSetPastTheLimitCutToWhatTheFileKeeps) {
-  ModalDialogRun run(132, SettingsDialogProc);
+  ModalDialogRun run(132, SettingsDialogProc, objects_.Opening(132));
   ASSERT_NE(run.dialog(), nullptr);
   const HWND field = run.Control(FormatField);
   EXPECT_EQ(SendMessageW(field, EM_GETLIMITTEXT, 0, 0), 64);
@@ -223,7 +220,7 @@ TEST_F(SettingsDialogCallsTest, OkTakesOverAFormatSetPastTheLimitCutToWhatTheFil
   ASSERT_EQ(GetWindowTextLengthW(field), 100) << "the limit held the text set whole: nothing to cut";
   PostMessageW(run.Control(IDOK), BM_CLICK, 0, 0);
   ASSERT_EQ(run.WaitForResult(5000), std::optional<INT_PTR>(IDOK));
-  const std::u16string taken = TextOf(sharedSettings.Copy().TIME_FORMAT);
+  const std::u16string taken = TextOf(objects_.settings.Copy().TIME_FORMAT);
   EXPECT_EQ(taken, std::u16string(set.begin(), set.begin() + 64)) << "took over " << taken.size();
 }
 
@@ -259,7 +256,7 @@ class ControlInput : public SettingsDialogCallsTest, public testing::WithParamIn
 // its own.
 TEST_P(ControlInput, LeaveNothingInTheSoundFieldAndOkTakesOverTheRest) {
   const ControlInputCase& c = GetParam();
-  ModalDialogRun run(132, SettingsDialogProc);
+  ModalDialogRun run(132, SettingsDialogProc, objects_.Opening(132));
   ASSERT_NE(run.dialog(), nullptr);
   const HWND field = run.Control(SoundFileField);
   const auto [before, caret] = WithoutCaret(c.before);
@@ -292,7 +289,7 @@ TEST_P(ControlInput, LeaveNothingInTheSoundFieldAndOkTakesOverTheRest) {
   }
   PostMessageW(run.Control(IDOK), BM_CLICK, 0, 0);
   ASSERT_EQ(run.WaitForResult(5000), std::optional<INT_PTR>(IDOK));
-  EXPECT_EQ(WideOf(TextOf(sharedSettings.Copy().SOUND_FILE)), shown);
+  EXPECT_EQ(WideOf(TextOf(objects_.settings.Copy().SOUND_FILE)), shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

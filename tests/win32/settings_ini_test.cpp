@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "../shared/struct_form_text.h"
+#include "app/clock_startup_win.h"
 #include "app_driver.h"
 #include "screen/window_fit.h"
 #include "settings/settings_file_encoding_win.h"
@@ -79,21 +81,6 @@ WindowBox CentredEmptyBox() {
   return {x, y, x, y};
 }
 
-// Uppercase hex digits of the bytes, then the byte sum modulo 256 as two more.
-std::string StructureText(const Bytes& bytes) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string text;
-  unsigned sum = 0;
-  for (std::uint8_t b : bytes) {
-    text += digits[b >> 4];
-    text += digits[b & 15];
-    sum += b;
-  }
-  text += digits[(sum >> 4) & 15];
-  text += digits[sum & 15];
-  return text;
-}
-
 template <class T>
 Bytes BytesOfValue(const T& value) {
   const auto* first = reinterpret_cast<const std::uint8_t*>(&value);
@@ -141,7 +128,7 @@ void ExpectDefaults(const Settings& s) {
 
 // One stand-in window serves the whole suite, put back into a known place
 // before each use. Under Wine without a window manager, hiding or destroying a
-// window that has been activated (LoadSettings shows it active) waits two
+// window that has been activated (the start-up shows it active) waits two
 // seconds for the window manager's answer; one window keeps that to one wait.
 class SettingsFile : public ::testing::Test {
  protected:
@@ -157,12 +144,12 @@ class SettingsFile : public ::testing::Test {
     return window;
   }
 
-  // For tests about other keys: the shared window with a rectangle stored
-  // for it. Wine without a window manager also waits two seconds when a shown
-  // window becomes empty, which loading without a stored rectangle does.
-  static HWND WindowPlacedFrom(const std::wstring& ini) {
-    WriteIniValue(ini, L"RECT_WIN", RECT{100, 120, 300, 141});
-    return Window();
+  // What the file holds, made the process's settings (Current).
+  static void Load(const std::optional<std::wstring>& ini) { Publish(ReadSettingsFrom(ini).settings); }
+  // The clock's start-up from this file: the settings loaded, and window
+  // placed, ordered and shown as they say.
+  static void StartFrom(const std::optional<std::wstring>& ini, HWND window) {
+    ApplyStoredSettings(ReadSettingsFrom(ini), window);
   }
 
   static Settings Current() { return sharedSettings.Copy(); }
@@ -185,7 +172,7 @@ TEST_F(SettingsFile, NoFileGivesEveryDefaultAndACentredShownTopmostWindow) {
     SCOPED_TRACE(c.name);
     Publish(StoredRecord());
     StandInWindow window(5, 5, 0, 0);
-    LoadSettingsFrom(c.path, window.handle());
+    StartFrom(c.path, window.handle());
     ExpectDefaults(Current());
     EXPECT_EQ(WindowBoxOf(window.handle()), CentredEmptyBox());
     EXPECT_TRUE(IsWindowVisible(window.handle()));
@@ -200,9 +187,9 @@ TEST_F(SettingsFile, TopmostFollowsTheStoredFlag) {
     SCOPED_TRACE(testing::Message() << "B_TOPMOST " << int{flag});
     const std::wstring ini = folder_.File(L"topmost" + std::to_wstring(flag) + L".ini");
     WriteIniValue(ini, L"B_TOPMOST", flag);
-    WindowPlacedFrom(ini);
+    WriteIniValue(ini, L"RECT_WIN", RECT{100, 120, 300, 141});
     HWND window = Window(5, 5, 0, 0, flag == 0);  // starts the other way round
-    LoadSettingsFrom(ini, window);
+    StartFrom(ini, window);
     EXPECT_EQ(IsTopmost(window), flag != 0);
     EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
   }
@@ -224,7 +211,7 @@ TEST_F(SettingsFile, StoredRectanglePlacesTheWindow) {
     const std::wstring ini = folder_.File(L"rect" + std::to_wstring(++n) + L".ini");
     WriteIniValue(ini, L"RECT_WIN", c.rect);
     HWND window = Window();
-    LoadSettingsFrom(ini, window);
+    StartFrom(ini, window);
     EXPECT_EQ(WindowBoxOf(window), BoxOf(c.rect));
   }
 }
@@ -256,7 +243,7 @@ TEST_F(SettingsFile, KeyAtTheWrongSizeKeepsItsDefaultAndDisturbsNoOther) {
         std::copy_n(BytesOf(defaults, key), key.bytes, BytesOf(expected, key));
     }
     HWND window = Window(5, 5, 0, 0, expected.B_TOPMOST == 0);
-    LoadSettingsFrom(ini, window);
+    StartFrom(ini, window);
     ExpectSameSettings(Current(), expected);
     const bool rectRejected = c.key == std::wstring(L"RECT_WIN");
     EXPECT_EQ(WindowBoxOf(window), rectRejected ? CentredEmptyBox() : BoxOf(rect));
@@ -289,7 +276,7 @@ TEST_F(SettingsFile, TimeFormatKeepsItsFirst64UnitsInTheFile) {
     EXPECT_FALSE(ReadIniBytes(ini, L"TIME_FORMAT", 256)) << "only 128 bytes are stored";
     EXPECT_EQ(TextOf(Current().TIME_FORMAT), format) << "the run goes on with the whole format";
 
-    LoadSettingsFrom(ini, window);
+    Load(ini);
     EXPECT_EQ(TextOf(Current().TIME_FORMAT), kept);
   }
 }
@@ -317,7 +304,7 @@ TEST_F(SettingsFile, TimeFormatWithBlanksAtItsEndsComesBackAsSaved) {
     HWND window = Window(100, 100, 200, 21);
     SaveSettingsTo(ini, window);
     Publish(Settings{});
-    LoadSettingsFrom(ini, window);
+    Load(ini);
     EXPECT_EQ(TextOf(Current().TIME_FORMAT), c.format);
   }
 }
@@ -331,7 +318,7 @@ TEST_F(SettingsFile, FrameRateBelowOneLoadsAsOne) {
     SCOPED_TRACE(testing::Message() << "N_FRAMERATE " << c.stored);
     const std::wstring ini = folder_.File(L"rate" + std::to_wstring(c.stored) + L".ini");
     WriteIniValue(ini, L"N_FRAMERATE", c.stored);
-    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
+    Load(ini);
     EXPECT_EQ(Current().N_FRAMERATE, c.loaded);
   }
 }
@@ -357,7 +344,7 @@ TEST_F(SettingsFile, StringKeysReadAsStored) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"string" + std::to_wstring(++n) + L".ini");
     WriteIniString(ini, c.key, c.stored);
-    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
+    Load(ini);
     EXPECT_EQ(TextOf(Current().NTP_SERVER), c.ntpServer);
     EXPECT_EQ(TextOf(Current().SOUND_FILE), c.soundFile);
   }
@@ -367,7 +354,7 @@ TEST_F(SettingsFile, FaceNameWithoutTerminatorReadsAsAtMost31Characters) {
   LogFontRecord font = StoredRecord().LOGFONT;
   for (char16_t& unit : font.lfFaceName) unit = u'字';
   WriteIniValue(ini_, L"LOGFONT", font);
-  LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
+  Load(ini_);
   EXPECT_EQ(TextOf(Current().LOGFONT.lfFaceName), std::u16string(31, u'字'));
   EXPECT_EQ(Current().LOGFONT.lfHeight, font.lfHeight);
   EXPECT_EQ(Current().LOGFONT.lfCharSet, font.lfCharSet);
@@ -426,7 +413,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameSettingsAndPlace) {
   SaveSettingsTo(ini_, Window(150, 160, 200, 21));
   Publish(Settings{});
   HWND window = Window(5, 5, 0, 0, true);
-  LoadSettingsFrom(ini_, window);
+  StartFrom(ini_, window);
   ExpectSameSettings(Current(), StoredRecord());
   EXPECT_EQ(WindowBoxOf(window), (WindowBox{150, 160, 350, 181}));
   EXPECT_FALSE(IsTopmost(window));  // B_TOPMOST 0 in the record
@@ -453,7 +440,7 @@ TEST_F(SettingsFile, StructureFormIsUppercaseHexAndAByteSumChecksum) {
   const std::string file = ReadWholeFile(ini_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(RawValue(file, c.key), StructureText(c.bytes));
+    EXPECT_EQ(RawValue(file, c.key), StructFormText<char>(c.bytes));
   }
 }
 
@@ -507,11 +494,11 @@ TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
       "RECT_WIN=64000000780000002C0100008D00000096\r\n"  // 100, 120, 300, 141
       "SOUND_FILE=D:\\Sounds\\bell.wav\r\n"
       "NTP_SERVER=ntp.example.net\r\n" +
-      ("TIME_FORMAT=" + StructureText(format) + "\r\n") +
-      ("LOGFONT=" + StructureText(BytesOfValue(record.LOGFONT)) + "\r\n");
+      ("TIME_FORMAT=" + StructFormText<char>(format) + "\r\n") +
+      ("LOGFONT=" + StructFormText<char>(BytesOfValue(record.LOGFONT)) + "\r\n");
   ASSERT_TRUE(WriteWholeFile(ini_, fixture));
   HWND window = Window();
-  LoadSettingsFrom(ini_, window);
+  StartFrom(ini_, window);
   ExpectSameSettings(Current(), record);
   EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
 }
@@ -540,7 +527,7 @@ TEST_F(SettingsFile, DamagedStructureTextKeepsTheDefaultAndDisturbsNoOtherKey) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"damaged" + std::to_wstring(++n) + L".ini");
     ASSERT_TRUE(WriteWholeFile(ini, std::string("[CONFIG]\r\n") + c.line + "\r\nN_OFFSET_Y=0800000008\r\n"));
-    LoadSettingsFrom(ini, WindowPlacedFrom(ini));
+    Load(ini);
     EXPECT_EQ(Current().N_OFFSET_X, 6);
     EXPECT_EQ(Current().N_OFFSET_Y, 8);
   }
@@ -549,7 +536,7 @@ TEST_F(SettingsFile, DamagedStructureTextKeepsTheDefaultAndDisturbsNoOtherKey) {
 // Digits in lower case are hex digits too: a hand-edited file reads as meant.
 TEST_F(SettingsFile, LowerCaseDigitsRead) {
   ASSERT_TRUE(WriteWholeFile(ini_, "[CONFIG]\r\nBG_COLOR=ccbbaa0031\r\n"));  // 0x00AABBCC
-  LoadSettingsFrom(ini_, WindowPlacedFrom(ini_));
+  Load(ini_);
   EXPECT_EQ(Current().BG_COLOR, 0x00AABBCCu);
 }
 
@@ -608,7 +595,7 @@ TEST_F(SettingsFile, HandEditedStringReadsAsTheProfileFunctionsTrimIt) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"edited-string" + std::to_wstring(++n) + L".ini");
     StoreHandEditedLine(ini, u"SOUND_FILE=" + c.stored);
-    LoadSettingsFrom(ini, Window());
+    Load(ini);
     EXPECT_EQ(TextOf(Current().SOUND_FILE), c.loaded);
     EXPECT_EQ(TextOf(Current().NTP_SERVER), u"ntp.example.net");
   }
@@ -642,8 +629,8 @@ TEST_F(SettingsFile, MarginsLoadAsStoredEvenWhenTooLargeForTheDesktop) {
     const std::wstring ini = folder_.File(L"margins" + std::to_wstring(++n) + L".ini");
     WriteIniValue(ini, L"N_OFFSET_X", c.stored.x);
     WriteIniValue(ini, L"N_OFFSET_Y", c.stored.y);
-    HWND window = WindowPlacedFrom(ini);
-    LoadSettingsFrom(ini, window);
+    HWND window = Window();
+    Load(ini);
     EXPECT_EQ(Current().N_OFFSET_X, c.stored.x);
     EXPECT_EQ(Current().N_OFFSET_Y, c.stored.y);
     SaveSettingsTo(ini, window);
@@ -674,7 +661,7 @@ TEST_F(SettingsFile, HandEditedStructureTextReadsAsTheProfileFunctionsTrimIt) {
     SCOPED_TRACE(c.name);
     const std::wstring ini = folder_.File(L"edited-struct" + std::to_wstring(++n) + L".ini");
     StoreHandEditedLine(ini, u"N_OFFSET_X=" + c.stored);
-    LoadSettingsFrom(ini, Window());
+    Load(ini);
     EXPECT_EQ(Current().N_OFFSET_X, c.loaded);
     EXPECT_EQ(Current().B_HOLD, c.hold);
     EXPECT_EQ(TextOf(Current().NTP_SERVER), u"ntp.example.net");
@@ -699,7 +686,7 @@ TEST_F(SettingsFile, ProgramCallsUseTheFileBesideTheExecutableAndTheGivenWindow)
 
   Publish(Settings{});
   Window();
-  LoadSettings(clock);
+  ApplyClockSettingsFile(clock);
   ExpectSameSettings(Current(), StoredRecord());
   EXPECT_EQ(WindowBoxOf(clock), (WindowBox{150, 160, 350, 181}));
   DeleteFileW(ini->c_str());
@@ -813,7 +800,7 @@ TEST_F(SettingsFile, StringKeysComeBackAsSetFromANewFileAndFromAnEarlierBuildsAn
         EXPECT_EQ(KeysOfConfig(ini), EveryKey()) << "what follows a CR or LF is no key of its own";
 
         Publish(Settings{});
-        LoadSettingsFrom(ini, Window());
+        Load(ini);
         Settings expected = StoredRecord();
         SetText(expected.*key.field, c.loaded);
         ExpectSameSettings(Current(), expected);
@@ -961,8 +948,8 @@ TEST_F(SettingsFile, TheProfileFunctionsReadAUtf16FileAsTheSameTextInAnsi) {
   const RECT rect{100, 120, 300, 141};
   std::string structLines;
   for (const RecordKey& key : RecordKeys)
-    structLines += Narrow(key.name) + "=" + StructureText(BytesOfKey(record, key)) + "\r\n";
-  structLines += "RECT_WIN=" + StructureText(BytesOfValue(rect)) + "\r\n";
+    structLines += Narrow(key.name) + "=" + StructFormText<char>(BytesOfKey(record, key)) + "\r\n";
+  structLines += "RECT_WIN=" + StructFormText<char>(BytesOfValue(rect)) + "\r\n";
   const std::wstring text = L"[CONFIG]\r\n" + std::wstring(structLines.begin(), structLines.end()) +
                             L"SOUND_FILE=C:\\時計\\チャイム.wav\r\nNTP_SERVER=ntp.時計.example\r\n";
   const std::wstring ansiIni = folder_.File(L"read-ansi.ini"), utf16Ini = folder_.File(L"read-utf16.ini");
@@ -979,9 +966,9 @@ TEST_F(SettingsFile, TheProfileFunctionsReadAUtf16FileAsTheSameTextInAnsi) {
     EXPECT_EQ(ReadIniString(utf16Ini, key), ReadIniString(ansiIni, key));
   EXPECT_EQ(ReadIniString(utf16Ini, L"SOUND_FILE"), L"C:\\時計\\チャイム.wav");
 
-  LoadSettingsFrom(ansiIni, Window());
+  Load(ansiIni);
   const Settings fromAnsi = Current();
-  LoadSettingsFrom(utf16Ini, Window());
+  Load(utf16Ini);
   ExpectSameSettings(Current(), fromAnsi);
   EXPECT_EQ(TextOf(Current().NTP_SERVER), u"ntp.時計.example");
 }

@@ -8,8 +8,10 @@
 //                          prints the rectangle of the clock window (or of
 //                          the window of CLASS), posts WM_CLOSE to it (the
 //                          orderly way) and waits up to 10 s for it to go away
-//   app_probe stats        Windows pid, CPU time (user + kernel, ms), working
+//   app_probe stats [CLASS]
+//                          Windows pid, CPU time (user + kernel, ms), working
 //                          set and private bytes (KiB) of the clock's process
+//                          (or of the process of the window of CLASS)
 //   app_probe first-frame EXE [CLASS]
 //                          starts EXE and prints the milliseconds from
 //                          CreateProcessW to the first text pixel on screen
@@ -35,6 +37,7 @@
 #include <optional>
 #include <vector>
 
+#include "clock_commands.h"
 #include "dialog_driver.h"
 #include "program_agent.h"
 #include "screen_pixels.h"
@@ -111,11 +114,11 @@ int Close(const wchar_t* windowClass) {
   return IsWindow(clock) ? Fail("the window is still there after 10 s") : 0;
 }
 
-int PrintStats() {
-  HWND clock = FindClock();
-  if (clock == nullptr) return Fail("no clock window");
+int PrintStats(const wchar_t* windowClass) {
+  HWND window = FindWindowW(windowClass, nullptr);
+  if (window == nullptr) return Fail("no window of that class");
   DWORD pid = 0;
-  GetWindowThreadProcessId(clock, &pid);
+  GetWindowThreadProcessId(window, &pid);
   HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
   if (process == nullptr) return Fail("cannot open the clock's process");
   FILETIME created{}, exited{}, kernel{}, user{};
@@ -255,7 +258,7 @@ bool PrintAgentFigures(HWND clock, ProgramAgent& agent) {
   if (!PrintQueryTimes("a ping answered", [&] { return agent.AnsweringThread().has_value(); }) ||
       !PrintQueryTimes("the GDI objects counted", [&] { return agent.CountGdiObjects().has_value(); }))
     return false;
-  PostMessageW(clock, WM_COMMAND, 104, 0);
+  PostMessageW(clock, WM_COMMAND, AboutCommand, 0);
   HWND dialog = WaitForOwnedDialog(clock);
   if (dialog == nullptr) {
     Fail("the About dialog did not open");
@@ -275,7 +278,8 @@ int PrintDialogFigures() {
   ProgramAgent agent(pid);
   if (!agent.Loaded()) return Fail("the agent could not be loaded into the clock (QUENMO_AGENT_DLL)");
   if (!PrintAgentFigures(clock, agent)) return 1;
-  for (const DialogCommand& dialog : {DialogCommand{"about", 104}, DialogCommand{"settings", 32777}}) {
+  for (const DialogCommand& dialog :
+       {DialogCommand{"about", AboutCommand}, DialogCommand{"settings", SettingsCommand}}) {
     const std::optional<double> first = OpenAndClose(clock, dialog.command);
     if (!first) return 1;
     std::vector<double> times;
@@ -308,13 +312,14 @@ int main() {
   if (argc >= 2 && wcscmp(argv[1], L"rect") == 0) return PrintRect();
   if (argc >= 2 && wcscmp(argv[1], L"title") == 0) return PrintTitle();
   if (argc >= 2 && wcscmp(argv[1], L"close") == 0) return Close(argc >= 3 ? argv[2] : ClockClass);
-  if (argc >= 2 && wcscmp(argv[1], L"stats") == 0) return PrintStats();
+  if (argc >= 2 && wcscmp(argv[1], L"stats") == 0) return PrintStats(argc >= 3 ? argv[2] : ClockClass);
   if (argc >= 3 && wcscmp(argv[1], L"first-frame") == 0)
     return TimeFirstFrame(argv[2], argc >= 4 ? argv[3] : ClockClass);
   if (argc >= 3 && wcscmp(argv[1], L"version") == 0) return PrintVersion(argv[2]);
   if (argc >= 2 && wcscmp(argv[1], L"dialogs") == 0) return PrintDialogFigures();
-  std::fprintf(stderr,
-               "usage: app_probe rect | title | close [CLASS] | stats | first-frame EXE [CLASS] | version "
-               "EXE | dialogs\n");
+  std::fprintf(
+      stderr,
+      "usage: app_probe rect | title | close [CLASS] | stats [CLASS] | first-frame EXE [CLASS] | version "
+      "EXE | dialogs\n");
   return 2;
 }

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_commands.h"
 #include "dialog_driver.h"
 #include "gdi_objects.h"
 #include "message_boxes.h"
@@ -38,9 +39,6 @@
 
 namespace {
 
-constexpr UINT CommandAbout = 104;
-constexpr UINT CommandSettings = 32777;
-constexpr UINT CommandNtp = 32778;
 constexpr wchar_t DialogClass[] = L"#32770";
 
 enum class Action { About, Settings, Ntp, Drag, Look };
@@ -153,7 +151,7 @@ class Run {
   }
 
   bool About(int index) {
-    PostMessageW(clock_, WM_COMMAND, CommandAbout, 0);
+    PostMessageW(clock_, WM_COMMAND, AboutCommand, 0);
     HWND dialog = WaitForDialog(app_.id(), L"バージョン情報");
     if (dialog == nullptr) return false;
     Sleep(50);  // a few frames of the hue
@@ -162,7 +160,7 @@ class Run {
   }
 
   bool Settings(int index) {
-    PostMessageW(clock_, WM_COMMAND, CommandSettings, 0);
+    PostMessageW(clock_, WM_COMMAND, SettingsCommand, 0);
     HWND dialog = WaitForDialog(app_.id(), L"設定ダイアログ");
     if (dialog == nullptr) return false;
     Sleep(50);
@@ -172,7 +170,7 @@ class Run {
   }
 
   bool Ntp() {
-    PostMessageW(clock_, WM_COMMAND, CommandNtp, 0);
+    PostMessageW(clock_, WM_COMMAND, NtpCommand, 0);
     HWND dialog = WaitForDialog(app_.id(), L"NTPサーバーへ接続するダイアログ");
     if (dialog == nullptr) return false;
     SetDlgItemTextW(dialog, 1012, ntpServer_.c_str());
@@ -213,7 +211,7 @@ class Run {
   // A colour (background or text, in turn) or the font, chosen in the
   // settings dialog through the platform's own choosers.
   bool ChangeLook(int index) {
-    PostMessageW(clock_, WM_COMMAND, CommandSettings, 0);
+    PostMessageW(clock_, WM_COMMAND, SettingsCommand, 0);
     HWND dialog = WaitForDialog(app_.id(), L"設定ダイアログ");
     if (dialog == nullptr) return false;
     bool chosen = false;
