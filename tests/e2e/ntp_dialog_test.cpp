@@ -19,6 +19,7 @@
 #include "program_agent.h"
 #include "screen_pixels.h"
 #include "settings_file.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -39,16 +40,6 @@ const std::vector<std::wstring> BuiltInServers = {
     L"ntp2.wakwak.com",      L"0.jp.pool.ntp.org",   L"1.jp.pool.ntp.org",   L"2.jp.pool.ntp.org",
     L"3.jp.pool.ntp.org",    L"time.windows.com",    L"time.cloudflare.com", L"time.aws.com",
 };
-
-std::string Narrow(const std::wstring& text) {
-  std::string narrow;
-  const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                       nullptr, nullptr);
-  narrow.resize(static_cast<std::size_t>(size));
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), narrow.data(), size, nullptr,
-                      nullptr);
-  return narrow;
-}
 
 // A clock of its own with the NTP dialog opened from its menu.
 class NtpDialog : public FreshInstall {
@@ -85,11 +76,11 @@ class NtpDialog : public FreshInstall {
     ASSERT_TRUE(FocusByClick(ServerEdit())) << "the server field";
     ASSERT_TRUE(SetControlText(ServerEdit(), L""));
     ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)).empty(); }, 3000))
-        << "the field was not emptied: it shows " << Narrow(ControlText(Control(ServerFieldId)));
+        << "the field was not emptied: it shows " << Utf8(ControlText(Control(ServerFieldId)));
     TypeText(text);
     const std::wstring expected = text.substr(0, 260);
     ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)) == expected; }, 3000))
-        << "the field shows " << Narrow(ControlText(Control(ServerFieldId)));
+        << "the field shows " << Utf8(ControlText(Control(ServerFieldId)));
   }
 
   // Presses a button and waits for the report it writes (a silent server
@@ -106,7 +97,7 @@ class NtpDialog : public FreshInstall {
         10000);
     if (!written)
       ADD_FAILURE() << "no new report within 10 s of pressing the button with id " << id
-                    << "; the report area still shows " << testing::PrintToString(Narrow(report));
+                    << "; the report area still shows " << testing::PrintToString(Utf8(report));
     return report;
   }
 
@@ -252,7 +243,7 @@ TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
   EnterServer(server);
   const std::wstring report = Press(CheckButtonId);
   const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
-  ASSERT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
+  ASSERT_TRUE(reply.failure.empty()) << Utf8(reply.failure) << "\n" << Utf8(report);
   EXPECT_EQ(reply.stratum, 8);
   EXPECT_LT(std::llabs(reply.offsetMicroseconds), 100'000);
   EXPECT_TRUE(reply.rest.empty()) << "no correction from 時刻を調べる";
@@ -280,7 +271,7 @@ TEST_F(NtpDialog, ARefusedReplyIsReportedAndTheServerRemembered) {
   const std::wstring report = Press(CheckButtonId);
   const std::wstring kiss = L"NTPサーバーに時刻の提供を断られました！(Kiss-o'-Death : RATE)\r\n";
   ASSERT_GE(report.size(), kiss.size());
-  EXPECT_EQ(report.substr(report.size() - kiss.size()), kiss) << Narrow(report);
+  EXPECT_EQ(report.substr(report.size() - kiss.size()), kiss) << Utf8(report);
   CloseDialogAndClock();
   EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server);
 }
@@ -307,9 +298,9 @@ TEST_P(NtpDialogCorrection, ReportsWhetherTheClockWasSet) {
   EnterServer(server);
   const std::wstring report = Press(CorrectButtonId);
   const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
-  ASSERT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
+  ASSERT_TRUE(reply.failure.empty()) << Utf8(reply.failure) << "\n" << Utf8(report);
   ASSERT_GE(report.size(), GetParam().ending.size());
-  EXPECT_EQ(report.substr(report.size() - GetParam().ending.size()), GetParam().ending) << Narrow(report);
+  EXPECT_EQ(report.substr(report.size() - GetParam().ending.size()), GetParam().ending) << Utf8(report);
   CloseDialogAndClock();
   EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server) << "the exchange returned 0 either way";
 }
@@ -339,7 +330,7 @@ TEST_F(NtpDialog, TheFieldTakes260CharactersAndTheExchangeUses259) {
   }
   const std::wstring report = Press(CheckButtonId);
   const ntp_report::UsedReply reply = ntp_report::ParseUsedReply(report);
-  EXPECT_TRUE(reply.failure.empty()) << Narrow(reply.failure) << "\n" << Narrow(report);
+  EXPECT_TRUE(reply.failure.empty()) << Utf8(reply.failure) << "\n" << Utf8(report);
   CloseDialogAndClock();
   EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), used);
 }
@@ -410,7 +401,7 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
   // A report to be replaced: an exchange with a server that answers.
   EnterServer(normal);
   const ntp_report::UsedReply first = ntp_report::ParseUsedReply(Press(CheckButtonId));
-  ASSERT_TRUE(first.failure.empty()) << Narrow(first.failure);
+  ASSERT_TRUE(first.failure.empty()) << Utf8(first.failure);
   const HWND report = Control(ReportId);
   ASSERT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 2000))
       << "the first report is not drawn";
@@ -452,8 +443,8 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
       << "no report within 10 s of the press";
   const std::wstring timedOut =
       L"recv error (" + std::to_wstring(WSAETIMEDOUT) + L") : NTPパケットの受信に失敗しました！\r\n";
-  ASSERT_GE(shown.size(), timedOut.size()) << Narrow(shown);
-  EXPECT_EQ(shown.substr(shown.size() - timedOut.size()), timedOut) << Narrow(shown);
+  ASSERT_GE(shown.size(), timedOut.size()) << Utf8(shown);
+  EXPECT_EQ(shown.substr(shown.size() - timedOut.size()), timedOut) << Utf8(shown);
   EXPECT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 500))
       << "the report is set but not drawn";
   EXPECT_TRUE(WaitUntil([&] { return ShownCursor() == arrow; }, 2000))

@@ -30,6 +30,7 @@
 #include "ntp/ntp_dialog_win.h"
 #include "settings_dialog/settings_dialog_win.h"
 #include "test_scale.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -54,14 +55,6 @@ struct Fit {
   int lineWidth = 0;  // the text on one line
   bool Fits() const { return needed <= room; }
 };
-
-std::string Utf8(const std::wstring& text) {
-  std::string out(text.size() * 3, '\0');
-  out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(),
-                                                          static_cast<int>(text.size()), out.data(),
-                                                          static_cast<int>(out.size()), nullptr, nullptr)));
-  return out;
-}
 
 // The flags a static control of this style draws its text with.
 UINT StaticDrawFlags(DWORD style) {

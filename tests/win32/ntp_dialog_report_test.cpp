@@ -29,6 +29,7 @@
 #include "ntp/ntp_exchange.h"
 #include "res/ntp_dialog_ids.h"
 #include "test_scale.h"
+#include "utf8_text.h"
 
 namespace {
 
@@ -128,14 +129,6 @@ std::vector<ReportText> EveryText() {
   texts.push_back({"full_report", FullReport(u"ntp-tk01.ocn.ad.jp")});
   texts.push_back({"full_report_longest_host", FullReport(LongestHostName())});
   return texts;
-}
-
-std::string Utf8(const std::wstring& text) {
-  std::string out(text.size() * 3, '\0');
-  out.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.c_str(),
-                                                          static_cast<int>(text.size()), out.data(),
-                                                          static_cast<int>(out.size()), nullptr, nullptr)));
-  return out;
 }
 
 // Where a character of the edit control stands, in its client coordinates.
