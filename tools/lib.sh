@@ -4,6 +4,8 @@
 # the host's clock and starts the tests' NTP servers on loopback. Source it;
 # it defines functions and changes nothing on its own.
 
+say() { printf '%s\n' "$*" >&2; }
+
 QUENMO_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUENMO_BUILD=${QUENMO_BUILD:-$QUENMO_ROOT/build}
 export WINEPREFIX=${WINEPREFIX:-$QUENMO_BUILD/wineprefix}
@@ -11,15 +13,38 @@ export WINEARCH=win32
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 # The program's users run a Japanese Windows: message boxes and the system
-# font then draw kanji.
-export LANG=ja_JP.UTF-8
-# Japan's time zone (UTC+9, no daylight saving) in the POSIX form, which both
-# sides read alike: Wine takes its zone from the host's TZ, and it also hands
-# TZ on to the Windows environment, where the run-time library's local
-# calendar (_localtime64_s, used for the NTP report) reads it in the form
-# "JST-9" only. Given "Asia/Tokyo" that calendar falls back to UTC, nine
-# hours away from GetLocalTime.
-export TZ=${TZ:-JST-9}
+# font then draw kanji. LANG names the locale only once the C library has it
+# (ensure_japanese_locale makes it): a LANG that names a missing locale makes
+# every perl program, apt's among them, warn "Setting locale failed".
+QUENMO_LANG=ja_JP.UTF-8
+japanese_locale_exists() { locale -a 2>/dev/null | grep -qix 'ja_JP.utf8'; }
+if japanese_locale_exists; then export LANG=$QUENMO_LANG; fi
+
+# The time zone, in the POSIX form, which both sides read alike: Wine takes
+# its zone from the host's TZ, and it also hands TZ on to the Windows
+# environment, where the run-time library's local calendar (_localtime64_s,
+# used for the NTP report) reads it in the form "JST-9" only. Given
+# "Asia/Tokyo" that calendar falls back to UTC, nine hours away from
+# GetLocalTime. A zone file ends with its rule in that form, so a name such
+# as Asia/Tokyo becomes what its file says.
+posix_time_zone() { # TZ value
+  local name=${1#:} file
+  case $name in
+    */*) file=/usr/share/zoneinfo/$name ;;
+    *) echo "$name"; return 0 ;;
+  esac
+  [ -f "$file" ] && tail -n 1 "$file" | grep -q . && { tail -n 1 "$file"; return 0; }
+  say "unknown time zone: $name"; return 1
+}
+if [ "${QUENMO_HOST_TIME_ZONE:-0}" = 1 ]; then
+  # tools/run: the machine's own zone, which Wine and the run-time library
+  # both read from the system when TZ is unset, or the one TZ names.
+  if [ -n "${TZ:-}" ]; then TZ=$(posix_time_zone "$TZ") && export TZ || exit 1; fi
+else
+  # The tests and measurements: Japan's time (UTC+9, no daylight saving),
+  # the program's users' zone, whatever the machine's.
+  export TZ=${TZ:-JST-9}
+fi
 
 QUENMO_PACKAGES=(cmake g++ make googletest locales
   g++-mingw-w64-i686 mingw-w64-i686-dev binutils-mingw-w64-i686
@@ -31,8 +56,6 @@ QUENMO_PACKAGES=(cmake g++ make googletest locales
 QUENMO_PACKAGES+=(clang libclang-rt-dev zip)
 # tools/test checks every C++ source against .clang-format.
 QUENMO_PACKAGES+=(clang-format)
-
-say() { printf '%s\n' "$*" >&2; }
 
 # Runs a command in place of the calling shell without the capability to set
 # the host's clock (CAP_SYS_TIME), for it and everything it starts: out of
@@ -106,14 +129,15 @@ ensure_packages() {
 # Wine takes its locale from LANG, but only a locale that the C library has:
 # without a generated ja_JP.UTF-8 it falls back to English and code page 1252.
 ensure_japanese_locale() {
-  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' && return 0
+  if japanese_locale_exists; then export LANG=$QUENMO_LANG; return 0; fi
   say "generating the ja_JP.UTF-8 locale"
   if [ -f /etc/locale.gen ] && grep -q 'ja_JP.UTF-8 UTF-8' /etc/locale.gen; then
     as_root sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen && as_root locale-gen >&2
   else
     as_root localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
   fi
-  locale -a 2>/dev/null | grep -qix 'ja_JP.utf8' || { say "cannot generate the ja_JP.UTF-8 locale"; exit 1; }
+  japanese_locale_exists || { say "cannot generate the ja_JP.UTF-8 locale"; exit 1; }
+  export LANG=$QUENMO_LANG
 }
 
 # A Wine prefix of our own, made once: 32-bit, with the font replacements that
