@@ -113,6 +113,13 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
     SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}")
 endforeach()
 
+# The process that the killed-save test ends in the middle of its saves: the
+# program's own save in a loop.
+add_executable(settings_save_loop ${PROJECT_SOURCE_DIR}/tests/children/settings_save_loop.cpp)
+target_link_libraries(settings_save_loop PRIVATE quenmo_test_support)
+target_compile_options(settings_save_loop PRIVATE ${QUENMO_WARNINGS})
+add_dependencies(win32_settings_killed_save_test settings_save_loop)
+
 # An end-to-end test file's executable: the driver and GoogleTest, built
 # after the program and the agent it drives; further arguments are more
 # libraries to link.

@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 #include "scoped_handles_win.h"
+#include "settings/settings_file_io_win.h"
 #include "win32.h"
 
 namespace {
 
 constexpr char Utf16ByteOrderMark[] = "\xFF\xFE";
 constexpr DWORD ByteOrderMarkBytes = 2;
-
-bool WriteAll(HANDLE file, const void* bytes, std::size_t size) {
-  DWORD written = 0;
-  return WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) && written == size;
-}
 
 enum class Creation { Created, AlreadyThere, Refused };
 
@@ -28,7 +25,7 @@ Creation CreateUtf16FileUnlessThere(const std::wstring& iniPath) {
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? Creation::AlreadyThere
                                                                        : Creation::Refused;
   }
-  const bool marked = WriteAll(file.get(), Utf16ByteOrderMark, ByteOrderMarkBytes);
+  const bool marked = WriteAllTo(file.get(), std::string_view(Utf16ByteOrderMark, ByteOrderMarkBytes));
   const bool closed = file.Close();
   // An empty file left behind would be an ANSI one; without it the profile
   // functions create the file as they always have.
@@ -36,32 +33,16 @@ Creation CreateUtf16FileUnlessThere(const std::wstring& iniPath) {
   return Creation::Created;
 }
 
-OpenedFile OpenForReading(const std::wstring& path) {
-  return OpenedFile(CreateFileW(path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
 // The file's first bytes (up to `count`), or nothing when it cannot be read.
 std::optional<std::string> ReadStart(const std::wstring& path, DWORD count) {
-  const OpenedFile file = OpenForReading(path);
+  const OpenedFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Open()) return std::nullopt;
   std::string bytes(count, '\0');
   DWORD read = 0;
   if (!ReadFile(file.get(), bytes.data(), count, &read, nullptr)) return std::nullopt;
   bytes.resize(read);
-  return bytes;
-}
-
-std::optional<std::string> ReadWhole(const std::wstring& path) {
-  const OpenedFile file = OpenForReading(path);
-  LARGE_INTEGER size{};
-  if (!file.Open() || !GetFileSizeEx(file.get(), &size) || size.HighPart != 0 || size.LowPart > INT32_MAX)
-    return std::nullopt;
-  std::string bytes(size.LowPart, '\0');
-  DWORD read = 0;
-  if (!ReadFile(file.get(), bytes.data(), size.LowPart, &read, nullptr) || read != size.LowPart)
-    return std::nullopt;
   return bytes;
 }
 
@@ -84,56 +65,26 @@ std::optional<std::wstring> DecodeAnsi(const std::string& bytes) {
   return text;
 }
 
-// Beside the file, under its own name with the last character replaced by
-// '~' ("quenmo.in~"): in the same folder, so the move replaces the file in
-// one step, and no longer than the file's path, so it fits wherever that
-// path does. What an interrupted conversion left there is overwritten.
-std::wstring ConversionPath(const std::wstring& iniPath) {
-  return iniPath.substr(0, iniPath.size() - 1) + L"~";
-}
-
+// The copy's whole text in UTF-16LE, written over it.
 bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
   OpenedFile file(
       CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.Open()) return false;
-  const bool written = WriteAll(file.get(), Utf16ByteOrderMark, ByteOrderMarkBytes) &&
-                       WriteAll(file.get(), text.data(), text.size() * sizeof(wchar_t)) &&
-                       FlushFileBuffers(file.get());
+  const bool written = WriteAllTo(file.get(), std::string_view(Utf16ByteOrderMark, ByteOrderMarkBytes)) &&
+                       WriteAllTo(file.get(), std::string_view(reinterpret_cast<const char*>(text.data()),
+                                                               text.size() * sizeof(wchar_t)));
   return file.Close() && written;
 }
 
-// Whoever reads the file holds it open for a moment, and the profile
-// functions open it without letting it be replaced: the move is tried again
-// for a short while (at most MoveAttempts times, MoveRetryMs apart) before
-// the conversion gives up. Other failures end it at once.
-constexpr int MoveAttempts = 10;
-constexpr DWORD MoveRetryMs = 50;
-
-bool MoveOver(const std::wstring& from, const std::wstring& to) {
-  for (int attempt = 1;; ++attempt) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return true;
-    const DWORD error = GetLastError();
-    const bool held =
-        error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED || error == ERROR_LOCK_VIOLATION;
-    if (!held || attempt == MoveAttempts) return false;
-    Sleep(MoveRetryMs);
-  }
-}
-
-bool ConvertAnsiFileToUtf16(const std::wstring& iniPath) {
+bool ConvertAnsiFileToUtf16(const std::wstring& path) {
   // The profile functions may keep the file's text and its encoding in a
-  // cache; this flushes and drops it, so that the writes after the move
-  // read the converted file.
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, iniPath.c_str());
-  const std::optional<std::string> bytes = ReadWhole(iniPath);
+  // cache; this flushes and drops it, so that the writes after the
+  // conversion read the converted file.
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+  const std::optional<std::string> bytes = ReadFileBytes(path);
   if (!bytes) return false;
   const std::optional<std::wstring> text = DecodeAnsi(*bytes);
-  if (!text) return false;
-  const std::wstring converted = ConversionPath(iniPath);
-  if (WriteUtf16File(converted, *text) && MoveOver(converted, iniPath)) return true;
-  DeleteFileW(converted.c_str());
-  return false;
+  return text && WriteUtf16File(path, *text);
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 #include <string>
 #include <string_view>
 
-// Makes the file at iniPath ready to keep the strings of a save as they are;
-// called before the save's first write.
+// Makes the file at path ready to keep the strings of a save as they are;
+// called before the save's first write, on the save's copy of the settings
+// file (settings_file_io_win.h), never on the file itself: a conversion cut
+// short then leaves the file as it was.
 // - A file that does not exist yet is created holding the byte-order mark
 //   only: the writes that follow fill a UTF-16 file.
 // - A file that begins with a byte-order mark stays as it is.
@@ -20,13 +22,12 @@
 //   the ANSI code page. When one would not, the file is converted to UTF-16LE
 //   once: its whole text decoded from the code page as the profile functions
 //   decode it, so every section, key, value and comment line stays as it
-//   was. The new text is written beside the file and moved over it, so a
-//   failure leaves the file as it was.
+//   was.
 // False only when an ANSI file had to be converted and could not be: then a
 // string that does not survive the code page cannot be stored as it is. A
 // file that cannot be opened at all is left to the writes, which then fail
 // on their own.
-bool PrepareSettingsFileFor(const std::wstring& iniPath, std::initializer_list<std::u16string_view> strings);
+bool PrepareSettingsFileFor(const std::wstring& path, std::initializer_list<std::u16string_view> strings);
 
 // Whether text comes back as it is from the ANSI code page: converted to it
 // without look-alikes (WC_NO_BEST_FIT_CHARS, no default character used) and

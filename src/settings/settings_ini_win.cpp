@@ -11,6 +11,7 @@
 #include "res/app_title.h"
 #include "settings/settings.h"
 #include "settings/settings_file_encoding_win.h"
+#include "settings/settings_file_io_win.h"
 #include "settings/shared_settings_win.h"
 #include "settings/string_keys.h"
 #include "settings/struct_form.h"
@@ -117,13 +118,14 @@ std::u16string_view TextOf(const char16_t (&field)[N]) {
   return std::u16string_view(field, static_cast<std::size_t>(std::find(field, field + N, u'\0') - field));
 }
 
-bool WriteSettingsFile(const std::wstring& iniPath, HWND window, const Settings& snapshot) {
+// Writes every key into the file at path (the save's copy).
+bool WriteSettingsKeys(const std::wstring& path, HWND window, const Settings& snapshot) {
   const std::u16string ntpServer = StringKeyValue(TextOf(snapshot.NTP_SERVER));
   const std::u16string soundFile = StringKeyValue(TextOf(snapshot.SOUND_FILE));
   // Before the first write: a new file is made a UTF-16 one, an ANSI file
   // that cannot hold the strings is converted.
-  const bool fileKeepsStrings = PrepareSettingsFileFor(iniPath, {ntpServer, soundFile});
-  IniWriter writer(iniPath);
+  const bool fileKeepsStrings = PrepareSettingsFileFor(path, {ntpServer, soundFile});
+  IniWriter writer(path);
   // A minimised or maximised window's rectangle is not where the user put it;
   // the file keeps the rectangle stored before.
   if (!IsZoomed(window) && !IsIconic(window)) {
@@ -141,6 +143,16 @@ bool WriteSettingsFile(const std::wstring& iniPath, HWND window, const Settings&
   writeString(NtpServerKey, ntpServer);
   writeString(SoundFileKey, soundFile);
   return writer.AllWritten();
+}
+
+// The profile functions rewrite the file they are given in place, at every
+// key: a process ended in the middle (a kill, the end of the session, a
+// power cut) would leave it empty or half old, half new. So they write a
+// copy, which then takes the file's place in one step; a save that goes
+// wrong anywhere leaves the file as it was.
+bool WriteSettingsFile(const std::wstring& iniPath, HWND window, const Settings& snapshot) {
+  SettingsFileCopy copy(iniPath);
+  return copy.Open() && WriteSettingsKeys(copy.path(), window, snapshot) && copy.Commit();
 }
 
 // UI thread only. A refused save is told once per run: saves come after every
@@ -194,7 +206,12 @@ void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window, Sav
     TellSaveFailedOnce(window, *iniPath);
 }
 
-StoredSettings ReadSettings() { return ReadSettingsFrom(SettingsFilePath()); }
+StoredSettings ReadSettings() {
+  const std::optional<std::wstring> iniPath = SettingsFilePath();
+  // What a save cut short left beside the file is of no use to anyone.
+  if (iniPath) RemoveLeftoverSettingsCopy(*iniPath);
+  return ReadSettingsFrom(iniPath);
+}
 
 void SaveSettings(HWND clock) { SaveSettingsTo(SettingsFilePath(), clock, SaveFailure::Tell); }
 

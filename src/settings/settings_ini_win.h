@@ -34,7 +34,9 @@ StoredSettings ReadSettingsFrom(const std::optional<std::wstring>& iniPath);
 enum class SaveFailure { Tell, Ignore };
 
 // Writes every key (and the window's rectangle unless it is minimised or
-// maximised). Without a path nothing is written. A new file is a UTF-16 one,
+// maximised) into a copy of the file, which then replaces the file in one
+// step: whenever the process ends, the file is the one before the save or
+// the one after it, whole. Without a path nothing is written. A new file is a UTF-16 one,
 // and an ANSI file is converted to UTF-16 when a string needs more than its
 // code page (settings_file_encoding_win.h). A refused save keeps the settings
 // in memory; so does a string that an ANSI file which cannot be converted
@@ -44,6 +46,8 @@ void SaveSettingsTo(const std::optional<std::wstring>& iniPath, HWND window,
                     SaveFailure onFailure = SaveFailure::Tell);
 
 // The program's own calls, with SettingsFilePath() and the clock window.
+// ReadSettings also removes what a save cut short left beside the file
+// (settings_file_io_win.h); only the one clock that runs calls it.
 StoredSettings ReadSettings();
 void SaveSettings(HWND clock);
 // The save when the Windows session ends: as SaveSettings, with no message box.

@@ -706,9 +706,9 @@ std::wstring TextOfFile(const std::wstring& ini) {
   return StartsWithUtf16ByteOrderMark(bytes) ? TextOfUtf16File(bytes) : TextOfAnsiBytes(bytes);
 }
 
-// Where the conversion writes the converted text before it moves it over
-// the file: the file's name with its last character replaced by "~".
-std::wstring ConvertedBeside(const std::wstring& ini) { return ini.substr(0, ini.size() - 1) + L"~"; }
+// Where a save writes the new file before it moves it over the old one: the
+// file's name with its last character replaced by "~".
+std::wstring CopyBeside(const std::wstring& ini) { return ini.substr(0, ini.size() - 1) + L"~"; }
 
 // The names of section CONFIG's keys, sorted.
 std::vector<std::wstring> KeysOfConfig(const std::wstring& ini) {
@@ -862,44 +862,57 @@ TEST_F(SettingsFile, PreparingForTheStringsConvertsAnAnsiFileOnlyWhenAStringNeed
     }
     EXPECT_TRUE(PrepareSettingsFileFor(ini, {u"ntp.example.net", c.string}));
     EXPECT_EQ(ReadWholeFile(ini), c.after);
-    EXPECT_FALSE(FileExists(ConvertedBeside(ini))) << "the converted text is left beside it";
   }
 }
 
-// A conversion that cannot replace the file (another program holds it open
-// without letting it be replaced) leaves it as it was.
-TEST_F(SettingsFile, AConversionThatCannotReplaceTheFileLeavesItAsItWas) {
+// A save that cannot replace the file (another program holds it open
+// without letting it be replaced) leaves it as it was, byte for byte, and
+// nothing beside it; the next save, with the file free, stores everything.
+TEST_F(SettingsFile, ASaveThatCannotReplaceTheFileLeavesItAsItWas) {
   StoreRecord(ini_, StoredRecord(), RECT{100, 120, 300, 141});
   const std::string before = ReadWholeFile(ini_);
+  Settings record = StoredRecord();
+  record.N_OFFSET_X = 77;
+  SetText(record.SOUND_FILE, u"C:\\José.wav");
+  Publish(record);
   HeldOpenFile held(ini_);
   ASSERT_TRUE(held.Held());
-  EXPECT_FALSE(PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"}));
+  SaveSettingsTo(ini_, Window(100, 120, 200, 21), SaveFailure::Ignore);
   held.Release();
   EXPECT_EQ(ReadWholeFile(ini_), before);
-  EXPECT_FALSE(FileExists(ConvertedBeside(ini_)));
+  EXPECT_FALSE(FileExists(CopyBeside(ini_))) << "the refused save left its copy";
+  SaveSettingsTo(ini_, Window(100, 120, 200, 21), SaveFailure::Ignore);
+  Publish(Settings{});
+  Load(ini_);
+  ExpectSameSettings(Current(), record);
 }
 
-// A reader that lets go of the file while the conversion waits to replace
-// it (the converted text is already written beside it): the conversion goes
-// through. Whoever reads the file with the profile functions holds it so for
-// a moment, the clock's tests among them.
-TEST_F(SettingsFile, AConversionWaitsForAReaderThatLetsGoOfTheFile) {
+// A reader that lets go of the file while the save waits to replace it (the
+// new file is already written beside it): the save goes through. Whoever
+// reads the file with the profile functions holds it so for a moment, the
+// clock's tests among them.
+TEST_F(SettingsFile, ASaveWaitsForAReaderThatLetsGoOfTheFile) {
   StoreRecord(ini_, StoredRecord(), RECT{100, 120, 300, 141});
   const std::wstring text = TextOfFile(ini_);
+  Settings record = StoredRecord();
+  SetText(record.SOUND_FILE, u"C:\\José.wav");
+  Publish(record);
+  // The window is placed on this thread, which owns it, before the save's
+  // thread reads it.
+  HWND window = Window(100, 120, 200, 21);
   HeldOpenFile held(ini_);
   ASSERT_TRUE(held.Held());
-  std::atomic<bool> converted{false};
-  std::thread conversion([&] {
-    converted = PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"});
-  });
-  const std::wstring beside = ConvertedBeside(ini_);
+  std::thread save([&] { SaveSettingsTo(ini_, window, SaveFailure::Ignore); });
+  const std::wstring beside = CopyBeside(ini_);
   const bool waiting = WaitUntil([&] { return FileExists(beside); }, 5000);
   held.Release();
-  conversion.join();
-  ASSERT_TRUE(waiting) << "the converted text never showed beside the file";
-  EXPECT_TRUE(converted.load());
-  EXPECT_EQ(ReadWholeFile(ini_), Utf16FileBytes(text));
+  save.join();
+  ASSERT_TRUE(waiting) << "the new file never showed beside the old one";
+  EXPECT_TRUE(IsUtf16File(ini_));
   EXPECT_FALSE(FileExists(beside));
+  Publish(Settings{});
+  Load(ini_);
+  ExpectSameSettings(Current(), record);
 }
 
 // A save that converts an earlier build's file keeps its other sections,
