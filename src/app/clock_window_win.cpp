@@ -181,6 +181,14 @@ void ShowPopupMenuAtCursor(HWND window) {
   ShowPopupMenu(window, cursor.x, cursor.y);
 }
 
+// Whatever another program did to the window (ShowWindow can minimise or
+// hide any program's window), it is shown again at its own size, which the
+// render thread keeps fitted to the text.
+void ShowClockWhole(HWND window) {
+  if (IsIconic(window) || IsZoomed(window)) ShowWindow(window, SW_RESTORE);
+  ShowWindow(window, SW_SHOW);
+}
+
 // The clock comes back to the front; while one of its dialogs is open (which
 // keeps the clock disabled), the dialog does instead, as the menu's commands
 // bring it.
@@ -189,7 +197,7 @@ void OnTrayLeftClick(HWND window) {
     BringRunningDialogToFront();
     return;
   }
-  ShowWindow(window, SW_SHOW);
+  ShowClockWhole(window);
   SetForegroundWindow(window);
 }
 
@@ -241,6 +249,57 @@ void DragStep(HWND window, LPARAM cursor) {
 void StopDragging() {
   renderSignals.dragging.store(false, std::memory_order_release);
   ReleaseCapture();
+}
+
+// A press that another program posted, or a release that never came (the
+// capture taken away, a button-up sent elsewhere), must not leave the clock
+// following the mouse: a drag goes on only while the left button is really
+// down, whatever a message's parameters say.
+bool LeftButtonIsDown() {
+  const int button = GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+  return (GetAsyncKeyState(button) & 0x8000) != 0;
+}
+
+void OnMouseMove(HWND window, LPARAM cursor) {
+  if (!renderSignals.dragging.load(std::memory_order_acquire)) return;
+  if (LeftButtonIsDown())
+    DragStep(window, cursor);
+  else
+    StopDragging();
+}
+
+// ---- Window commands --------------------------------------------------------
+
+// The clock has no caption, frame or buttons, so the system never asks it to
+// move, size, minimise or maximise through these; another program can, and
+// the platform's handling would leave the clock minimised with its pixels
+// stopped, covering the screen, or inside a move or size loop that no quit
+// ends. They are refused; the others (SC_CLOSE among them) go on as usual.
+bool IsRefusedSystemCommand(WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_MINIMIZE:
+    case SC_MAXIMIZE:
+    case SC_MOVE:
+    case SC_SIZE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ShowWindow minimises or maximises any program's window, and minimise-all
+// does so by the window's own commands, which are refused above; a clock
+// minimised or maximised all the same is restored at once, so that it never
+// stays with its pixels stopped or covering the screen.
+void RestoreIfMinimisedOrMaximised(HWND window, WPARAM sizeKind) {
+  if (sizeKind == SIZE_MINIMIZED || sizeKind == SIZE_MAXIMIZED) ShowWindowAsync(window, SW_RESTORE);
+}
+
+// The whole window is client area, so a press outside it never happens; one
+// that another program posts (on the caption, the minimise button) would
+// start the platform's move loop or button tracking. They change nothing.
+bool IsNonClientMouseMessage(UINT message) {
+  return message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK;
 }
 
 // ---- Display scale ----------------------------------------------------------
@@ -354,10 +413,26 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       StartDragging(window, lParam);
       return 0;
     case WM_MOUSEMOVE:
-      if (renderSignals.dragging.load(std::memory_order_acquire)) DragStep(window, lParam);
+      OnMouseMove(window, lParam);
       return 0;
     case WM_LBUTTONUP:
       StopDragging();
+      return 0;
+    case WM_CAPTURECHANGED:
+      // The capture went elsewhere: the drag cannot go on.
+      if (reinterpret_cast<HWND>(lParam) != window)
+        renderSignals.dragging.store(false, std::memory_order_release);
+      return 0;
+    case WM_SIZE:
+      RestoreIfMinimisedOrMaximised(window, wParam);
+      return 0;
+    case WM_SYSCOMMAND:
+      if (IsRefusedSystemCommand(wParam)) return 0;
+      return DefWindowProcW(window, message, wParam, lParam);
+    // The platform's handling of either hides the window (a parent's closing,
+    // a redraw turned off); the clock stays shown.
+    case WM_SHOWWINDOW:
+    case WM_SETREDRAW:
       return 0;
     case WM_TRAY_CALLBACK:
       if (TakesInput(clockPhase)) OnTrayCallback(window, lParam);
@@ -369,6 +444,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       OnDpiChanged(window);
       return 0;
     default:
+      if (IsNonClientMouseMessage(message)) return 0;
       return DefWindowProcW(window, message, wParam, lParam);
   }
 }
