@@ -34,6 +34,7 @@ std::int64_t SlotStart(std::int32_t slot, std::int32_t rate) {
 std::int64_t LongestFramePeriod(std::int32_t rate) { return (PacerTicksPerSecond + rate - 1) / rate; }
 
 void FramePacer::EndFrame(PaceReading now, std::int32_t rate) {
+  resumedAfterPause_ = false;
   if (rate != rate_ || ClockWasSet(now)) {
     StartSchedule(now, rate);
   } else {
@@ -41,7 +42,10 @@ void FramePacer::EndFrame(PaceReading now, std::int32_t rate) {
     // A clock set back by less than the tolerance leaves the schedule ahead of
     // it by more than a frame: start from now rather than wait it out.
     if (NextFrameAt() - now.clock > LongestFramePeriod(rate)) StartSchedule(now, rate);
-    CutDebtAtCeiling(now);
+    if (IsPausedAt(now)) {
+      StartSchedule(now, rate);
+      resumedAfterPause_ = true;
+    }
   }
   last_ = now;
 }
@@ -89,11 +93,8 @@ bool FramePacer::ClockWasSet(PaceReading now) const {
   return parted > ClockJumpTolerance || parted < -ClockJumpTolerance;
 }
 
-// Whole seconds are skipped, so the slots stay where the clock's seconds put them.
-void FramePacer::CutDebtAtCeiling(PaceReading now) {
-  const std::int64_t behind = now.clock - NextFrameAt();
-  if (behind <= PaceDebtCeiling) return;
-  second_ += (behind - PaceDebtCeiling + PacerTicksPerSecond - 1) / PacerTicksPerSecond;
+bool FramePacer::IsPausedAt(PaceReading now) const {
+  return rate_ != 0 && now.clock - NextFrameAt() > LongestPaceDebt;
 }
 
 bool SleepWatch::NoteSleep(std::uint32_t milliseconds, std::int64_t tookTicks) {

@@ -22,19 +22,34 @@ HANDLE CreateHighResolutionTimer() {
 
 }  // namespace
 
-Win32FramePlatform::Win32FramePlatform(FrameWait wanted) {
+Win32FramePlatform::Win32FramePlatform(FrameWait wanted)
+    : neverSet_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
   if (wanted != FrameWait::Sleep) timer_ = CreateHighResolutionTimer();
 }
 
 Win32FramePlatform::~Win32FramePlatform() {
   if (timer_ != nullptr) CloseHandle(timer_);
+  if (neverSet_ != nullptr) CloseHandle(neverSet_);
 }
 
 std::int64_t Win32FramePlatform::ReadCounter() { return ::ReadCounter(); }
 
 std::int64_t Win32FramePlatform::ReadClock() { return ReadUtcClock(); }
 
-void Win32FramePlatform::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+// Under Wine, Sleep is a wait of the process's own that a stopped process
+// (SIGSTOP and SIGCONT: a debugger, a frozen virtual machine) resumes for
+// all of its remaining time after the pause, where a wait on an object ends
+// at once, as its time-out has passed. A long wait therefore waits on an
+// event that nothing sets, so that the frame due during a pause is drawn as
+// soon as the process goes on; the waits of the fast frames keep Sleep,
+// which costs less and is never longer than LongWait.
+void Win32FramePlatform::Sleep(std::uint32_t milliseconds) {
+  if (milliseconds * PacerTicksPerMillisecond > LongWait && neverSet_ != nullptr) {
+    WaitForSingleObject(neverSet_, milliseconds);
+    return;
+  }
+  ::Sleep(milliseconds);
+}
 
 bool Win32FramePlatform::WaitOnTimer(std::int64_t ticks) {
   if (timer_ == nullptr) return false;

@@ -26,6 +26,7 @@ class Win32FramePlatform final : public FramePlatform {
 
  private:
   HANDLE timer_ = nullptr;
+  HANDLE neverSet_;  // the event of the long waits (Sleep above)
 };
 
 // The render thread's way of waiting: the system's timer and clocks, the

@@ -15,11 +15,18 @@ float CounterToFloat(std::int64_t ticks) { return AsFloat(static_cast<float>(sta
 }  // namespace
 
 bool RateMeter::CountFrame(std::int32_t frameRate) {
+  if (startAnew) return true;
   ++fpsFrameCount;
   return fpsFrameCount >= frameRate;
 }
 
-void RateMeter::Measure(std::int64_t now, std::int64_t counterFrequency) {
+bool RateMeter::Measure(std::int64_t now, std::int64_t counterFrequency) {
+  if (startAnew) {
+    startAnew = false;
+    fpsStart = now;
+    fpsFrameCount = 0;
+    return false;
+  }
   const float frequency = CounterToFloat(counterFrequency);
   const float elapsed = CounterToFloat(now - fpsStart);
   const float count = AsFloat(static_cast<float>(fpsFrameCount));
@@ -27,5 +34,11 @@ void RateMeter::Measure(std::int64_t now, std::int64_t counterFrequency) {
   const float perFrame = AsFloat(frequency / elapsed);
   measuredFps = AsFloat(perFrame * count);
   fpsStart = now;
+  fpsFrameCount = 0;
+  return true;
+}
+
+void RateMeter::StartAnew() {
+  startAnew = true;
   fpsFrameCount = 0;
 }

@@ -76,8 +76,8 @@ struct RenderLoop {
     RefitAfterSettingsChange();
     FollowDpiChange();
     Draw();
-    MeasureRate();
     Pace();
+    MeasureRate();
   }
 
   void UpdateClockText() {
@@ -146,16 +146,21 @@ struct RenderLoop {
     DrawFrame(renderer, target.get(), clockText, pressed ? FrameEdge::Sunken : FrameEdge::Raised, settings);
   }
 
+  // Once the frame's wait has ended: the rate is the frames over the time
+  // from one such end to another, and a pause is known by then.
   void MeasureRate() {
     if (!meter.CountFrame(settings.N_FRAMERATE)) return;
-    meter.Measure(ReadCounter(), waits.CounterFrequency());
-    PostRateTexts(requests, window, meter.measuredFps);
+    if (meter.Measure(ReadCounter(), waits.CounterFrequency()))
+      PostRateTexts(requests, window, meter.measuredFps);
   }
 
   // Waits until the next frame's slot of the clock's second (frame_pacer.h);
-  // frames that fell behind catch up without waiting.
+  // frames that fell behind catch up without waiting. After a pause, during
+  // this frame or its wait, the next frame comes at once with the time of
+  // the moment, and the rate is measured anew from there.
   void Pace() {
-    waits.WaitForNextFrame(pacer, settings.N_FRAMERATE);
+    const PaceReading end = waits.WaitForNextFrame(pacer, settings.N_FRAMERATE);
+    if (pacer.PausedSinceLastFrame(end)) meter.StartAnew();
     if (frameEndObserver != nullptr) frameEndObserver(ReadCounter());
   }
 };

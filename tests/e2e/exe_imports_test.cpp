@@ -95,6 +95,7 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"AddVectoredExceptionHandler"},
          {"CloseHandle"},
          {"CreateEventA"},
+         {"CreateEventW"},
          {"CreateFileW"},
          {"CreateSemaphoreA"},
          {"CreateThread"},

@@ -386,7 +386,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pacer.EndFrame(frameEnd, s.N_FRAMERATE);
   if (const auto wait = pacer.TicksBeforeNextFrame(frameEnd))
     FUZZ_EXPECT(*wait <= LongestFramePeriod(s.N_FRAMERATE));
-  FUZZ_EXPECT(pacer.PaceDebt(frameEnd) <= PaceDebtCeiling);
+  FUZZ_EXPECT(pacer.PaceDebt(frameEnd) <= LongestPaceDebt);
   RateMeter meter;
   meter.fpsFrameCount = s.N_FRAMERATE - 1;
   FUZZ_EXPECT(meter.CountFrame(s.N_FRAMERATE));

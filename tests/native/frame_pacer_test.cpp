@@ -338,26 +338,87 @@ TEST(FramePacing, PaysBackAnOverrunWithinTheSecond) {
   }
 }
 
-// However long the stall, at most one second's worth of frames runs without
-// waiting afterwards, and the frames are back on the clock's seconds.
-TEST(FramePacing, CatchesUpAtMostOneSecondAfterAStallOfAnyLength) {
-  constexpr std::int64_t workNs = 1'000'000;
-  for (const std::int64_t stallNs : {2'000'000'000LL, 5'300'000'000LL, 60'000'000'000LL}) {
+// A frame that leaves the schedule behind by up to LongestPaceDebt (100 ms)
+// is paid back within the second; one that leaves it further behind counts
+// as a pause and starts the schedule anew. At 60 fps a frame of 116.7 ms
+// leaves it 100 ms behind its next slot.
+TEST(FramePacing, PaysBackAnOverrunUpToTheLimitAndStartsAnewBeyondIt) {
+  struct Case {
+    std::int64_t overrunNs;
+    bool paidBack;
+  };
+  const Case cases[] = {{50'000'000, true}, {115'000'000, true}, {118'000'000, false}, {150'000'000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.overrunNs << " ns");
     SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
     loop.RunSeconds(60, 2);
-    loop.RunFrame(60, stallNs);
-    EXPECT_GT(loop.Pacer().PaceDebt(ReadPace(loop.Machine(), CounterScale(0, 10'000'000))), 0);
-    EXPECT_LE(loop.Pacer().PaceDebt(ReadPace(loop.Machine(), CounterScale(0, 10'000'000))), PaceDebtCeiling);
+    for (int frame = 0; frame < 120 && loop.Machine().ReadClock() % Second > 1 * Ms; ++frame)
+      loop.RunFrame(60, 500'000);
+    ASSERT_LE(loop.Machine().ReadClock() % Second, 1 * Ms) << "never near the start of a second";
+    const std::int64_t second = loop.Machine().ReadClock() / Second;
+    loop.RunFrame(60, c.overrunNs);
     int withoutWait = 0;
-    while (!loop.RunFrame(60, workNs)) ++withoutWait;
-    // A frame without a wait pays a period less its work; a second's debt is
-    // paid by 64 of them.
-    EXPECT_LE(withoutWait, 64) << "stall " << stallNs << " ns";
-    loop.ForgetFrames();
-    loop.RunSeconds(60, 4);
-    const auto lateness = loop.FirstFrameLateness();
-    for (const std::int64_t s : WholeSeconds(loop.FramesBySecond()))
-      EXPECT_LE(lateness.at(s), 2 * Ms + 1'000) << "stall " << stallNs << " ns, second " << s;
+    for (int frame = 0; frame < 20 && !loop.RunFrame(60, 500'000); ++frame) ++withoutWait;
+    if (c.paidBack) {
+      EXPECT_GE(withoutWait, 2);
+    } else {
+      EXPECT_EQ(withoutWait, 0) << "a burst of frames after a pause";
+    }
+    loop.RunSeconds(60, 2);
+    if (c.paidBack) {
+      EXPECT_EQ(loop.FramesBySecond().at(second), 60);
+    }
+  }
+}
+
+// After a pause of any length, in a frame or in the wait after it (the
+// process stopped and continued, a laptop's sleep), the frame due during it
+// is drawn at once with the time of the moment, the schedule starts anew
+// from there with no burst of frames for the time that passed, no measured
+// rate shows a figure from over the pause, and the frames are back on the
+// clock's seconds.
+TEST(FramePacing, StartsAnewAfterAPauseOfAnyLengthWithoutABurst) {
+  enum class Where { InAFrame, InAWait };
+  constexpr std::int64_t workNs = 1'000'000;
+  for (const std::int32_t rate : {1, 7, 60, 144}) {
+    for (const std::int64_t pauseNs :
+         {1'500'000'000LL, 3'000'000'000LL, 30'000'000'000LL, 60'000'000'000LL}) {
+      for (const Where where : {Where::InAFrame, Where::InAWait}) {
+        SCOPED_TRACE(testing::Message() << rate << " fps, a pause of " << pauseNs << " ns "
+                                        << (where == Where::InAFrame ? "in a frame" : "in a wait"));
+        SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
+        loop.RunSeconds(rate, 3);
+        loop.ForgetFrames();
+        std::int64_t pauseEnd = 0;
+        if (where == Where::InAFrame) {
+          pauseEnd = loop.Machine().ReadClock() + pauseNs / 100;
+          loop.RunFrame(rate, pauseNs);
+        } else {
+          loop.Machine().PauseInNextWait(pauseNs);
+          loop.RunFrame(rate, workNs);
+          pauseEnd = loop.Machine().ReadClock();
+          // The frame due during the pause comes at once, showing the time
+          // the wait ended; the one after it waits for its slot.
+          EXPECT_TRUE(loop.RunFrame(rate, workNs)) << "the frame after the pause did not wait for its slot";
+          ASSERT_EQ(loop.FrameStarts().size(), 2u);
+          EXPECT_EQ(loop.FrameStarts()[1], pauseEnd);
+        }
+        int withoutWait = 0;
+        for (int frame = 0; frame < 3 * rate && !loop.RunFrame(rate, workNs); ++frame) ++withoutWait;
+        EXPECT_EQ(withoutWait, 0) << "a burst of frames after the pause";
+        loop.RunSeconds(rate, 4);
+        for (const float figure : loop.MeasuredRates())
+          EXPECT_NEAR(figure, static_cast<float>(rate), 0.02f * static_cast<float>(rate) + 0.01f)
+              << "a figure no second had";
+        const auto frames = loop.FramesBySecond();
+        const auto lateness = loop.FirstFrameLateness();
+        for (const std::int64_t s : WholeSeconds(frames)) {
+          if (s * Second <= pauseEnd + Second) continue;  // the second the frames went on in
+          EXPECT_EQ(frames.at(s), rate) << "second " << s;
+          EXPECT_LE(lateness.at(s), 2 * Ms + 1'000) << "second " << s;
+        }
+      }
+    }
   }
 }
 

@@ -48,6 +48,32 @@ TEST(RateMeter, ALowerRateEndsAWindowAlreadyPastIt) {
   EXPECT_TRUE(meter.CountFrame(10));
 }
 
+// After a pause the frames counted before it are dropped; the frame after it
+// starts the window without a figure, and the next figure covers whole
+// frame periods only: the rate of the frames, never the pause's.
+TEST(RateMeter, AfterAPauseMeasuresOnlyTheFramesAfterIt) {
+  for (const std::int32_t rate : {1, 7, 60}) {
+    SCOPED_TRACE(testing::Message() << rate << " fps");
+    RateMeter meter;
+    const std::int64_t period = Frequency / rate;
+    std::int64_t now = 0;
+    for (int frame = 1; frame < rate; ++frame)
+      meter.CountFrame(rate);  // one short of a figure, at 1 fps none
+    now += 3 * Frequency;      // the pause, then the frame drawn at once
+    meter.StartAnew();
+    ASSERT_TRUE(meter.CountFrame(rate));
+    EXPECT_FALSE(meter.Measure(now, Frequency)) << "a figure from over the pause";
+    std::vector<float> figures;
+    for (int frame = 0; frame < 2 * rate; ++frame) {
+      now += period;
+      if (meter.CountFrame(rate) && meter.Measure(now, Frequency)) figures.push_back(meter.measuredFps);
+    }
+    ASSERT_EQ(figures.size(), 2u);
+    for (const float figure : figures)
+      EXPECT_NEAR(figure, static_cast<float>(rate), 0.01f * static_cast<float>(rate));
+  }
+}
+
 TEST(RateMeter, StartsAt60AndANewWindowAfterEachMeasurement) {
   RateMeter meter;
   EXPECT_EQ(meter.measuredFps, 60.0f);

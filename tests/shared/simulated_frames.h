@@ -58,18 +58,24 @@ class SimulatedMachine final : public FramePlatform {
       const std::int64_t tick = options_.sleepTickNs;
       trueNs_ = (due + tick - 1) / tick * tick + options_.sleepLatencyNs;
     }
+    TakePause();
     NoteWait(trueNs_ - start);
   }
 
   bool WaitOnTimer(std::int64_t ticks) override {
     if (!options_.hasTimer || timerFails_) return false;
     ++timerWaits_;
+    const std::int64_t start = trueNs_;
     trueNs_ += ticks * 100 + options_.timerLatencyNs;
-    NoteWait(ticks * 100 + options_.timerLatencyNs);
+    TakePause();
+    NoteWait(trueNs_ - start);
     return true;
   }
 
   void Work(std::int64_t ns) { trueNs_ += ns; }
+  // The process is paused for ns during its next wait (stopped and
+  // continued): the wait ends only then.
+  void PauseInNextWait(std::int64_t ns) { pauseInNextWaitNs_ = ns; }
   // The clock is set by ticks (100 ns units) at once; the counter runs on.
   void SetClock(std::int64_t ticks) { clockSetBy_ += ticks; }
   void FailTimer() { timerFails_ = true; }
@@ -83,6 +89,11 @@ class SimulatedMachine final : public FramePlatform {
  private:
   static constexpr std::int64_t CounterOrigin = 987'654'321'012;  // the counter does not start at 0
 
+  void TakePause() {
+    trueNs_ += pauseInNextWaitNs_;
+    pauseInNextWaitNs_ = 0;
+  }
+
   void NoteWait(std::int64_t ns) {
     if (ns > longestWaitNs_) longestWaitNs_ = ns;
   }
@@ -94,12 +105,13 @@ class SimulatedMachine final : public FramePlatform {
   int sleeps_ = 0;
   int timerWaits_ = 0;
   bool timerFails_ = false;
+  std::int64_t pauseInNextWaitNs_ = 0;
 };
 
 // The render thread's loop on the simulated machine: each frame reads the
 // clock for its text (the moment that decides which second it shows), works
-// for a while, measures the rate as the title does, and waits for its next
-// frame as the render thread does.
+// for a while, waits for its next frame and measures the rate as the title
+// does, as the render thread does.
 class SimulatedFrameLoop {
  public:
   SimulatedFrameLoop(SimulatedMachineOptions options, FrameWait wait = FrameWait::Best)
@@ -114,12 +126,11 @@ class SimulatedFrameLoop {
     const std::int64_t shown = machine_.ReadClock();
     frameStarts_.push_back(shown);
     machine_.Work(workNs);
-    if (meter_.CountFrame(rate)) {
-      meter_.Measure(machine_.ReadCounter(), scale_.Frequency());
-      measuredRates_.push_back(meter_.measuredFps);
-    }
     const int waitsBefore = machine_.Sleeps() + machine_.TimerWaits();
-    WaitForNextFrame(pacer_, waiter_, machine_, scale_, rate);
+    const PaceReading end = WaitForNextFrame(pacer_, waiter_, machine_, scale_, rate);
+    if (pacer_.PausedSinceLastFrame(end)) meter_.StartAnew();
+    if (meter_.CountFrame(rate) && meter_.Measure(machine_.ReadCounter(), scale_.Frequency()))
+      measuredRates_.push_back(meter_.measuredFps);
     return machine_.Sleeps() + machine_.TimerWaits() != waitsBefore;
   }
 
