@@ -34,20 +34,33 @@ std::int64_t SlotStart(std::int32_t slot, std::int32_t rate) {
 std::int64_t LongestFramePeriod(std::int32_t rate) { return (PacerTicksPerSecond + rate - 1) / rate; }
 
 void FramePacer::EndFrame(PaceReading now, std::int32_t rate) {
-  resumedAfterPause_ = false;
-  if (rate != rate_ || ClockWasSet(now)) {
+  startedAnew_ = rate != rate_ || ClockWasSet(now) || resumeAfterPause_ || WasPausedDuringFrame(now);
+  resumeAfterPause_ = false;
+  if (startedAnew_) {
     StartSchedule(now, rate);
   } else {
     AdvanceSlot();
     // A clock set back by less than the tolerance leaves the schedule ahead of
     // it by more than a frame: start from now rather than wait it out.
-    if (NextFrameAt() - now.clock > LongestFramePeriod(rate)) StartSchedule(now, rate);
-    if (IsPausedAt(now)) {
+    if (NextFrameAt() - now.clock > LongestFramePeriod(rate)) {
       StartSchedule(now, rate);
-      resumedAfterPause_ = true;
+      startedAnew_ = true;
     }
+    CutDebtAtLongest(now);
   }
   last_ = now;
+}
+
+void FramePacer::EndWait(PaceReading now) {
+  if (IsPausedAt(now)) resumeAfterPause_ = true;
+}
+
+bool FramePacer::IsPausedAt(PaceReading now) const {
+  return rate_ != 0 && now.clock - NextFrameAt() > LongestPaceDebt;
+}
+
+bool FramePacer::WasPausedDuringFrame(PaceReading now) const {
+  return rate_ != 0 && now.counter - last_.counter > PacerTicksPerSecond + LongestFramePeriod(rate_);
 }
 
 std::optional<std::int64_t> FramePacer::TicksBeforeNextFrame(PaceReading now) const {
@@ -87,14 +100,18 @@ void FramePacer::AdvanceSlot() {
   ++second_;
 }
 
+// Whole slots are skipped, so the slots stay where the clock's seconds put them.
+void FramePacer::CutDebtAtLongest(PaceReading now) {
+  const std::int64_t behind = now.clock - NextFrameAt();
+  if (behind <= LongestPaceDebt) return;
+  // The slot of the second that starts at or after now - LongestPaceDebt.
+  StartSchedule(PaceReading{now.counter, now.clock - LongestPaceDebt}, rate_);
+}
+
 // The clock moved by another amount than the counter since the last frame end.
 bool FramePacer::ClockWasSet(PaceReading now) const {
   const std::int64_t parted = (now.clock - last_.clock) - (now.counter - last_.counter);
   return parted > ClockJumpTolerance || parted < -ClockJumpTolerance;
-}
-
-bool FramePacer::IsPausedAt(PaceReading now) const {
-  return rate_ != 0 && now.clock - NextFrameAt() > LongestPaceDebt;
 }
 
 bool SleepWatch::NoteSleep(std::uint32_t milliseconds, std::int64_t tookTicks) {

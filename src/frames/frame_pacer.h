@@ -13,12 +13,10 @@
 // jumps, the counter does not) from a thread that stalled (both move on).
 inline constexpr std::int64_t PacerTicksPerSecond = 10'000'000;
 inline constexpr std::int64_t PacerTicksPerMillisecond = 10'000;
-// A schedule that has fallen behind by a frame that ran long is caught up by
-// the frames after it, which start at once, so that the second still has all
-// its frames. One that has fallen further behind than this, at any rate,
-// was paused (a laptop's sleep, a debugger, a frozen virtual machine,
-// a stopped process): it starts anew from now, with no burst of frames for a
-// time that has passed.
+// A schedule that has fallen behind, by frames that ran long, is caught up
+// by the frames after it, which start at once, so that the second still has
+// all its frames; it is cut back to this, so that at most this much of
+// frames ever runs without waiting.
 inline constexpr std::int64_t LongestPaceDebt = 100 * PacerTicksPerMillisecond;
 // Clock and counter may part by this much over one frame before the clock
 // counts as set: far more than the drift of two good clocks over a second,
@@ -62,20 +60,31 @@ class FramePacer {
  public:
   // The first frame ran before any schedule: the first EndFrame makes one.
   // Called at the end of every frame: picks the slot of the next frame. A
-  // new rate, a clock that was set, or a pause (the schedule behind by more
-  // than LongestPaceDebt) starts the schedule anew at the first slot from now;
-  // otherwise the next slot follows the last one, and a schedule that fell
-  // behind is caught up.
+  // new rate, a clock that was set, or a pause (IsPausedAt after the last
+  // wait, or a frame longer than WasPausedDuringFrame allows) starts the
+  // schedule anew at the first slot from now: no frames are owed for a time
+  // that has passed. Otherwise the next slot follows the last one, and a
+  // schedule that fell behind is caught up, by at most LongestPaceDebt.
   void EndFrame(PaceReading now, std::int32_t rate);
 
-  // Whether the schedule is behind at now by more than an overrun: the
-  // thread was paused.
+  // Called when a frame's wait has ended (WaitForNextFrame): a wait that
+  // ended far later than its frame was due was paused (a stopped process, a
+  // laptop's sleep, a frozen virtual machine). The frame now due is drawn
+  // at once, and its EndFrame starts the schedule anew.
+  void EndWait(PaceReading now);
+
+  // Whether the schedule is behind at now by more than LongestPaceDebt.
   bool IsPausedAt(PaceReading now) const;
-  // At end, the reading after the wait that ended a frame: whether the
-  // thread was paused during that frame (the last EndFrame found it so and
-  // started the schedule anew) or during the wait. What a frame rate was
-  // measured over then is no rate of frames.
-  bool PausedSinceLastFrame(PaceReading end) const { return resumedAfterPause_ || IsPausedAt(end); }
+  // Whether more than a second and a frame has passed on the counter since
+  // the last frame end: no frame of a clock takes that long, so the frame
+  // in progress was paused.
+  bool WasPausedDuringFrame(PaceReading now) const;
+
+  // Whether the frames since the last EndFrame are off the schedule of the
+  // frames before: it started anew (the first frame, a new rate, a set
+  // clock, a pause), or the wait since was paused. A rate measured over
+  // them is then no rate of frames.
+  bool OffScheduleSinceLastFrame() const { return startedAnew_ || resumeAfterPause_; }
 
   // The ticks to wait before the next frame is due (at least 1, at most the
   // longest frame period), or nothing when it is due now.
@@ -84,19 +93,22 @@ class FramePacer {
   // The clock time at which the next frame is due.
   std::int64_t NextFrameAt() const;
   // How far the schedule is behind the clock at now (0 when on time): what
-  // the frames still owe from an overrun, at most LongestPaceDebt.
+  // the frames still owe from an overrun, at most LongestPaceDebt after an
+  // EndFrame.
   std::int64_t PaceDebt(PaceReading now) const;
 
  private:
   void StartSchedule(PaceReading now, std::int32_t rate);
   void AdvanceSlot();
   bool ClockWasSet(PaceReading now) const;
+  void CutDebtAtLongest(PaceReading now);
 
-  std::int32_t rate_ = 0;  // 0: no schedule yet
-  bool resumedAfterPause_ = false;
-  std::int64_t second_ = 0;  // the clock's second (clock / 10,000,000) of the next slot
-  std::int32_t slot_ = 0;    // the next frame's slot in that second
-  PaceReading last_{};       // the reading of the previous frame end
+  std::int32_t rate_ = 0;          // 0: no schedule yet
+  bool startedAnew_ = false;       // by the last EndFrame
+  bool resumeAfterPause_ = false;  // EndWait found the wait paused
+  std::int64_t second_ = 0;        // the clock's second (clock / 10,000,000) of the next slot
+  std::int32_t slot_ = 0;          // the next frame's slot in that second
+  PaceReading last_{};             // the reading of the previous frame end
 };
 
 // Tells from the waits that Sleep has made whether it wakes close to the end

@@ -68,5 +68,16 @@ PaceReading WaitForNextFrame(FramePacer& pacer, FrameWaiter& waiter, FramePlatfo
     waiter.Wait(FirstPartOfWait(*ticks));
     now = ReadPace(platform, scale);
   }
+  pacer.EndWait(now);
   return now;
+}
+
+bool MeasureFrameRate(RateMeter& meter, const FramePacer& pacer, FramePlatform& platform,
+                      const CounterScale& scale, std::int32_t rate) {
+  if (!meter.CountFrame(rate)) return false;
+  const std::int64_t counter = platform.ReadCounter();
+  if (pacer.WasPausedDuringFrame(PaceReading{scale.ToPacerTicks(counter), platform.ReadClock()}))
+    meter.StartAnew();
+  meter.Measure(counter, scale.Frequency());
+  return true;
 }

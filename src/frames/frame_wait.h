@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "frames/frame_pacer.h"
+#include "frames/rate_meter.h"
 
 // What the waits ask of the system; the render thread passes the real one,
 // tests a simulated one.
@@ -84,6 +85,15 @@ std::int64_t FirstPartOfWait(std::int64_t ticks);
 PaceReading ReadPace(FramePlatform& platform, const CounterScale& scale);
 
 // Ends a frame: the pacer picks the next frame's slot, and the waiter waits
-// until the clock reaches it. Returns the reading that ends the frame.
+// until the clock reaches it; the pacer then sees whether the wait was
+// paused (EndWait). Returns the reading that ends the frame.
 PaceReading WaitForNextFrame(FramePacer& pacer, FrameWaiter& waiter, FramePlatform& platform,
                              const CounterScale& scale, std::int32_t rate);
+
+// After a frame's drawing: counts the frame and, when a measurement is due,
+// measures the rate over the frames since the last one. Where the frame was
+// paused (WasPausedDuringFrame), the window starts anew instead and
+// measuredFps keeps the last figure. True when a measurement was due: the rate's texts
+// are shown then, whether the figure is new or the last one.
+bool MeasureFrameRate(RateMeter& meter, const FramePacer& pacer, FramePlatform& platform,
+                      const CounterScale& scale, std::int32_t rate);

@@ -75,3 +75,7 @@ SystemFrameWaits::SystemFrameWaits(FrameWait wanted)
 PaceReading SystemFrameWaits::WaitForNextFrame(FramePacer& pacer, std::int32_t rate) {
   return ::WaitForNextFrame(pacer, waiter_, platform_, scale_, rate);
 }
+
+bool SystemFrameWaits::MeasureRate(RateMeter& meter, const FramePacer& pacer, std::int32_t rate) {
+  return ::MeasureFrameRate(meter, pacer, platform_, scale_, rate);
+}

@@ -40,6 +40,8 @@ class SystemFrameWaits {
   std::int64_t CounterFrequency() const { return scale_.Frequency(); }
   // Ends a frame as WaitForNextFrame does.
   PaceReading WaitForNextFrame(FramePacer& pacer, std::int32_t rate);
+  // Counts a drawn frame and measures the rate as MeasureFrameRate does.
+  bool MeasureRate(RateMeter& meter, const FramePacer& pacer, std::int32_t rate);
 
  private:
   Win32FramePlatform platform_;

@@ -76,8 +76,8 @@ struct RenderLoop {
     RefitAfterSettingsChange();
     FollowDpiChange();
     Draw();
-    Pace();
     MeasureRate();
+    Pace();
   }
 
   void UpdateClockText() {
@@ -146,21 +146,23 @@ struct RenderLoop {
     DrawFrame(renderer, target.get(), clockText, pressed ? FrameEdge::Sunken : FrameEdge::Raised, settings);
   }
 
-  // Once the frame's wait has ended: the rate is the frames over the time
-  // from one such end to another, and a pause is known by then.
+  // Right after the drawing, and the texts shown whenever a measurement is
+  // due, also with the last figure after a pause: under Wine what the render
+  // thread drew reaches the screen once the UI thread wakes, and at low rates
+  // the rate's texts are what wakes it.
   void MeasureRate() {
-    if (!meter.CountFrame(settings.N_FRAMERATE)) return;
-    if (meter.Measure(ReadCounter(), waits.CounterFrequency()))
+    if (waits.MeasureRate(meter, pacer, settings.N_FRAMERATE))
       PostRateTexts(requests, window, meter.measuredFps);
   }
 
   // Waits until the next frame's slot of the clock's second (frame_pacer.h);
   // frames that fell behind catch up without waiting. After a pause, during
   // this frame or its wait, the next frame comes at once with the time of
-  // the moment, and the rate is measured anew from there.
+  // the moment. Whenever the schedule starts anew the rate is measured anew
+  // from the frames on it.
   void Pace() {
-    const PaceReading end = waits.WaitForNextFrame(pacer, settings.N_FRAMERATE);
-    if (pacer.PausedSinceLastFrame(end)) meter.StartAnew();
+    waits.WaitForNextFrame(pacer, settings.N_FRAMERATE);
+    if (pacer.OffScheduleSinceLastFrame()) meter.StartAnew();
     if (frameEndObserver != nullptr) frameEndObserver(ReadCounter());
   }
 };

@@ -339,15 +339,16 @@ TEST(FramePacing, PaysBackAnOverrunWithinTheSecond) {
 }
 
 // A frame that leaves the schedule behind by up to LongestPaceDebt (100 ms)
-// is paid back within the second; one that leaves it further behind counts
-// as a pause and starts the schedule anew. At 60 fps a frame of 116.7 ms
-// leaves it 100 ms behind its next slot.
-TEST(FramePacing, PaysBackAnOverrunUpToTheLimitAndStartsAnewBeyondIt) {
+// is paid back within the second; one that leaves it further behind (a frame
+// that runs long, or one whose drawing was paused for less than a second)
+// is paid back by at most that much of frames. At 60 fps a frame of 116.7 ms
+// leaves the schedule 100 ms behind its next slot.
+TEST(FramePacing, PaysBackAnOverrunByAtMostTheLongestDebt) {
   struct Case {
     std::int64_t overrunNs;
-    bool paidBack;
+    bool wholeSecond;  // the second still has all its frames
   };
-  const Case cases[] = {{50'000'000, true}, {115'000'000, true}, {118'000'000, false}, {150'000'000, false}};
+  const Case cases[] = {{50'000'000, true}, {115'000'000, true}, {118'000'000, false}, {600'000'000, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.overrunNs << " ns");
     SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
@@ -357,15 +358,14 @@ TEST(FramePacing, PaysBackAnOverrunUpToTheLimitAndStartsAnewBeyondIt) {
     ASSERT_LE(loop.Machine().ReadClock() % Second, 1 * Ms) << "never near the start of a second";
     const std::int64_t second = loop.Machine().ReadClock() / Second;
     loop.RunFrame(60, c.overrunNs);
+    EXPECT_LE(loop.Pacer().PaceDebt(ReadPace(loop.Machine(), CounterScale(0, 10'000'000))), LongestPaceDebt);
     int withoutWait = 0;
     for (int frame = 0; frame < 20 && !loop.RunFrame(60, 500'000); ++frame) ++withoutWait;
-    if (c.paidBack) {
-      EXPECT_GE(withoutWait, 2);
-    } else {
-      EXPECT_EQ(withoutWait, 0) << "a burst of frames after a pause";
-    }
+    EXPECT_GE(withoutWait, 2);
+    // 100 ms of frames, each of which pays a period less its work.
+    EXPECT_LE(withoutWait, 7);
     loop.RunSeconds(60, 2);
-    if (c.paidBack) {
+    if (c.wholeSecond) {
       EXPECT_EQ(loop.FramesBySecond().at(second), 60);
     }
   }

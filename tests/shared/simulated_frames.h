@@ -110,8 +110,8 @@ class SimulatedMachine final : public FramePlatform {
 
 // The render thread's loop on the simulated machine: each frame reads the
 // clock for its text (the moment that decides which second it shows), works
-// for a while, waits for its next frame and measures the rate as the title
-// does, as the render thread does.
+// for a while, measures the rate as the title does, and waits for its next
+// frame, as the render thread does.
 class SimulatedFrameLoop {
  public:
   SimulatedFrameLoop(SimulatedMachineOptions options, FrameWait wait = FrameWait::Best)
@@ -126,11 +126,11 @@ class SimulatedFrameLoop {
     const std::int64_t shown = machine_.ReadClock();
     frameStarts_.push_back(shown);
     machine_.Work(workNs);
-    const int waitsBefore = machine_.Sleeps() + machine_.TimerWaits();
-    const PaceReading end = WaitForNextFrame(pacer_, waiter_, machine_, scale_, rate);
-    if (pacer_.PausedSinceLastFrame(end)) meter_.StartAnew();
-    if (meter_.CountFrame(rate) && meter_.Measure(machine_.ReadCounter(), scale_.Frequency()))
+    if (MeasureFrameRate(meter_, pacer_, machine_, scale_, rate))
       measuredRates_.push_back(meter_.measuredFps);
+    const int waitsBefore = machine_.Sleeps() + machine_.TimerWaits();
+    WaitForNextFrame(pacer_, waiter_, machine_, scale_, rate);
+    if (pacer_.OffScheduleSinceLastFrame()) meter_.StartAnew();
     return machine_.Sleeps() + machine_.TimerWaits() != waitsBefore;
   }
 
