@@ -43,6 +43,17 @@ struct WindowSize {
 };
 WindowSize ExpectedDefaultWindowSize();
 
+// Whether rect (a rectangle stored by the clock, or its window read later)
+// is one the clock, with its default format and font, may rightly have when
+// it was seen at `seen`, read after local time `from`, and nothing but its
+// refits could change it until local time `to`: seen's corner (a refit keeps
+// it), and seen's size or the size of the default text at any second from
+// ten seconds before `from` (a resize posted at the last ten-second mark may
+// still be on its way) until `to`, as a field of the time gains or loses a
+// digit. At most an hour is looked at.
+testing::AssertionResult IsSeenRectOrARefitOfIt(const RECT& rect, const RECT& seen, const SYSTEMTIME& from,
+                                                const SYSTEMTIME& to);
+
 // Waits (2 s at most) until the window has the size of the current text, as
 // the first fit after the start gives it.
 bool WaitForDefaultSize(HWND clock);
