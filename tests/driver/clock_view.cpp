@@ -183,6 +183,18 @@ bool WaitForEdge(HWND clock, Edge edge) {
       2000);
 }
 
+ScreenShot ShotOfSteadyWindow(HWND clock) {
+  RECT before = WindowRect(clock);
+  ScreenShot shot(before);
+  for (int attempt = 1; attempt < 10; ++attempt) {
+    const RECT after = WindowRect(clock);
+    if (EqualRect(&before, &after)) break;
+    before = after;
+    shot = ScreenShot(before);
+  }
+  return shot;
+}
+
 InteriorCount CountInterior(const ScreenShot& shot, const RECT& w, const std::vector<RECT>& leftOut) {
   const auto counted = [&](int x, int y) {
     const POINT point{x, y};

@@ -80,6 +80,13 @@ struct InteriorCount {
 // moves sent from then on reach it wherever the cursor goes.
 bool WaitForEdge(HWND clock, Edge edge);
 
+// A shot of the clock's window, taken again (ten times at most) until the
+// window's rectangle is the same after the shot as before it: a refit that
+// resized the window meanwhile (its text gained or lost a digit) would leave
+// part of the shot outside the window, or its edge inside. The shot's area
+// is the rectangle it was taken of.
+ScreenShot ShotOfSteadyWindow(HWND clock);
+
 // Pixels inside one of the leftOut rectangles are not counted (a window of
 // the test's, or one that lies over the clock).
 InteriorCount CountInterior(const ScreenShot& shot, const RECT& window,
