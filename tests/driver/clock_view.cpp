@@ -1,6 +1,7 @@
 #include "clock_view.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -98,6 +99,46 @@ WindowSize ExpectedDefaultWindowSize() {
   }
 }
 
+namespace {
+
+std::uint64_t Ticks(const SYSTEMTIME& time) {
+  FILETIME file{};
+  SystemTimeToFileTime(&time, &file);
+  return (static_cast<std::uint64_t>(file.dwHighDateTime) << 32) | file.dwLowDateTime;
+}
+
+SYSTEMTIME FromTicks(std::uint64_t ticks) {
+  const FILETIME file{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+  SYSTEMTIME time{};
+  FileTimeToSystemTime(&file, &time);
+  return time;
+}
+
+}  // namespace
+
+testing::AssertionResult IsSeenRectOrARefitOfIt(const RECT& rect, const RECT& seen, const SYSTEMTIME& from,
+                                                const SYSTEMTIME& to) {
+  constexpr std::uint64_t Second = 10'000'000;  // FILETIME counts 100 ns
+  const std::uint64_t first = Ticks(from) - 10 * Second;
+  const std::uint64_t last = std::min(Ticks(to), first + 3600 * Second);
+  std::vector<WindowSize> sizes{{seen.right - seen.left, seen.bottom - seen.top}};
+  for (std::uint64_t at = first; at <= last; at += Second) {
+    const SIZE text = DefaultFontTextSize(DefaultFormatText(FromTicks(at)));
+    const WindowSize size{text.cx + DefaultMarginX, text.cy + DefaultMarginY};
+    if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+  }
+  const WindowSize size{rect.right - rect.left, rect.bottom - rect.top};
+  if (rect.left == seen.left && rect.top == seen.top &&
+      std::find(sizes.begin(), sizes.end(), size) != sizes.end())
+    return testing::AssertionSuccess();
+  testing::AssertionResult failure = testing::AssertionFailure();
+  failure << "the rectangle " << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom
+          << " (" << size.width << " x " << size.height << ") where the clock was seen at " << seen.left
+          << ", " << seen.top << ", " << seen.right << ", " << seen.bottom << "; its text's sizes meanwhile:";
+  for (const WindowSize& each : sizes) failure << " " << each.width << " x " << each.height;
+  return failure;
+}
+
 bool WaitForDefaultSize(HWND clock) {
   return WaitUntil(
       [&] {
@@ -140,6 +181,18 @@ bool WaitForEdge(HWND clock, Edge edge) {
         return EdgeOf(ScreenShot(rect), rect) == edge;
       },
       2000);
+}
+
+ScreenShot ShotOfSteadyWindow(HWND clock) {
+  RECT before = WindowRect(clock);
+  ScreenShot shot(before);
+  for (int attempt = 1; attempt < 10; ++attempt) {
+    const RECT after = WindowRect(clock);
+    if (EqualRect(&before, &after)) break;
+    before = after;
+    shot = ScreenShot(before);
+  }
+  return shot;
 }
 
 InteriorCount CountInterior(const ScreenShot& shot, const RECT& w, const std::vector<RECT>& leftOut) {

@@ -43,6 +43,17 @@ struct WindowSize {
 };
 WindowSize ExpectedDefaultWindowSize();
 
+// Whether rect (a rectangle stored by the clock, or its window read later)
+// is one the clock, with its default format and font, may rightly have when
+// it was seen at `seen`, read after local time `from`, and nothing but its
+// refits could change it until local time `to`: seen's corner (a refit keeps
+// it), and seen's size or the size of the default text at any second from
+// ten seconds before `from` (a resize posted at the last ten-second mark may
+// still be on its way) until `to`, as a field of the time gains or loses a
+// digit. At most an hour is looked at.
+testing::AssertionResult IsSeenRectOrARefitOfIt(const RECT& rect, const RECT& seen, const SYSTEMTIME& from,
+                                                const SYSTEMTIME& to);
+
 // Waits (2 s at most) until the window has the size of the current text, as
 // the first fit after the start gives it.
 bool WaitForDefaultSize(HWND clock);
@@ -68,6 +79,13 @@ struct InteriorCount {
 // sunken edge also tells that the clock has taken the mouse capture, so
 // moves sent from then on reach it wherever the cursor goes.
 bool WaitForEdge(HWND clock, Edge edge);
+
+// A shot of the clock's window, taken again (ten times at most) until the
+// window's rectangle is the same after the shot as before it: a refit that
+// resized the window meanwhile (its text gained or lost a digit) would leave
+// part of the shot outside the window, or its edge inside. The shot's area
+// is the rectangle it was taken of.
+ScreenShot ShotOfSteadyWindow(HWND clock);
 
 // Pixels inside one of the leftOut rectangles are not counted (a window of
 // the test's, or one that lies over the clock).

@@ -503,16 +503,17 @@ class HostileMessages : public FreshInstall, public testing::WithParamInterface<
   // Closed the orderly way: exit code 0, and the file holds the user's
   // settings and the rectangle where the clock was.
   void ExpectOrderlyEndWithTheUsersSettings() {
+    SYSTEMTIME seenAt{}, endedBy{};
+    GetLocalTime(&seenAt);
     const RECT last = WindowRect(clock_);
     PostMessageW(clock_, WM_CLOSE, 0, 0);
     ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0)) << "the clock did not close with 0";
+    GetLocalTime(&endedBy);
     const std::wstring& ini = install_.IniPath();
     const std::optional<RECT> stored = ReadIniRect(ini);
     ASSERT_TRUE(stored.has_value());
-    EXPECT_TRUE(EqualRect(&*stored, &last))
-        << "RECT_WIN " << stored->left << ", " << stored->top << ", " << stored->right << ", "
-        << stored->bottom << "; the clock was at " << last.left << ", " << last.top << ", " << last.right
-        << ", " << last.bottom;
+    // A refit before the close may have changed the width with the text's.
+    EXPECT_TRUE(IsSeenRectOrARefitOfIt(*stored, last, seenAt, endedBy)) << "RECT_WIN";
     EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_FRAMERATE"), UsersFrameRate);
     EXPECT_EQ(ReadIniValue<std::int32_t>(ini, L"N_SOUND"), 0);
     EXPECT_EQ(ReadIniString(ini, L"NTP_SERVER"), UsersServer);

@@ -111,27 +111,41 @@ TEST_P(Dragging, KeepsTheGrabbedPointUnderTheCursorWithASunkenEdge) {
         << WindowRect(clock_).top;
   }
 
-  RECT held = WindowRect(clock_);
-  RECT visible{};
-  IntersectRect(&visible, &held, &desktop);
   // The frames drawn at the new place show the sunken edge too.
   if (drag.target == DragCase::Inside) {
     EXPECT_TRUE(WaitForEdge(clock_, Edge::Sunken)) << "after the moves";
   }
   LeftButtonUp();
+  // Whole on the desktop or not, whatever size a refit has given it by now.
   const RECT released = WindowRect(clock_);
+  RECT visible{};
+  IntersectRect(&visible, &released, &desktop);
   const bool onScreen = EqualRect(&visible, &released) != 0;
-  EXPECT_EQ(onScreen, drag.staysOnScreen);
+  EXPECT_EQ(onScreen, drag.staysOnScreen) << "released at " << released.left << "," << released.top << " to "
+                                          << released.right << "," << released.bottom;
   if (drag.target == DragCase::Inside) {
     EXPECT_TRUE(WaitForEdge(clock_, Edge::Raised)) << "the edge is not raised again after the release";
   }
 
-  // After the release the mouse no longer moves the window.
-  ASSERT_TRUE(MoveMouseTo(desktop.left + 50, desktop.top + 60));
+  // After the release the mouse no longer moves the window. A refit may
+  // still resize it, keeping its corner, and with B_HOLD pull it inside the
+  // desktop again at its new size; a window that followed the cursor would
+  // have its corner near the cursor's new place instead.
+  const POINT away{desktop.left + 50, desktop.top + 60};
+  ASSERT_TRUE(MoveMouseTo(away.x, away.y));
   Sleep(200);
   const RECT after = WindowRect(clock_);
-  EXPECT_EQ(after.left, released.left);
-  EXPECT_EQ(after.top, released.top);
+  const POINT releasedCorner{released.left, released.top};
+  POINT stays = releasedCorner;
+  if (drag.hold)
+    stays = PulledInside(releasedCorner, after.right - after.left, after.bottom - after.top, desktop);
+  const bool stayed = (after.left == released.left && after.top == released.top) ||
+                      (after.left == stays.x && after.top == stays.y);
+  EXPECT_TRUE(stayed) << "released at " << released.left << "," << released.top << " sized "
+                      << released.right - released.left << " x " << released.bottom - released.top
+                      << "; after the cursor went to " << away.x << "," << away.y << " at " << after.left
+                      << "," << after.top << " sized " << after.right - after.left << " x "
+                      << after.bottom - after.top;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "clock_view.h"
 #include "fresh_install.h"
 #include "message_boxes.h"
 #include "settings_file.h"
@@ -56,10 +57,13 @@ TEST_P(SessionEnd, SavesWhereTheClockStandsAndEndsOnlyWhenTheSessionReallyEnds) 
   // Moved since the start, as a drag would: only a save can record it.
   SetWindowPos(clock_, nullptr, 141, 252, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(WaitForWindowAt(clock_, 141, 252));
+  SYSTEMTIME seenAt{}, endedBy{};
+  GetLocalTime(&seenAt);
   const RECT moved = WindowRect(clock_);
   ASSERT_TRUE(ShellHoldsTrayIcon(clock_, TrayIconId));
 
   ASSERT_TRUE(EndSession(clock_, GetParam().sessionEnds));
+  GetLocalTime(&endedBy);
   EXPECT_EQ(FileExists(install_.IniPath()), GetParam().saved);
   if (!GetParam().saved) {
     EXPECT_TRUE(app_->Running()) << "a cancelled end of the session ended the clock";
@@ -70,10 +74,9 @@ TEST_P(SessionEnd, SavesWhereTheClockStandsAndEndsOnlyWhenTheSessionReallyEnds) 
   EXPECT_FALSE(ShellHoldsTrayIcon(clock_, TrayIconId)) << "the tray icon was still there";
   const auto stored = ReadIniRect(install_.IniPath());
   ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(stored->left, moved.left);
-  EXPECT_EQ(stored->top, moved.top);
-  EXPECT_EQ(stored->right, moved.right);
-  EXPECT_EQ(stored->bottom, moved.bottom);
+  // Where the clock stood; a refit before the save may have changed its
+  // width with the text's.
+  EXPECT_TRUE(IsSeenRectOrARefitOfIt(*stored, moved, seenAt, endedBy));
   std::int32_t rate = 0;
   EXPECT_TRUE(ReadIniStruct(install_.IniPath(), L"N_FRAMERATE", &rate, 4));
   EXPECT_EQ(rate, 60);

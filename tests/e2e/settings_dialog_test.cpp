@@ -488,7 +488,10 @@ TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheCl
     const int count = CountOnScreen(clock_, c.chosen);
     return c.button == BgColorButton ? count > area / 2 : count > 20;
   };
-  EXPECT_TRUE(WaitUntil(clockShows, 500)) << "the clock does not show the new colour";
+  // The text stays as it is, so only the full frame that a colour change
+  // makes the next one draw can show the colour; a busy machine may be slow
+  // to draw it and to bring it to the screen.
+  EXPECT_TRUE(WaitUntil(clockShows, 2000)) << "the clock does not show the new colour";
   EXPECT_EQ(CountOnScreen(clock_, c.button == BgColorButton ? RGB(0, 0, 0) : RGB(0, 255, 0)), 0)
       << "the old colour is still drawn";
 

@@ -74,16 +74,21 @@ TEST_P(OrderlyEnd, ExitsWith0AndStoresEveryKeyWithTheWindowsRectangle) {
   // Somewhere else than where it started, so the stored rectangle is the new one.
   SetWindowPos(clock_, nullptr, 123, 234, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   ASSERT_TRUE(WaitForWindowAt(clock_, 123, 234));
+  SYSTEMTIME seenAt{}, endedBy{};
+  GetLocalTime(&seenAt);
   const RECT last = WindowRect(clock_);
 
   ASSERT_NO_FATAL_FAILURE(Close(clock_, GetParam().how));
   ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));
+  GetLocalTime(&endedBy);
 
   ASSERT_TRUE(FileExists(install_.IniPath()));
   ExpectEveryKeyAtItsSize(install_.IniPath());
   const auto stored = ReadIniRect(install_.IniPath());
   ASSERT_TRUE(stored.has_value());
-  ExpectSameRect(*stored, last);
+  // Where the clock stood at the close; a refit until then may have changed
+  // its width with the text's.
+  EXPECT_TRUE(IsSeenRectOrARefitOfIt(*stored, last, seenAt, endedBy));
 
   // A first run stores the defaults.
   const std::wstring& ini = install_.IniPath();

@@ -53,8 +53,9 @@ TEST_F(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToThe
   WindowSize actual{};
   WindowSize expected{};
   // A refit at a ten-second boundary may change the width between the two
-  // looks; take the pair that agrees with itself.
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  // looks, and the window follows the text only once the refit's resize is
+  // done; take the pair that agrees with itself (3 s at most).
+  for (int attempt = 0; attempt < 10; ++attempt) {
     expected = ExpectedDefaultWindowSize();
     rect = WindowRect(clock);
     actual = {rect.right - rect.left, rect.bottom - rect.top};
@@ -67,8 +68,8 @@ TEST_F(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToThe
   EXPECT_TRUE(ShowsText(clock)) << "no text pixels";
   // Polled: a shot taken while a refit changes the width sees the edge cut.
   EXPECT_TRUE(WaitForEdge(clock, Edge::Raised)) << "edge: " << EdgeName(EdgeOf(ScreenShot(rect), rect));
-  rect = WindowRect(clock);
-  const ScreenShot shot(rect);
+  const ScreenShot shot = ShotOfSteadyWindow(clock);
+  rect = shot.area();
   const InteriorCount inside = CountInterior(shot, rect);
   const int interior = (rect.right - rect.left - 4) * (rect.bottom - rect.top - 4);
   EXPECT_GT(inside.text, 100) << "too few green text pixels";

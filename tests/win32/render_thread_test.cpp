@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cwctype>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -451,70 +452,108 @@ TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside
   }
 }
 
-// Waits until the local clock has passed the start of a second divisible by
-// ten, plus a little for the frame that notices it.
-void WaitPastATenSecondMark() {
-  SYSTEMTIME now;
-  do {
-    Sleep(20);
-    GetLocalTime(&now);
-  } while (now.wSecond % 10 == 0);  // not one already under way
-  do {
-    Sleep(20);
-    GetLocalTime(&now);
-  } while (now.wSecond % 10 != 0);
-  Sleep(400);
-}
+// The ten-second block of local time a moment lies in: a refit can fall
+// between two moments only when their blocks differ, or when the first lies
+// in a second divisible by ten.
+struct TenSecondBlock {
+  SYSTEMTIME at{};
+  static TenSecondBlock Now() {
+    TenSecondBlock block;
+    GetLocalTime(&block.at);
+    return block;
+  }
+  // True when no frame between this moment and later can have been one of
+  // a second divisible by ten.
+  bool NoMarkUntil(const TenSecondBlock& later) const {
+    return at.wSecond % 10 != 0 && at.wDay == later.at.wDay && at.wHour == later.at.wHour &&
+           at.wMinute == later.at.wMinute && at.wSecond / 10 == later.at.wSecond / 10;
+  }
+};
 
-// Waits until the local second is not divisible by ten and at least one more
-// second of that kind follows, so that no refit falls in what comes next.
+// Waits (ten seconds at most) until the local second is not divisible by ten
+// and at least four more seconds follow before the next one that is, so that
+// what comes next is likely to meet no refit.
 void WaitUntilClearOfATenSecondMark() {
   SYSTEMTIME now;
-  for (;;) {
+  for (int look = 0; look < 250; ++look) {
     GetLocalTime(&now);
-    if (now.wSecond % 10 != 0 && now.wSecond % 10 != 9) return;
-    Sleep(50);
+    if (now.wSecond % 10 >= 1 && now.wSecond % 10 <= 5) return;
+    Sleep(40);
   }
 }
 
 // A change of TIME_FORMAT without settingsApplied is drawn from the next
 // frame on, but the window follows its size only at the next ten-second
 // refit; B_HOLD then decides whether the refit also pulls the window in.
+// Whether a frame resized the window before a mark can be told only when no
+// mark came between the change and the look; on a busy machine one may, and
+// the attempt starts again (three at most).
 TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWithBHold) {
   const RECT desktop = Desktop();
-  settings.B_HOLD = 0;
-  MakeWindow(desktop.right - 20, 120);
-  StartThread();
   const SIZE narrow = FittedSize(settings, u"quenmo");
   const SIZE wide = FittedSize(settings, u"quenmo clock");
   ASSERT_GT(wide.cx, narrow.cx);
-  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == narrow.cx; }));
+  // Changes the settings clear of a mark, waits until two frames have ended
+  // after the change and the window has carried out what they posted, and
+  // reads the window: nothing when a mark came by meanwhile.
+  const auto changeAndLook = [&](const std::function<void(Settings&)>& change) -> std::optional<RECT> {
+    WaitUntilClearOfATenSecondMark();
+    const TenSecondBlock before = TenSecondBlock::Now();
+    run->settings.Update(change);
+    const int ended = framesEnded.load();
+    EXPECT_TRUE(WaitFor(5000, [&] { return framesEnded.load() >= ended + 2; }))
+        << "no frames after the change";
+    window->WaitForPostedRequests();
+    const RECT seen = window->ScreenRect();
+    if (!before.NoMarkUntil(TenSecondBlock::Now())) return std::nullopt;
+    return seen;
+  };
+  // The refit comes at the first frame of the next mark, or of a later one
+  // where a busy machine drew no frame in a mark's whole second.
+  const auto refittedTo = [&](LONG width) {
+    return WaitFor(25000, [&] {
+      window->WaitForPostedRequests();
+      return Width(window->ScreenRect()) == width;
+    });
+  };
 
-  WaitUntilClearOfATenSecondMark();
-  run->settings.Update([](Settings& s) { SetText(s.TIME_FORMAT, u"quenmo clock"); });
-  Sleep(300);
-  window->WaitForPostedRequests();
-  EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "resized before a ten-second mark";
-  WaitPastATenSecondMark();
-  window->WaitForPostedRequests();
-  EXPECT_EQ(Width(window->ScreenRect()), wide.cx) << "the refit at the mark follows the wider text";
-  EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "B_HOLD clear: left where it was";
+  bool decided = false;
+  for (int attempt = 0; attempt < 3 && !decided && !HasFatalFailure(); ++attempt) {
+    SCOPED_TRACE(testing::Message() << "attempt " << attempt + 1);
+    settings.B_HOLD = 0;
+    SetText(settings.TIME_FORMAT, u"quenmo");
+    MakeWindow(desktop.right - 20, 120);
+    StartThread();
+    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == narrow.cx; }));
 
-  // B_HOLD and a narrower text again, both read by the next frame, neither
-  // with a refit of its own.
-  WaitUntilClearOfATenSecondMark();
-  run->settings.Update([](Settings& s) {
-    s.B_HOLD = 1;
-    SetText(s.TIME_FORMAT, u"quenmo");
-  });
-  Sleep(300);
-  window->WaitForPostedRequests();
-  EXPECT_EQ(Width(window->ScreenRect()), wide.cx);
-  EXPECT_EQ(window->ScreenRect().left, desktop.right - 20);
-  WaitPastATenSecondMark();
-  window->WaitForPostedRequests();
-  EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "the refit at the mark follows the narrower text";
-  EXPECT_EQ(window->ScreenRect().right, desktop.right) << "B_HOLD set: pulled inside at the refit";
+    const std::optional<RECT> widened =
+        changeAndLook([](Settings& s) { SetText(s.TIME_FORMAT, u"quenmo clock"); });
+    if (widened) {
+      EXPECT_EQ(Width(*widened), narrow.cx) << "resized before a ten-second mark";
+      EXPECT_TRUE(refittedTo(wide.cx)) << "the refit at the mark follows the wider text";
+      EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "B_HOLD clear: left where it was";
+
+      // B_HOLD and a narrower text again, both read by the next frame,
+      // neither with a refit of its own.
+      const std::optional<RECT> narrowed = changeAndLook([](Settings& s) {
+        s.B_HOLD = 1;
+        SetText(s.TIME_FORMAT, u"quenmo");
+      });
+      if (narrowed) {
+        EXPECT_EQ(Width(*narrowed), wide.cx) << "resized before a ten-second mark";
+        EXPECT_EQ(narrowed->left, desktop.right - 20) << "moved before a ten-second mark";
+        EXPECT_TRUE(refittedTo(narrow.cx)) << "the refit at the mark follows the narrower text";
+        // The pull is posted right after the resize, by the same frame.
+        EXPECT_TRUE(WaitFor(2000, [&] { return window->ScreenRect().right == desktop.right; }))
+            << "B_HOLD set: not pulled inside at the refit; the window ends at "
+            << window->ScreenRect().right;
+        decided = true;
+      }
+    }
+    ASSERT_EQ(StopThread(), 0u);
+    run.reset();
+  }
+  EXPECT_TRUE(decided) << "each of three attempts met a ten-second mark between a change and the look";
 }
 
 // The first fit leaves the window partly off the screen: with B_HOLD it is
@@ -522,22 +561,37 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
 // the first ten-second mark; without B_HOLD it stays where it was put.
 TEST_F(RenderThreadTest, FirstFitIsPulledInsideTheDesktopAtOnceOnlyWithBHold) {
   const RECT desktop = Desktop();
-  for (const std::uint8_t hold : {std::uint8_t{1}, std::uint8_t{0}}) {
-    SCOPED_TRACE(testing::Message() << "B_HOLD " << int{hold});
-    settings.B_HOLD = hold;
+  const SIZE fitted = FittedSize(settings, u"quenmo");
+  // With B_HOLD the pull tells only when no ten-second mark, whose refit
+  // pulls the window in too, came between the start and the look; on a busy
+  // machine one may, and the start is made again (three times at most).
+  bool decided = false;
+  for (int attempt = 0; attempt < 3 && !decided && !HasFatalFailure(); ++attempt) {
+    SCOPED_TRACE(testing::Message() << "B_HOLD 1, attempt " << attempt + 1);
+    settings.B_HOLD = 1;
     MakeWindow(desktop.right - 20, 100);
     WaitUntilClearOfATenSecondMark();
+    const TenSecondBlock started = TenSecondBlock::Now();
     StartThread();
-    const SIZE fitted = FittedSize(settings, u"quenmo");
     ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
-    window->WaitForPostedRequests();
-    if (hold != 0)
-      EXPECT_EQ(window->ScreenRect().right, desktop.right) << "pulled inside";
-    else
-      EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "left where it was";
+    // The pull is posted right after the first fit's resize.
+    const bool pulled = WaitFor(2000, [&] { return window->ScreenRect().right == desktop.right; });
+    if (started.NoMarkUntil(TenSecondBlock::Now())) {
+      EXPECT_TRUE(pulled) << "not pulled inside: the window ends at " << window->ScreenRect().right;
+      decided = true;
+    }
     ASSERT_EQ(StopThread(), 0u);
     run.reset();
   }
+  EXPECT_TRUE(decided) << "each of three starts met a ten-second mark before the look";
+
+  SCOPED_TRACE("B_HOLD 0");
+  settings.B_HOLD = 0;
+  MakeWindow(desktop.right - 20, 100);
+  StartThread();
+  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
+  window->WaitForPostedRequests();
+  EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "left where it was";
 }
 
 TEST_F(RenderThreadTest, AboutHueStepsAndRepaintsOnlyWhileTheAboutDialogIsOpen) {

@@ -899,18 +899,25 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"upright_overhang_144dpi_no_edge", TestFont(-20, u"DejaVu Sans"), 0, 144, true}),
     [](const auto& param) { return std::string(param.param.name); });
 
-// What one frame drawn by the drawing thread looked like.
+// What the window showed after one frame of the drawing thread.
 struct FrameSeen {
   int index;            // order in which frames started
   bool skipped;         // the renderer was busy: nothing was drawn
   bool uniform;         // one background colour and one text colour, nothing else
-  COLORREF background;  // the corner pixel
+  COLORREF background;  // the background where every drawn frame draws
   COLORREF text;        // the one other colour, or the background when none
 };
 
-FrameSeen Inspect(int index, const PixelImage& image) {
-  FrameSeen seen{index, false, true, image.at(0, 0), image.at(0, 0)};
-  if (seen.background == Sentinel) {
+// The window after a frame: a frame that draws at all repaints the probe
+// (background there, at least in its top row, which lies in the margin
+// above the text), which was painted with the sentinel before the frame. The
+// rest of the window may still show what earlier frames left, where this one
+// redrew only the columns that changed; all of it must be of one background
+// and one text colour.
+FrameSeen Inspect(int index, const PixelImage& image, const RECT& probe) {
+  const COLORREF probed = image.at(probe.left, probe.top);
+  FrameSeen seen{index, false, true, probed, probed};
+  if (probed == Sentinel) {
     seen.skipped = true;
     return seen;
   }
@@ -935,21 +942,37 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
   std::atomic<bool> stop{false};
   std::vector<FrameSeen> frames;
   frames.reserve(50000);
+  // The text alternates between two of one width that differ in their last
+  // character only, so that every frame has something to draw and only a
+  // busy renderer skips one. A frame after a colour change draws in full;
+  // the others may redraw only the last character's columns, which is why
+  // those columns, the whole window's height, are the probe: any frame that
+  // draws covers them.
+  const std::u16string frameTexts[2] = {clockText, u"12:34:57"};
+  const std::u16string common = clockText.substr(0, clockText.size() - 1);
+  ASSERT_EQ(common, frameTexts[1].substr(0, frameTexts[1].size() - 1));
+  const LONG textWidth = MeasureText(settings.LOGFONT, frameTexts[0]).cx;
+  ASSERT_EQ(textWidth, MeasureText(settings.LOGFONT, frameTexts[1]).cx);
+  const LONG lastCell = renderer().textOrigin.x + MeasureText(settings.LOGFONT, common).cx;
+  const RECT probe{lastCell, 0, renderer().textOrigin.x + textWidth, area.bottom};
+  ASSERT_LT(probe.left, probe.right);
+  ASSERT_GE(probe.left, 0);
+  ASSERT_LE(probe.right, area.right);
+  // No frame edge: a frame that redraws the last character's columns redraws
+  // them from the top row down.
+  ASSERT_EQ(settings.B_FRAME, 0);
+  ASSERT_GT(renderer().textOrigin.y, 0) << "the probe's top row lies in the margin above the text";
   // The render thread's part: frame after frame into the window, each read
   // back from the window's device context before the next one starts. The
-  // window is painted with the sentinel first, so a skipped frame shows. The
-  // text alternates between two of one width, so that every frame has
-  // something to draw and only a busy renderer skips one.
-  const std::u16string frameTexts[2] = {clockText, u"12:34:57"};
-  ASSERT_EQ(MeasureText(settings.LOGFONT, frameTexts[0]).cx, MeasureText(settings.LOGFONT, frameTexts[1]).cx);
+  // probe is painted with the sentinel first, so a skipped frame shows.
   std::thread render([&] {
     WindowDC target(window->handle());
     HBRUSH sentinel = CreateSolidBrush(Sentinel);
     while (!stop.load()) {
-      FillRect(target.get(), &area, sentinel);
+      FillRect(target.get(), &probe, sentinel);
       const int index = started.fetch_add(1);
       DrawFrame(renderer(), target.get(), frameTexts[index % 2], edge, settings);
-      frames.push_back(Inspect(index, CaptureDC(target.get(), 0, 0, area.right, area.bottom)));
+      frames.push_back(Inspect(index, CaptureDC(target.get(), 0, 0, area.right, area.bottom), probe));
       finished.fetch_add(1);
     }
     DeleteObject(sentinel);
@@ -1007,8 +1030,9 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
   for (const Change& change : changes) {
     const FrameSeen& frame = frames[static_cast<std::size_t>(change.firstFrameAfter)];
     ASSERT_EQ(frame.index, change.firstFrameAfter);
-    EXPECT_FALSE(frame.skipped);
+    EXPECT_FALSE(frame.skipped) << "frame " << frame.index;
     EXPECT_EQ(frame.background, change.background) << "frame " << frame.index;
+    EXPECT_EQ(frame.text, change.text) << "frame " << frame.index;
   }
   EXPECT_GE(exact, static_cast<int>(changes.size()));
   std::printf("colour change: %d frames drawn (%d between changes), %d skipped while the renderer was busy\n",
