@@ -22,6 +22,7 @@
 #include "message_boxes.h"
 #include "program_agent.h"
 #include "settings_file.h"
+#include "ten_second_marks.h"
 #include "test_files.h"
 
 namespace {
@@ -163,8 +164,42 @@ TEST_P(SettingsOpening, ShowsEverySettingBesideTheClockWithTheFocusOnOk) {
     const LOGFONTW font = FontNamed(L"ＭＳ Ｐゴシック", -20);
     WriteIniStruct(ini, L"LOGFONT", &font, sizeof font);
   });
-  HWND dialog = Open();
-  ASSERT_NE(dialog, nullptr) << "no dialog from the menu";
+  // The dialog opens beside the clock as the clock is at that moment; a
+  // ten-second refit afterwards may resize the clock (a field of the time
+  // gains or loses a digit, a proportional digit is wider), leaving the
+  // dialog apart from it or over it. The place is judged only where the
+  // clock kept its rectangle and no mark came between the opening and the
+  // look; otherwise the dialog is opened again (three times at most).
+  HWND dialog = nullptr;
+  RECT placed{}, clock{};
+  bool decided = false;
+  for (int attempt = 0; attempt < 3 && !decided; ++attempt) {
+    if (dialog != nullptr) {
+      PressCancel(dialog);
+      ASSERT_TRUE(WaitUntilClosed(dialog));
+    }
+    WaitUntilClearOfATenSecondMark();
+    const LocalMoment before = LocalMoment::Now();
+    const RECT clockBefore = WindowRect(clock_);
+    dialog = Open();
+    ASSERT_NE(dialog, nullptr) << "no dialog from the menu";
+    placed = WindowRect(dialog);
+    clock = WindowRect(clock_);
+    decided = EqualRect(&clockBefore, &clock) && before.NoMarkUntil(LocalMoment::Now());
+  }
+  ASSERT_TRUE(decided) << "each of three openings met a ten-second mark or a resize of the clock";
+  // Beside the clock, against one of its edges, and wholly on the desktop
+  // (dialog_placement_test tries the clock in every part of the desktop).
+  const RECT desktop = DesktopRect();
+  EXPECT_TRUE(placed.left == clock.right || placed.right == clock.left || placed.top == clock.bottom ||
+              placed.bottom == clock.top)
+      << "not against an edge of the clock";
+  RECT common{};
+  EXPECT_FALSE(IntersectRect(&common, &placed, &clock)) << "over the clock";
+  EXPECT_TRUE(placed.left >= desktop.left && placed.top >= desktop.top && placed.right <= desktop.right &&
+              placed.bottom <= desktop.bottom)
+      << "not wholly on the desktop";
+
   wchar_t caption[64] = {};
   GetWindowTextW(dialog, caption, 64);
   EXPECT_STREQ(caption, SettingsCaption);
@@ -187,19 +222,6 @@ TEST_P(SettingsOpening, ShowsEverySettingBesideTheClockWithTheFocusOnOk) {
   EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, TextSwatch), text); }, 2000))
       << "the text swatch";
 
-  // Beside the clock, against one of its edges, and wholly on the desktop
-  // (dialog_placement_test tries the clock in every part of the desktop).
-  const RECT placed = WindowRect(dialog);
-  const RECT desktop = DesktopRect();
-  const RECT clock = WindowRect(clock_);
-  EXPECT_TRUE(placed.left == clock.right || placed.right == clock.left || placed.top == clock.bottom ||
-              placed.bottom == clock.top)
-      << "not against an edge of the clock";
-  RECT common{};
-  EXPECT_FALSE(IntersectRect(&common, &placed, &clock)) << "over the clock";
-  EXPECT_TRUE(placed.left >= desktop.left && placed.top >= desktop.top && placed.right <= desktop.right &&
-              placed.bottom <= desktop.bottom)
-      << "not wholly on the desktop";
   EXPECT_EQ(FocusIn(dialog), Item(dialog, IDOK));
   PressCancel(dialog);
   EXPECT_TRUE(WaitUntilClosed(dialog));

@@ -21,6 +21,7 @@
 #include "render_test_support.h"
 #include "res/app_title.h"
 #include "screen_pixels.h"
+#include "ten_second_marks.h"
 #include "test_window.h"
 
 namespace {
@@ -452,36 +453,6 @@ TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside
   }
 }
 
-// The ten-second block of local time a moment lies in: a refit can fall
-// between two moments only when their blocks differ, or when the first lies
-// in a second divisible by ten.
-struct TenSecondBlock {
-  SYSTEMTIME at{};
-  static TenSecondBlock Now() {
-    TenSecondBlock block;
-    GetLocalTime(&block.at);
-    return block;
-  }
-  // True when no frame between this moment and later can have been one of
-  // a second divisible by ten.
-  bool NoMarkUntil(const TenSecondBlock& later) const {
-    return at.wSecond % 10 != 0 && at.wDay == later.at.wDay && at.wHour == later.at.wHour &&
-           at.wMinute == later.at.wMinute && at.wSecond / 10 == later.at.wSecond / 10;
-  }
-};
-
-// Waits (ten seconds at most) until the local second is not divisible by ten
-// and at least four more seconds follow before the next one that is, so that
-// what comes next is likely to meet no refit.
-void WaitUntilClearOfATenSecondMark() {
-  SYSTEMTIME now;
-  for (int look = 0; look < 250; ++look) {
-    GetLocalTime(&now);
-    if (now.wSecond % 10 >= 1 && now.wSecond % 10 <= 5) return;
-    Sleep(40);
-  }
-}
-
 // A change of TIME_FORMAT without settingsApplied is drawn from the next
 // frame on, but the window follows its size only at the next ten-second
 // refit; B_HOLD then decides whether the refit also pulls the window in.
@@ -498,14 +469,14 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
   // reads the window: nothing when a mark came by meanwhile.
   const auto changeAndLook = [&](const std::function<void(Settings&)>& change) -> std::optional<RECT> {
     WaitUntilClearOfATenSecondMark();
-    const TenSecondBlock before = TenSecondBlock::Now();
+    const LocalMoment before = LocalMoment::Now();
     run->settings.Update(change);
     const int ended = framesEnded.load();
     EXPECT_TRUE(WaitFor(5000, [&] { return framesEnded.load() >= ended + 2; }))
         << "no frames after the change";
     window->WaitForPostedRequests();
     const RECT seen = window->ScreenRect();
-    if (!before.NoMarkUntil(TenSecondBlock::Now())) return std::nullopt;
+    if (!before.NoMarkUntil(LocalMoment::Now())) return std::nullopt;
     return seen;
   };
   // The refit comes at the first frame of the next mark, or of a later one
@@ -571,12 +542,12 @@ TEST_F(RenderThreadTest, FirstFitIsPulledInsideTheDesktopAtOnceOnlyWithBHold) {
     settings.B_HOLD = 1;
     MakeWindow(desktop.right - 20, 100);
     WaitUntilClearOfATenSecondMark();
-    const TenSecondBlock started = TenSecondBlock::Now();
+    const LocalMoment started = LocalMoment::Now();
     StartThread();
     ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
     // The pull is posted right after the first fit's resize.
     const bool pulled = WaitFor(2000, [&] { return window->ScreenRect().right == desktop.right; });
-    if (started.NoMarkUntil(TenSecondBlock::Now())) {
+    if (started.NoMarkUntil(LocalMoment::Now())) {
       EXPECT_TRUE(pulled) << "not pulled inside: the window ends at " << window->ScreenRect().right;
       decided = true;
     }
