@@ -12,6 +12,7 @@
 // a tight loop would; the figure is the median round.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>

@@ -1,6 +1,7 @@
 #include "about/about_dialog_win.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 #include "about/hsv_color.h"

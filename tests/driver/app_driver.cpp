@@ -1,6 +1,7 @@
 #include "app_driver.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>

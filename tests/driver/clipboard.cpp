@@ -1,5 +1,6 @@
 #include "clipboard.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "app_driver.h"

@@ -1,5 +1,7 @@
 #include "fresh_install.h"
 
+#include <optional>
+
 #include "clock_view.h"
 
 namespace {

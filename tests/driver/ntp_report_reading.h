@@ -4,6 +4,7 @@
 // by line, with the numbers taken out of the lines. Shared by the Win32
 // tests of the exchange; written apart from the program's formatting code.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <regex>

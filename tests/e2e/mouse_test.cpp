@@ -5,7 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <ios>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "app_driver.h"
 #include "clock_view.h"

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <ios>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ios>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ntp/ntp_exchange.h"

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ios>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "settings/settings.h"
