@@ -82,7 +82,9 @@ void RunExchange(const NtpDialogContext& context, HWND dialog, bool apply) {
   ShowReport(dialog, AsWide(report.Text()));
   if (ShouldRememberNtpServer(result)) {
     const std::u16string_view used(AsUtf16(server.data()));
-    context.settings.Update([&](Settings& s) { RememberNtpServer(s, used, result); });
+    context.settings.Update([&](Settings& s) {
+      RememberNtpServer(s, used, result);
+    });
   }
 }
 

@@ -325,7 +325,12 @@ testing::AssertionResult MoveMouseTo(int x, int y) {
   do {
     ++moves;
     SendMoveTo(wanted.x, wanted.y);
-    if (!WaitUntil([&] { return CursorIsAt(wanted.x, wanted.y); }, 200)) continue;
+    if (!WaitUntil(
+            [&] {
+              return CursorIsAt(wanted.x, wanted.y);
+            },
+            200))
+      continue;
     Sleep(MoveSettleMs);
     if (CursorIsAt(wanted.x, wanted.y)) return testing::AssertionSuccess();
   } while (GetTickCount64() < deadline);

@@ -145,7 +145,9 @@ bool WaitForEdge(HWND clock, Edge edge) {
 InteriorCount CountInterior(const ScreenShot& shot, const RECT& w, const std::vector<RECT>& leftOut) {
   const auto counted = [&](int x, int y) {
     const POINT point{x, y};
-    return std::none_of(leftOut.begin(), leftOut.end(), [&](const RECT& r) { return PtInRect(&r, point); });
+    return std::none_of(leftOut.begin(), leftOut.end(), [&](const RECT& r) {
+      return PtInRect(&r, point);
+    });
   };
   InteriorCount count;
   for (int y = w.top + 2; y < w.bottom - 2; ++y)

@@ -301,8 +301,9 @@ const std::map<std::wstring, Windows> SupportedOsIds = {
 };
 
 std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>(std::tolower(c));
+  });
   return text;
 }
 
@@ -479,8 +480,9 @@ TEST_F(ExeFile, TheLowestSupportedWindowsHasEveryFunctionItImports) {
       continue;
     }
     for (const std::string& function : functions) {
-      const auto entry = std::find_if(allowed->second.begin(), allowed->second.end(),
-                                      [&](const Allowed& a) { return function == a.function; });
+      const auto entry = std::find_if(allowed->second.begin(), allowed->second.end(), [&](const Allowed& a) {
+        return function == a.function;
+      });
       if (entry == allowed->second.end())
         ADD_FAILURE() << dll << "!" << function
                       << " is imported, but is not on the list: check the Windows version that has it and "

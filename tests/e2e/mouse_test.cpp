@@ -146,7 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"FreeGoesPastBottomRight", 0, DragCase::PastBottomRight, false},
                     DragCase{"HoldStopsAtTopLeft", 1, DragCase::PastTopLeft, true},
                     DragCase{"FreeGoesPastTopLeft", 0, DragCase::PastTopLeft, false}),
-    [](const testing::TestParamInfo<DragCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<DragCase>& row) {
+      return std::string(row.param.name);
+    });
 
 // ---- Popup menu -------------------------------------------------------------
 
@@ -176,7 +178,11 @@ TEST_F(PopupMenu, EscapeClosesItAndTheClockRunsOn) {
   ASSERT_TRUE(RightClickAt(window.left + 20, window.top + 5));
   ASSERT_NE(WaitForPopupMenu(), nullptr);
   PressKeys({VK_ESCAPE});
-  EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000));
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        return FindVisibleTopLevelWindows(PopupMenuClass).empty();
+      },
+      3000));
   EXPECT_TRUE(app_->Running());
   EXPECT_TRUE(IsWindowVisible(clock_));
 }
@@ -195,7 +201,11 @@ class TrayIcon : public ClockOnScreen {
  protected:
   void HideClock() {
     ShowWindow(clock_, SW_HIDE);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock_); }, 2000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return !IsWindowVisible(clock_);
+        },
+        2000));
   }
 };
 
@@ -222,7 +232,11 @@ TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
   StandInWindow other(600, 500, 120, 60);
   ShowWindow(other.handle(), SW_SHOW);
   SetForegroundWindow(other.handle());
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return GetForegroundWindow() == other.handle();
+      },
+      2000));
   HWND icon = WineTrayIcon();
   PrintTrayWay(icon);
   if (icon != nullptr) {
@@ -232,8 +246,18 @@ TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
     PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONDOWN);
     PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONUP);
   }
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "not shown";
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 3000)) << "not activated";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return IsWindowVisible(clock_) != 0;
+      },
+      3000))
+      << "not shown";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return GetForegroundWindow() == clock_;
+      },
+      3000))
+      << "not activated";
   EXPECT_TRUE(ShowsText(clock_));
 }
 
@@ -266,7 +290,11 @@ TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   // The clock is not brought to the foreground before this menu opens, so
   // the keyboard does not reach it; the key goes to the menu's queue instead.
   PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-  EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000));
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        return FindVisibleTopLevelWindows(PopupMenuClass).empty();
+      },
+      3000));
 }
 
 // Every other mouse message at the icon is ignored: the hidden clock stays

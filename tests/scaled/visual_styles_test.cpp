@@ -88,7 +88,11 @@ TEST_F(VisualStyles, CheckBoxesToggleAndDrawEachStateUnderTheMouse) {
     bool checked = IsChecked(box);
     for (int click = 0; click < 3; ++click) {
       ASSERT_TRUE(ClickControl(box));
-      ASSERT_TRUE(WaitUntil([&] { return IsChecked(box) != checked; }, 2000))
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            return IsChecked(box) != checked;
+          },
+          2000))
           << "click " << click << " did not toggle";
       checked = !checked;
       // A move after the click, as a hand makes: a themed box draws itself

@@ -33,7 +33,9 @@ TestWindow::TestWindow(int x, int y, int width, int height, COLORREF fill)
       ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       unblocked_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
   RegisterTestClass();
-  thread_ = std::thread([this, x, y, width, height] { Run(x, y, width, height); });
+  thread_ = std::thread([this, x, y, width, height] {
+    Run(x, y, width, height);
+  });
   WaitForSingleObject(ready_, INFINITE);
 }
 

@@ -206,11 +206,15 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
   SetText(settings.TIME_FORMAT, u"%S.%N");  // changes every frame
   MakeWindow(300, 200);
   StartThread();
-  ASSERT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"); }));
+  ASSERT_TRUE(WaitFor(3000, [&] {
+    return IsRateText(TextOf(window->handle()), TitlePrefix, L" fps");
+  }));
 
   const RECT before = window->ScreenRect();
   window->BlockThread(2500, L"blocked");
-  ASSERT_TRUE(WaitFor(1000, [&] { return window->TitleWithoutMessage() == L"blocked"; }));
+  ASSERT_TRUE(WaitFor(1000, [&] {
+    return window->TitleWithoutMessage() == L"blocked";
+  }));
   // A settings change meanwhile: its refit resizes the window and pulls it
   // onto the screen, which only the window's thread can do.
   Settings larger = settings;
@@ -289,7 +293,10 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   frameWorkMs.store(rate.frameWorkMs);
   StartThread();
   window->ShowRateIn(label);
-  ASSERT_TRUE(WaitFor(6000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
+  ASSERT_TRUE(WaitFor(6000,
+                      [&] {
+                        return IsRateText(TextOf(label), L"現在[", L" fps]");
+                      }))
       << "label never showed a rate: " << Narrow(TextOf(label));
 
   // Frames ended over two seconds of the test's clock, once the first rate
@@ -330,7 +337,9 @@ const RateCase RateCases[] = {
     {"FramesLongerThanThePeriodShowWhatTheyAchieve", 20, 100, 5.0, 12.0, 100.0, 200.0},
 };
 INSTANTIATE_TEST_SUITE_P(TargetAndSlowFrames, RateTexts, ::testing::ValuesIn(RateCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn) {
   const RECT desktop = Desktop();
@@ -338,7 +347,9 @@ TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn
   MakeWindow(desktop.right - 40, 100);
   StartThread();
   const SIZE first = FittedSize(settings, u"quenmo");
-  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == first.cx; }));
+  ASSERT_TRUE(WaitFor(2000, [&] {
+    return Width(window->ScreenRect()) == first.cx;
+  }));
   EXPECT_GT(window->ScreenRect().right, desktop.right) << "starts partly off the screen";
 
   Settings changed = settings;
@@ -418,7 +429,9 @@ TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside
     const SIZE small = FittedSize(settings, u"quenmo");
     MakeWindow(desktop.right - small.cx - 4, desktop.bottom - small.cy - 4);
     StartThread();
-    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == small.cx; }));
+    ASSERT_TRUE(WaitFor(2000, [&] {
+      return Width(window->ScreenRect()) == small.cx;
+    }));
     window->WaitForPostedRequests();
     const RECT before = window->ScreenRect();
     ASSERT_LE(before.right, desktop.right);
@@ -442,7 +455,9 @@ TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside
 
     const RECT pulled = window->ScreenRect();
     run->signals.windowDpi.store(96, std::memory_order_release);
-    EXPECT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == small.cx; }));
+    EXPECT_TRUE(WaitFor(2000, [&] {
+      return Width(window->ScreenRect()) == small.cx;
+    }));
     window->WaitForPostedRequests();
     EXPECT_EQ(window->ScreenRect().left, pulled.left) << "back at 96 DPI: the corner stays";
     EXPECT_EQ(window->ScreenRect().top, pulled.top) << "back at 96 DPI: the corner stays";
@@ -488,10 +503,14 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
   const SIZE narrow = FittedSize(settings, u"quenmo");
   const SIZE wide = FittedSize(settings, u"quenmo clock");
   ASSERT_GT(wide.cx, narrow.cx);
-  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == narrow.cx; }));
+  ASSERT_TRUE(WaitFor(2000, [&] {
+    return Width(window->ScreenRect()) == narrow.cx;
+  }));
 
   WaitUntilClearOfATenSecondMark();
-  run->settings.Update([](Settings& s) { SetText(s.TIME_FORMAT, u"quenmo clock"); });
+  run->settings.Update([](Settings& s) {
+    SetText(s.TIME_FORMAT, u"quenmo clock");
+  });
   Sleep(300);
   window->WaitForPostedRequests();
   EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "resized before a ten-second mark";
@@ -529,7 +548,9 @@ TEST_F(RenderThreadTest, FirstFitIsPulledInsideTheDesktopAtOnceOnlyWithBHold) {
     WaitUntilClearOfATenSecondMark();
     StartThread();
     const SIZE fitted = FittedSize(settings, u"quenmo");
-    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
+    ASSERT_TRUE(WaitFor(2000, [&] {
+      return Width(window->ScreenRect()) == fitted.cx;
+    }));
     window->WaitForPostedRequests();
     if (hold != 0)
       EXPECT_EQ(window->ScreenRect().right, desktop.right) << "pulled inside";
@@ -604,7 +625,9 @@ INSTANTIATE_TEST_SUITE_P(Bounds, SetWindowTextFTest,
                                            BoundCase{"short_whole", 64, 10, 10},
                                            BoundCase{"one_over_64", 64, 64, 63},
                                            BoundCase{"capacity_1_empty", 1, 5, 0}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(SetWindowTextF, FormatsTheRateTitleWithAWideTitleString) {
   TestWindow target(10, 10, 20, 20);

@@ -895,7 +895,11 @@ TEST_F(SettingsFile, AConversionWaitsForAReaderThatLetsGoOfTheFile) {
     converted = PrepareSettingsFileFor(ini_, {u"ntp.example.net", u"C:\\José.wav"});
   });
   const std::wstring beside = ConvertedBeside(ini_);
-  const bool waiting = WaitUntil([&] { return FileExists(beside); }, 5000);
+  const bool waiting = WaitUntil(
+      [&] {
+        return FileExists(beside);
+      },
+      5000);
   held.Release();
   conversion.join();
   ASSERT_TRUE(waiting) << "the converted text never showed beside the file";
