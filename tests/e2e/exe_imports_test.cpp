@@ -130,6 +130,9 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"GetSystemTimePreciseAsFileTime", Windows::Eight},
          {"GetThreadContext"},
          {"GetThreadPriority"},
+         // The run-time library's: winpthreads' timed waits (MinGW-w64 of
+         // GCC 14); the program itself reads GetTickCount64.
+         {"GetTickCount"},
          {"GetTickCount64", Windows::Vista},
          {"InitializeCriticalSection"},
          {"IsDBCSLeadByteEx"},
@@ -178,6 +181,10 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"WritePrivateProfileStringW"},
          {"WritePrivateProfileStructW"},
      }},
+    // With GCC 14's run-time libraries also getenv and strtoul (libstdc++'s
+    // exception memory pool reads its size from the environment) and
+    // _vsnprintf (MinGW-w64's formatting helpers); the program calls none of
+    // the three itself.
     {"msvcrt.dll",
      {
          {"__mb_cur_max"},   {"__p__commode"},   {"__p__fmode"},
@@ -187,16 +194,17 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"_endthreadex"},   {"_errno"},         {"_initterm"},
          {"_iob"},           {"_localtime64"},   {"_onexit"},
          {"_read"},          {"_setjmp3"},       {"_strdup"},
-         {"_ultoa"},         {"_vsnwprintf"},    {"abort"},
-         {"atoi"},           {"calloc"},         {"exit"},
-         {"fprintf"},        {"fputc"},          {"fputs"},
-         {"free"},           {"fwrite"},         {"localeconv"},
-         {"longjmp"},        {"malloc"},         {"memchr"},
-         {"memcmp"},         {"memcpy"},         {"memmove"},
-         {"memset"},         {"printf"},         {"realloc"},
-         {"setlocale"},      {"signal"},         {"strchr"},
-         {"strcmp"},         {"strerror"},       {"strlen"},
-         {"strncmp"},        {"vfprintf"},       {"wcscpy"},
+         {"_ultoa"},         {"_vsnprintf"},     {"_vsnwprintf"},
+         {"abort"},          {"atoi"},           {"calloc"},
+         {"exit"},           {"fprintf"},        {"fputc"},
+         {"fputs"},          {"free"},           {"fwrite"},
+         {"getenv"},         {"localeconv"},     {"longjmp"},
+         {"malloc"},         {"memchr"},         {"memcmp"},
+         {"memcpy"},         {"memmove"},        {"memset"},
+         {"printf"},         {"realloc"},        {"setlocale"},
+         {"signal"},         {"strchr"},         {"strcmp"},
+         {"strerror"},       {"strlen"},         {"strncmp"},
+         {"strtoul"},        {"vfprintf"},       {"wcscpy"},
          {"wcslen"},
      }},
     {"user32.dll",
