@@ -189,14 +189,8 @@ TEST_F(PopupMenu, EscapeClosesItAndTheClockRunsOn) {
 
 // ---- Tray icon --------------------------------------------------------------
 
-// The icon in Wine's tray window (WineTrayIcon) is clicked for real; Windows
-// has no such window, and there the tests send the callback message the
-// shell would send instead. Which of the two a run took is printed.
-void PrintTrayWay(HWND icon) {
-  std::printf("tray: %s\n", icon != nullptr ? "a real click on the icon in Wine's tray window"
-                                            : "no tray window to click; the callback message is posted");
-}
-
+// The icon is clicked as a person clicks it (ClickTrayIcon: for real in
+// Wine's tray window; on Windows the shell's callback messages).
 class TrayIcon : public ClockOnScreen {
  protected:
   void HideClock() {
@@ -237,15 +231,7 @@ TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
         return GetForegroundWindow() == other.handle();
       },
       2000));
-  HWND icon = WineTrayIcon();
-  PrintTrayWay(icon);
-  if (icon != nullptr) {
-    const POINT centre = CentreOf(icon);
-    ASSERT_TRUE(LeftClickAt(centre.x, centre.y));
-  } else {
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONDOWN);
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONUP);
-  }
+  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
   EXPECT_TRUE(WaitUntil(
       [&] {
         return IsWindowVisible(clock_) != 0;
@@ -271,17 +257,8 @@ INSTANTIATE_TEST_SUITE_P(HiddenAndVisible, TrayLeftClick,
 TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   Launch(300, 200);
   POINT cursor{};
-  HWND icon = WineTrayIcon();
-  PrintTrayWay(icon);
-  if (icon != nullptr) {
-    cursor = CentreOf(icon);
-    ASSERT_TRUE(RightClickAt(cursor.x, cursor.y));
-  } else {
-    cursor = {500, 400};
-    SetCursorPos(cursor.x, cursor.y);
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONDOWN);
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONUP);
-  }
+  if (!RunningUnderWine()) SetCursorPos(500, 400);  // where the shell's callback finds the cursor
+  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Right, &cursor));
   HWND menu = WaitForPopupMenu();
   ASSERT_NE(menu, nullptr) << "no menu";
   const RECT menuRect = WindowRect(menu);

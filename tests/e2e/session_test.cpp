@@ -147,8 +147,7 @@ TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
         return !IsWindowVisible(clock_);
       },
       2000));
-  const POINT icon = CentreOf(WineTrayIcon());
-  ASSERT_TRUE(LeftClickAt(icon.x, icon.y));
+  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
   EXPECT_TRUE(WaitUntil(
       [&] {
         return IsWindowVisible(clock_) != 0;

@@ -179,13 +179,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A WM_CREATE from elsewhere ---------------------------------------------------
 
-// The icons in Wine's notification area (WineTrayIcon): one child window each.
-int WineTrayIcons() {
-  int icons = 0;
-  for (HWND icon = WineTrayIcon(); icon != nullptr; icon = GetWindow(icon, GW_HWNDNEXT)) ++icons;
-  return icons;
-}
-
 // Ends every Winsock start of this process; how many there were (at most 20).
 int EndWinsockStarts() {
   int starts = 0;
@@ -208,16 +201,16 @@ TEST_F(ClockCreatedAgain, ChangesNothing) {
   const HWND clock = run.clock();
   ASSERT_TRUE(WaitUntil(
       [] {
-        return WineTrayIcons() == 1;
+        return WineTrayIcons().size() == 1;
       },
       3000))
-      << "the clock's icon is not the one icon in Wine's tray window: " << WineTrayIcons() << " icons";
+      << "the clock's icon is not the one icon in Wine's tray window: " << WineTrayIcons().size() << " icons";
 
   CREATESTRUCTW creation{};
   for (int i = 0; i < 2; ++i) SendMessageW(clock, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation));
   PostMessageW(clock, WM_CREATE, 0, 0);
   ASSERT_TRUE(run.WaitForPostedMessages());
-  EXPECT_EQ(WineTrayIcons(), 1);
+  EXPECT_EQ(WineTrayIcons().size(), 1u);
 
   PostMessageW(clock, WM_TRAY_CALLBACK, TrayIconId, WM_RBUTTONUP);
   const bool menuOpened = WaitUntil(
