@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frames/render_requests_win.h"
+#include "render/renderer_win.h"
 #include "window_messages_win.h"
 
 namespace {
@@ -79,7 +80,10 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_RENDER_RESIZE) ++resizeRequests_;
-  if (HandleRenderRequest(renderer_, requests_, window_, message, rateLabel_.load())) return 0;
+  if (HandleRenderRequest(renderer_, requests_, window_, message, rateLabel_.load())) {
+    if (message == WM_RENDER_RESIZE && GetUpdateRect(window_, nullptr, FALSE)) ++resizesLeftToPaint_;
+    return 0;
+  }
   switch (message) {
     case WM_TEST_FENCE:
       SetEvent(reinterpret_cast<HANDLE>(lParam));
@@ -108,6 +112,10 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the paint below fills it; the renderer's frames must not be wiped
     case WM_PAINT: {
+      if (paintsFromBackBuffer_.load()) {
+        PaintFromBackBuffer(renderer_, window_);
+        return 0;
+      }
       // Paints only what the system asks for (a newly exposed area): the
       // renderer draws from its own thread.
       PAINTSTRUCT paint;

@@ -52,8 +52,17 @@ class TestWindow {
   HWND AddPaintCountingChild(int id);
   int childPaints() const { return childPaints_.load(); }
 
+  // From now on the window's thread answers the paint messages as the clock
+  // window does, from the renderer's back buffer, instead of filling the
+  // area. The system may ask a window to paint again at any time: Wine 10
+  // asks a grown window for the whole of it once the X server shows it.
+  void PaintFromBackBufferFromNowOn() { paintsFromBackBuffer_.store(true); }
+
   // What the window's thread has seen.
   int resizeRequests() const { return resizeRequests_.load(); }
+  // The resize requests after whose handling part of the window was still
+  // left to a paint message (its update region was not empty).
+  int resizesLeftToPaint() const { return resizesLeftToPaint_.load(); }
   int sizeChanges() const { return sizeChanges_.load(); }
 
   RECT ScreenRect() const;
@@ -75,7 +84,9 @@ class TestWindow {
   HANDLE ready_ = nullptr;
   HANDLE unblocked_ = nullptr;
   std::atomic<HWND> rateLabel_{nullptr};
+  std::atomic<bool> paintsFromBackBuffer_{false};
   std::atomic<int> resizeRequests_{0};
+  std::atomic<int> resizesLeftToPaint_{0};
   std::atomic<int> sizeChanges_{0};
   std::atomic<int> childPaints_{0};
   std::thread thread_;
