@@ -1034,7 +1034,7 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
 TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   std::printf("GDI objects counted by %s\n",
               GdiCountIsHandleScan() ? "scanning the handle table (GetGuiResources answers 0 here), "
-                                       "without the window manager's window DCs and regions"
+                                       "without the window manager's window DCs, regions and window surfaces"
                                      : "GetGuiResources(GR_GDIOBJECTS)");
   const HBRUSH firstBrush = renderer().backgroundBrush.previous();
   const HFONT firstFont = renderer().rendererFont.previous();
