@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "frames/render_requests_win.h"
-#include "render/renderer_win.h"
 #include "window_messages_win.h"
 
 namespace {
@@ -112,15 +113,22 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the paint below fills it; the renderer's frames must not be wiped
     case WM_PAINT: {
-      if (paintsFromBackBuffer_.load()) {
-        PaintFromBackBuffer(renderer_, window_);
-        return 0;
-      }
-      // Paints only what the system asks for (a newly exposed area): the
-      // renderer draws from its own thread.
+      // Paints only what the system asks for (a newly exposed area; Wine 10
+      // asks for the whole window once the X server shows it grown): the
+      // renderer draws from its own thread. As the clock window does, from
+      // the renderer's back buffer, and in the fill colour while there is
+      // none.
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      FillRect(dc, &paint.rcPaint, fillBrush_);
+      {
+        std::lock_guard<std::mutex> guard(renderer_.drawLock);
+        const RECT& area = paint.rcPaint;
+        if (renderer_.memoryDC.get() != nullptr && renderer_.backBuffer.get() != nullptr)
+          BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 renderer_.memoryDC.get(), area.left, area.top, SRCCOPY);
+        else
+          FillRect(dc, &area, fillBrush_);
+      }
       EndPaint(window_, &paint);
       return 0;
     }

@@ -17,7 +17,9 @@
 class TestWindow {
  public:
   // Creates the window at x, y with the given size, shown and topmost, and a
-  // plain title; its thread paints it in fill (unless the renderer draws).
+  // plain title. Its thread answers paint messages as the clock window does,
+  // from the renderer's back buffer, and paints in fill while the renderer
+  // has none.
   TestWindow(int x, int y, int width, int height, COLORREF fill = RGB(0xFF, 0x00, 0xFF));
   ~TestWindow();
   TestWindow(const TestWindow&) = delete;
@@ -52,12 +54,6 @@ class TestWindow {
   HWND AddPaintCountingChild(int id);
   int childPaints() const { return childPaints_.load(); }
 
-  // From now on the window's thread answers the paint messages as the clock
-  // window does, from the renderer's back buffer, instead of filling the
-  // area. The system may ask a window to paint again at any time: Wine 10
-  // asks a grown window for the whole of it once the X server shows it.
-  void PaintFromBackBufferFromNowOn() { paintsFromBackBuffer_.store(true); }
-
   // What the window's thread has seen.
   int resizeRequests() const { return resizeRequests_.load(); }
   // The resize requests after whose handling part of the window was still
@@ -84,7 +80,6 @@ class TestWindow {
   HANDLE ready_ = nullptr;
   HANDLE unblocked_ = nullptr;
   std::atomic<HWND> rateLabel_{nullptr};
-  std::atomic<bool> paintsFromBackBuffer_{false};
   std::atomic<int> resizeRequests_{0};
   std::atomic<int> resizesLeftToPaint_{0};
   std::atomic<int> sizeChanges_{0};

@@ -35,7 +35,6 @@ TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
   settings.B_HOLD = 0;
   SetText(settings.TIME_FORMAT, u"quenmo");
   TestWindow window(200, 200, 30, 10);
-  window.PaintFromBackBufferFromNowOn();
   RenderThreadRun run(window.handle(), window.renderer(), window.requests(), settings);
   ASSERT_TRUE(run.Start());
 
