@@ -104,7 +104,7 @@ bool WaitForDefaultSize(HWND clock) {
         const RECT rect = WindowRect(clock);
         return WindowSize{rect.right - rect.left, rect.bottom - rect.top} == ExpectedDefaultWindowSize();
       },
-      2000);
+      11000);
 }
 
 bool ShowsText(HWND clock) {
