@@ -87,6 +87,14 @@ add_library(quenmo_test_support STATIC ${QUENMO_TEST_SUPPORT})
 target_include_directories(quenmo_test_support PUBLIC ${PROJECT_SOURCE_DIR}/tests/support)
 target_link_libraries(quenmo_test_support PUBLIC quenmo_win quenmo_test_driver)
 
+# The manifest of every test program that does not carry the clock's
+# resources: aware of each monitor's DPI, as the clock is, so that the test
+# sees the real scale and real pixels (tests/res).
+add_library(quenmo_test_program_resources OBJECT tests/res/test_program.rc)
+target_include_directories(quenmo_test_program_resources PRIVATE ${PROJECT_SOURCE_DIR}/tests/res)
+set_source_files_properties(tests/res/test_program.rc PROPERTIES OBJECT_DEPENDS
+                            ${PROJECT_SOURCE_DIR}/tests/res/test_program.manifest)
+
 # GoogleTest's line for a skipped case.
 set(QUENMO_GTEST_SKIPPED "\\[  SKIPPED \\]")
 
@@ -102,6 +110,8 @@ foreach(src IN LISTS QUENMO_WIN32_TESTS)
   # load the dialogs, the menu and the icon from their own module.
   if(name MATCHES "dialog|clock_|display_scale|app_icon")
     target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
+  else()
+    target_sources(win32_${name} PRIVATE $<TARGET_OBJECTS:quenmo_test_program_resources>)
   endif()
   # Through the crash check as the end-to-end tests: a test process whose
   # window thread crashed can still end with exit code 0 under Wine.
@@ -124,7 +134,7 @@ add_dependencies(win32_settings_killed_save_test settings_save_loop)
 # after the program and the agent it drives; further arguments are more
 # libraries to link.
 function(quenmo_add_driver_test_executable target src)
-  add_executable(${target} ${src})
+  add_executable(${target} ${src} $<TARGET_OBJECTS:quenmo_test_program_resources>)
   target_link_libraries(${target} PRIVATE quenmo_test_driver GTest::gtest_main ${ARGN})
   target_compile_options(${target} PRIVATE ${QUENMO_WARNINGS})
   add_dependencies(${target} quenmo quenmo_test_agent)
@@ -184,9 +194,9 @@ foreach(name IN ITEMS dialog_templates_test dialog_labels_test display_scale_tes
   quenmo_add_scaled_tests(${name} win32_${name})
 endforeach()
 
-# tests/scaled: end-to-end tests that run at every scale only. Under Wine a
-# process that declares no DPI awareness is told the prefix's scale as it is,
-# so the driver measures the program's windows in real pixels.
+# tests/scaled: end-to-end tests that run at every scale only. The driver,
+# aware of each monitor's DPI (its manifest), is told the prefix's scale as it
+# is and measures the program's windows in real pixels.
 file(GLOB QUENMO_SCALED_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/scaled/*_test.cpp)
 foreach(src IN LISTS QUENMO_SCALED_TESTS)
   get_filename_component(name ${src} NAME_WE)
@@ -247,13 +257,15 @@ target_sources(bare_window PRIVATE $<TARGET_OBJECTS:quenmo_resources>)
 
 # The probe that tools/run and tools/measure-app use to look at a running
 # clock from outside: a black box, like the end-to-end driver.
-add_executable(app_probe ${PROJECT_SOURCE_DIR}/tools/probe/app_probe.cpp)
+add_executable(app_probe ${PROJECT_SOURCE_DIR}/tools/probe/app_probe.cpp
+               $<TARGET_OBJECTS:quenmo_test_program_resources>)
 target_link_libraries(app_probe PRIVATE quenmo_test_driver version)
 target_compile_options(app_probe PRIVATE ${QUENMO_WARNINGS})
 
 # The soak (tools/soak): a driver that runs the real clock for minutes and
 # counts its GDI objects and handles from inside through the driver's agent.
-add_executable(soak_driver ${PROJECT_SOURCE_DIR}/tools/probe/soak_driver.cpp)
+add_executable(soak_driver ${PROJECT_SOURCE_DIR}/tools/probe/soak_driver.cpp
+               $<TARGET_OBJECTS:quenmo_test_program_resources>)
 target_link_libraries(soak_driver PRIVATE quenmo_test_driver psapi)
 target_compile_options(soak_driver PRIVATE ${QUENMO_WARNINGS})
 add_dependencies(soak_driver quenmo quenmo_test_agent)

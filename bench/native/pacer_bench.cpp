@@ -11,6 +11,7 @@
 // time on the clock between the starts of two frames (where each draws).
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>

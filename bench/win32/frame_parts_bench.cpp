@@ -12,6 +12,7 @@
 // a tight loop would; the figure is the median round.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -65,17 +66,23 @@ int main() {
   InitRendererOn(bench, settings, text, StandardDpi);
   bench.WaitForPostedRequests();  // the resize is carried out
 
-  Time("settings copy", [&] { shared.CopyTo(settings); });
-  Time("local time and text (default format)",
-       [&] { FormatClockText(text, settings.TIME_FORMAT, ReadLocalTime()); });
-  Time("counter read", [] { ReadCounter(); });
+  Time("settings copy", [&] {
+    shared.CopyTo(settings);
+  });
+  Time("local time and text (default format)", [&] {
+    FormatClockText(text, settings.TIME_FORMAT, ReadLocalTime());
+  });
+  Time("counter read", [] {
+    ReadCounter();
+  });
   Time("GetDC and ReleaseDC of the window", [&] {
     HDC dc = GetDC(window);
     ReleaseDC(window, dc);
   });
   HDC target = GetDC(window);
-  Time("DrawFrame on a held DC, the same text",
-       [&] { DrawFrame(renderer, target, text, FrameEdge::Raised, settings); });
+  Time("DrawFrame on a held DC, the same text", [&] {
+    DrawFrame(renderer, target, text, FrameEdge::Raised, settings);
+  });
   // The texts of a second at 60 frames: each frame's millisecond digits differ.
   const LocalTime now = ReadLocalTime();
   std::vector<std::u16string> frameTexts(60);
@@ -103,18 +110,27 @@ int main() {
   RECT cells = inside;
   cells.left = 3 + ends[static_cast<std::size_t>(cellsFrom - 1)];
   cells.right = 3 + extent.cx;
-  Time("  FillRect into the back buffer", [&] { FillRect(memory, &area, renderer.backgroundBrush.get()); });
-  Time("  FillRect of the last four cells",
-       [&] { FillRect(memory, &cells, renderer.backgroundBrush.get()); });
-  Time("  TextOutW into the back buffer", [&] { TextOutW(memory, 3, 2, wide, units); });
-  Time("  ExtTextOutW clipped to the inside",
-       [&] { ExtTextOutW(memory, 3, 2, ETO_CLIPPED, &inside, wide, static_cast<UINT>(units), nullptr); });
-  Time("  ExtTextOutW clipped to the last four cells",
-       [&] { ExtTextOutW(memory, 3, 2, ETO_CLIPPED, &cells, wide, static_cast<UINT>(units), nullptr); });
-  Time("  ExtTextOutW of the last four characters",
-       [&] { ExtTextOutW(memory, cells.left, 2, ETO_CLIPPED, &cells, wide + cellsFrom, 4, nullptr); });
-  Time("  GetTextExtentExPointW of the text",
-       [&] { GetTextExtentExPointW(memory, wide, units, 0, nullptr, ends.data(), &extent); });
+  Time("  FillRect into the back buffer", [&] {
+    FillRect(memory, &area, renderer.backgroundBrush.get());
+  });
+  Time("  FillRect of the last four cells", [&] {
+    FillRect(memory, &cells, renderer.backgroundBrush.get());
+  });
+  Time("  TextOutW into the back buffer", [&] {
+    TextOutW(memory, 3, 2, wide, units);
+  });
+  Time("  ExtTextOutW clipped to the inside", [&] {
+    ExtTextOutW(memory, 3, 2, ETO_CLIPPED, &inside, wide, static_cast<UINT>(units), nullptr);
+  });
+  Time("  ExtTextOutW clipped to the last four cells", [&] {
+    ExtTextOutW(memory, 3, 2, ETO_CLIPPED, &cells, wide, static_cast<UINT>(units), nullptr);
+  });
+  Time("  ExtTextOutW of the last four characters", [&] {
+    ExtTextOutW(memory, cells.left, 2, ETO_CLIPPED, &cells, wide + cellsFrom, 4, nullptr);
+  });
+  Time("  GetTextExtentExPointW of the text", [&] {
+    GetTextExtentExPointW(memory, wide, units, 0, nullptr, ends.data(), &extent);
+  });
   Time("  GetCharABCWidthsW of one character", [&] {
     ABC abc;
     GetCharABCWidthsW(memory, L'7', L'7', &abc);
@@ -123,8 +139,9 @@ int main() {
     RECT edge = area;
     DrawEdge(memory, &edge, EDGE_RAISED, BF_RECT);
   });
-  Time("  BitBlt to the window",
-       [&] { BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY); });
+  Time("  BitBlt to the window", [&] {
+    BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+  });
   Time("  BitBlt of the inside to the window", [&] {
     BitBlt(target, inside.left, inside.top, inside.right - inside.left, inside.bottom - inside.top, memory,
            inside.left, inside.top, SRCCOPY);
@@ -140,7 +157,9 @@ int main() {
     swprintf(title, 64, L"Quenmo - %d.00 fps", rate++);
     SetWindowTextW(window, title);
   });
-  Time("title set to the text it has", [&] { SetWindowTextW(window, L"Quenmo - 60.00 fps"); });
+  Time("title set to the text it has", [&] {
+    SetWindowTextW(window, L"Quenmo - 60.00 fps");
+  });
   ReleaseRenderer(renderer);
   return 0;
 }

@@ -9,6 +9,8 @@
 // (tools/bench runs it), the line shows both.
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "about/about_dialog_win.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 
 #include "about/hsv_color.h"
@@ -50,7 +51,9 @@ void ApplyFont(HWND dialog, int control, const LOGFONTW& font, OwnedObject<HFONT
 // The clock's font at dpi, with the text's height, copied (the setting
 // itself is not changed).
 LOGFONTW ClockFontAtDpi(const SharedSettings& settings, int dpi) {
-  LogFontRecord record = settings.Read([](const Settings& s) { return s.LOGFONT; });
+  LogFontRecord record = settings.Read([](const Settings& s) {
+    return s.LOGFONT;
+  });
   record.lfHeight = TextFontHeight;
   record = FontAtDpi(record, dpi);
   LOGFONTW font;

@@ -47,10 +47,14 @@ int HighSigned(LPARAM value) { return static_cast<std::int16_t>(HighUnsigned(val
 
 // Read on every mouse move of a drag: one field, not a copy of the record.
 bool HoldOnScreen() {
-  return sharedSettings.Read([](const Settings& s) { return s.B_HOLD != 0; });
+  return sharedSettings.Read([](const Settings& s) {
+    return s.B_HOLD != 0;
+  });
 }
 bool KeepOnTop() {
-  return sharedSettings.Read([](const Settings& s) { return s.B_TOPMOST != 0; });
+  return sharedSettings.Read([](const Settings& s) {
+    return s.B_TOPMOST != 0;
+  });
 }
 
 // ---- The open dialog ---------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "ntp/ntp_analysis.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "ntp/ntp_checks.h"
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "ntp/ntp_packet.h"
 #include "ntp/ntp_report.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "guarded_procedures_win.h"
@@ -54,9 +55,15 @@ class WaitCursor {
 
 // Sets the report area's text and paints it at once: the thread is about to
 // block in an exchange, or the wait cursor goes as soon as this returns.
+// Painting alone need not reach the screen: a window system that composes
+// the screen from the windows' own surfaces (Wine's does) may present what a
+// thread painted only once the thread looks at its queue again, which a
+// thread that blocks next never does. A look that waits for nothing (no
+// message is taken) lets it present the report now.
 void ShowReport(HWND dialog, const wchar_t* text) {
   SetDlgItemTextW(dialog, IDC_NTP_REPORT, text);
   UpdateWindow(GetDlgItem(dialog, IDC_NTP_REPORT));
+  MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 
 // One exchange with the server in the field; the report replaces whatever
@@ -81,7 +88,9 @@ void RunExchange(const NtpDialogContext& context, HWND dialog, bool apply) {
   ShowReport(dialog, AsWide(report.Text()));
   if (ShouldRememberNtpServer(result)) {
     const std::u16string_view used(AsUtf16(server.data()));
-    context.settings.Update([&](Settings& s) { RememberNtpServer(s, used, result); });
+    context.settings.Update([&](Settings& s) {
+      RememberNtpServer(s, used, result);
+    });
   }
 }
 

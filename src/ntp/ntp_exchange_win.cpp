@@ -1,6 +1,7 @@
 #include "ntp/ntp_exchange_win.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 #include "ntp/ntp_analysis.h"

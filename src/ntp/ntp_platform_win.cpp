@@ -1,6 +1,11 @@
 #include "ntp/ntp_platform_win.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <ctime>
+#include <optional>
+#include <span>
+#include <string>
 
 #include "late_bound_win.h"
 

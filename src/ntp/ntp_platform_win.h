@@ -4,6 +4,11 @@
 // run-time library's local calendar, SetLocalTime and the ANSI code page;
 // and the random bits of the request's transmit timestamp.
 
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
 #include "ntp/ntp_analysis.h"
 #include "win32.h"
 

@@ -1,5 +1,7 @@
 #include "ntp/ntp_privilege_win.h"
 
+#include <cstdint>
+
 #include "ntp/ntp_privilege.h"
 
 namespace {

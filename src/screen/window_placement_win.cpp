@@ -1,5 +1,7 @@
 #include "screen/window_placement_win.h"
 
+#include <cstdint>
+
 namespace {
 
 constexpr UINT NoActivateFlags = SWP_NOSIZE | SWP_NOACTIVATE;

@@ -1,6 +1,7 @@
 #include "settings/settings_file_encoding_win.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string_view>
 

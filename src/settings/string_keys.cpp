@@ -11,7 +11,9 @@ bool IsQuote(char16_t unit) { return unit == u'"' || unit == u'\''; }
 // space is no control character.
 bool WouldLoseItsEnds(std::u16string_view text) {
   if (text.empty()) return false;
-  const auto dropped = [](char16_t unit) { return unit == u' ' || IsQuote(unit); };
+  const auto dropped = [](char16_t unit) {
+    return unit == u' ' || IsQuote(unit);
+  };
   return dropped(text.front()) || dropped(text.back());
 }
 
@@ -22,8 +24,9 @@ bool IsControlCharacter(char16_t unit) { return unit <= 0x1F || (unit >= 0x7F &&
 std::u16string WithoutControlCharacters(std::u16string_view text) {
   std::u16string kept;
   kept.reserve(text.size());
-  std::copy_if(text.begin(), text.end(), std::back_inserter(kept),
-               [](char16_t unit) { return !IsControlCharacter(unit); });
+  std::copy_if(text.begin(), text.end(), std::back_inserter(kept), [](char16_t unit) {
+    return !IsControlCharacter(unit);
+  });
   return kept;
 }
 

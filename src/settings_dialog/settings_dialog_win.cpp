@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "frames/render_signals_win.h"
 #include "guarded_procedures_win.h"
@@ -251,8 +254,9 @@ void ChooseColour(SettingsDialogOpening& opening, HWND dialog, int button) {
   CHOOSECOLORW chooser{};
   chooser.lStructSize = sizeof chooser;
   chooser.hwndOwner = dialog;
-  chooser.rgbResult =
-      context.settings.Read([background](const Settings& s) { return background ? s.BG_COLOR : s.TX_COLOR; });
+  chooser.rgbResult = context.settings.Read([background](const Settings& s) {
+    return background ? s.BG_COLOR : s.TX_COLOR;
+  });
   chooser.lpCustColors = context.customColours.colours.data();
   chooser.Flags = ColourChooserFlags;
   chooser.lpfnHook = GuardedHookProc<OnChooserMessage>;
@@ -274,7 +278,9 @@ void ChooseColour(SettingsDialogOpening& opening, HWND dialog, int button) {
 // the points chosen (FontToStore): handed over and taken back, a size is
 // rounded twice, and the font would grow a little at each confirm.
 void ChooseClockFont(const SettingsDialogContext& context, HWND dialog) {
-  const LogFontRecord stored = context.settings.Read([](const Settings& s) { return s.LOGFONT; });
+  const LogFontRecord stored = context.settings.Read([](const Settings& s) {
+    return s.LOGFONT;
+  });
   LOGFONTW font = AsLogFont(FontAtDpi(stored, ScreenDpi()));
   font.lfFaceName[LF_FACESIZE - 1] = L'\0';
   // What it was handed, unless its hook learns what it opened with.
@@ -289,7 +295,9 @@ void ChooseClockFont(const SettingsDialogContext& context, HWND dialog) {
   if (!context.calls.chooseFont(&chooser)) return;
   const LogFontRecord chosen = FontToStore(stored, AsRecord(opened), AsRecord(font), chooser.iPointSize);
   ShowFaceName(dialog, chosen);
-  context.settings.Update([&chosen](Settings& s) { s.LOGFONT = chosen; });
+  context.settings.Update([&chosen](Settings& s) {
+    s.LOGFONT = chosen;
+  });
   // After the font is stored: the render thread makes the font anew and
   // refits at its next frame.
   context.signals.fontChanged.store(true, std::memory_order_release);
@@ -395,7 +403,9 @@ void TakeChosenColour(Renderer& renderer, SharedSettings& settings, ChosenColour
   // The setting first: a renderer made later starts from it, and what OK or
   // the close writes to the file is the colour shown.
   const bool background = which == ChosenColour::Background;
-  settings.Update([background, colour](Settings& s) { (background ? s.BG_COLOR : s.TX_COLOR) = colour; });
+  settings.Update([background, colour](Settings& s) {
+    (background ? s.BG_COLOR : s.TX_COLOR) = colour;
+  });
   if (background)
     SetBackgroundBrush(renderer, colour);
   else

@@ -9,6 +9,7 @@
 // links no application code.
 
 #include <cstdint>
+#include <optional>
 
 #include "gdi_objects.h"
 #include "program_agent_protocol.h"

@@ -1,10 +1,14 @@
 #include "app_driver.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <vector>
+
+#include "utf8_text.h"
 
 namespace {
 
@@ -118,23 +122,63 @@ RECT DesktopRect() { return WindowRect(GetDesktopWindow()); }
 
 bool IsTopmost(HWND window) { return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; }
 
-HWND WineTrayIcon() {
-  HWND tray = FindTopLevelWindow(L"__winex11_standalone_tray");
-  if (tray == nullptr || !IsWindowVisible(tray)) return nullptr;
-  return GetWindow(tray, GW_CHILD);
+namespace {
+
+struct WineTray {
+  const wchar_t* window;
+  const wchar_t* icon;
+};
+// Wine 8's stand-alone tray, then Wine 10's.
+constexpr WineTray WineTrays[] = {
+    {L"__winex11_standalone_tray", L"__winex11_tray_icon"},
+    {L"Shell_TrayWnd", L"__wine_tray_icon"},
+};
+
+}  // namespace
+
+std::vector<HWND> WineTrayIcons() {
+  std::vector<HWND> icons;
+  for (const WineTray& tray : WineTrays) {
+    for (HWND window : FindVisibleTopLevelWindows(tray.window)) {
+      for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+           child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[64] = {};
+        GetClassNameW(child, name, 64);
+        if (IsWindowVisible(child) && std::wstring(name) == tray.icon) icons.push_back(child);
+      }
+    }
+  }
+  return icons;
 }
 
-testing::AssertionResult ClickTrayIcon(HWND clock, MouseButton button) {
+HWND WineTrayIcon() {
+  const std::vector<HWND> icons = WineTrayIcons();
+  return icons.empty() ? nullptr : icons.front();
+}
+
+testing::AssertionResult ClickTrayIcon(HWND clock, MouseButton button, POINT* cursor) {
   constexpr UINT TrayCallbackMessage = WM_USER + 10;
   constexpr WPARAM ClockTrayIconId = 600;
   const bool left = button == MouseButton::Left;
-  HWND icon = WineTrayIcon();
-  std::printf("tray: %s\n", icon != nullptr ? "a real click on the icon in Wine's tray window"
-                                            : "no tray window to click; the callback messages are posted");
-  if (icon != nullptr) {
+  if (RunningUnderWine()) {
+    HWND icon = nullptr;
+    if (!WaitUntil(
+            [&] {
+              return (icon = WineTrayIcon()) != nullptr;
+            },
+            3000)) {
+      std::string looked;
+      for (const WineTray& tray : WineTrays)
+        looked += std::string(looked.empty() ? "" : ", ") + Utf8(tray.icon) + " in " + Utf8(tray.window);
+      return testing::AssertionFailure() << "no tray icon to click: no visible window " << looked;
+    }
+    std::printf("tray: a real click on the icon in Wine's tray window\n");
     const POINT centre = CentreOf(icon);
+    if (cursor != nullptr) *cursor = centre;
     return left ? LeftClickAt(centre.x, centre.y) : RightClickAt(centre.x, centre.y);
   }
+  std::printf("tray: the icon has no window to click on Windows; the callback messages are posted\n");
+  if (cursor != nullptr) GetCursorPos(cursor);
   PostMessageW(clock, TrayCallbackMessage, ClockTrayIconId, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN);
   PostMessageW(clock, TrayCallbackMessage, ClockTrayIconId, left ? WM_LBUTTONUP : WM_RBUTTONUP);
   return testing::AssertionSuccess();
@@ -324,7 +368,12 @@ testing::AssertionResult MoveMouseTo(int x, int y) {
   do {
     ++moves;
     SendMoveTo(wanted.x, wanted.y);
-    if (!WaitUntil([&] { return CursorIsAt(wanted.x, wanted.y); }, 200)) continue;
+    if (!WaitUntil(
+            [&] {
+              return CursorIsAt(wanted.x, wanted.y);
+            },
+            200))
+      continue;
     Sleep(MoveSettleMs);
     if (CursorIsAt(wanted.x, wanted.y)) return testing::AssertionSuccess();
   } while (GetTickCount64() < deadline);

@@ -47,18 +47,24 @@ RECT DesktopRect();
 bool IsTopmost(HWND window);
 
 // Wine without a desktop shows the notification area as a small window of
-// its own (class "__winex11_standalone_tray"), visible while it holds an
-// icon, with one child window per icon. The first icon's window there, or
-// null: none shown, or not Wine (Windows has no such window; there a test
-// sends the message the shell would send instead).
+// its own, visible while it holds an icon, with one child window per icon:
+// Wine 8's "__winex11_standalone_tray" with "__winex11_tray_icon" children,
+// Wine 10's "Shell_TrayWnd" with "__wine_tray_icon" children. The icons'
+// windows shown there, in order (none: no icon shown, or not Wine; Windows
+// draws its icons inside the taskbar's toolbar, with no window of their own).
+std::vector<HWND> WineTrayIcons();
+// The first of them, or null.
 HWND WineTrayIcon();
 
-// A click on the clock's tray icon: a real one on the icon in Wine's tray
-// window, or, where there is none (Windows), the callback messages the shell
-// would send for it, posted to the clock. It prints which of the two it took.
+// A click on the clock's tray icon. Under Wine a real one, on the icon in
+// Wine's tray window once it shows (3 s at most); without one the click
+// fails, naming the tray windows it looked for. On Windows, where the icon
+// has no window to find, the callback messages the shell would send for it
+// are posted to the clock. It prints which of the two it took, and where the
+// cursor stood (the click's point under Wine) goes to *cursor.
 enum class MouseButton { Left, Right };
 // Use it as ASSERT_TRUE(ClickTrayIcon(...)); a click that did not land fails.
-[[nodiscard]] testing::AssertionResult ClickTrayIcon(HWND clock, MouseButton button);
+[[nodiscard]] testing::AssertionResult ClickTrayIcon(HWND clock, MouseButton button, POINT* cursor = nullptr);
 
 // Whether the shell holds the tray icon that window added with that id,
 // asked with a change of nothing (NIM_MODIFY without flags), which the shell

@@ -1,5 +1,6 @@
 #include "clipboard.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "app_driver.h"
@@ -26,7 +27,12 @@ HGLOBAL GlobalCopy(const std::wstring& text) {
 
 bool PutTextOnClipboard(const std::wstring& text) {
   // Another window may hold the clipboard open for a moment.
-  if (!WaitUntil([] { return OpenClipboard(nullptr) != FALSE; }, 2000)) return false;
+  if (!WaitUntil(
+          [] {
+            return OpenClipboard(nullptr) != FALSE;
+          },
+          2000))
+    return false;
   HGLOBAL memory = GlobalCopy(text);
   const bool put =
       memory != nullptr && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory) != nullptr;

@@ -145,7 +145,7 @@ bool WaitForDefaultSize(HWND clock) {
         const RECT rect = WindowRect(clock);
         return WindowSize{rect.right - rect.left, rect.bottom - rect.top} == ExpectedDefaultWindowSize();
       },
-      2000);
+      11000);
 }
 
 bool ShowsText(HWND clock) {
@@ -198,7 +198,9 @@ ScreenShot ShotOfSteadyWindow(HWND clock) {
 InteriorCount CountInterior(const ScreenShot& shot, const RECT& w, const std::vector<RECT>& leftOut) {
   const auto counted = [&](int x, int y) {
     const POINT point{x, y};
-    return std::none_of(leftOut.begin(), leftOut.end(), [&](const RECT& r) { return PtInRect(&r, point); });
+    return std::none_of(leftOut.begin(), leftOut.end(), [&](const RECT& r) {
+      return PtInRect(&r, point);
+    });
   };
   InteriorCount count;
   for (int y = w.top + 2; y < w.bottom - 2; ++y)

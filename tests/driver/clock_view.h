@@ -54,8 +54,11 @@ WindowSize ExpectedDefaultWindowSize();
 testing::AssertionResult IsSeenRectOrARefitOfIt(const RECT& rect, const RECT& seen, const SYSTEMTIME& from,
                                                 const SYSTEMTIME& to);
 
-// Waits (2 s at most) until the window has the size of the current text, as
-// the first fit after the start gives it.
+// Waits until the window has the size of the current text, as the first fit
+// after the start gives it: 11 s at most. A clock whose first fit measured
+// the text of the second before one divisible by ten (whose text may be
+// wider or narrower) rightly keeps that size until its next ten-second
+// refit, as the loop makes no refit in the second it starts in.
 bool WaitForDefaultSize(HWND clock);
 // Waits (2 s at most) until a frame with text has been drawn.
 bool ShowsText(HWND clock);

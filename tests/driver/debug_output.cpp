@@ -1,6 +1,7 @@
 #include "debug_output.h"
 
 #include <atomic>
+#include <cstddef>
 
 namespace {
 

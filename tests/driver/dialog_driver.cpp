@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cwchar>
 
 #include "app_driver.h"
@@ -85,7 +86,12 @@ HWND FindOwnedDialog(HWND owner) {
 
 HWND WaitForOwnedDialog(HWND owner, DWORD timeoutMs) {
   HWND dialog = nullptr;
-  if (!WaitUntil([&] { return (dialog = FindOwnedDialog(owner)) != nullptr; }, timeoutMs)) return nullptr;
+  if (!WaitUntil(
+          [&] {
+            return (dialog = FindOwnedDialog(owner)) != nullptr;
+          },
+          timeoutMs))
+    return nullptr;
   return dialog;
 }
 
@@ -107,7 +113,11 @@ std::vector<HWND> DialogsOfProcess(DWORD processId) {
 }
 
 bool WaitUntilClosed(HWND window, DWORD timeoutMs) {
-  return WaitUntil([&] { return !IsWindow(window); }, timeoutMs);
+  return WaitUntil(
+      [&] {
+        return !IsWindow(window);
+      },
+      timeoutMs);
 }
 
 HWND OpenFromClockMenu(HWND clock, WORD mnemonicKey, DWORD timeoutMs) {
@@ -202,7 +212,9 @@ testing::AssertionResult ClickControl(HWND control) {
 
 testing::AssertionResult ClickButtonOnceHot(HWND button) {
   const POINT centre = CentreOf(button);
-  const auto hot = [&] { return (Ask(button, BM_GETSTATE, 0, 0).value_or(0) & BST_HOT) != 0; };
+  const auto hot = [&] {
+    return (Ask(button, BM_GETSTATE, 0, 0).value_or(0) & BST_HOT) != 0;
+  };
   // Ten moves at most, a pixel to and fro, as a hand moves on over a button.
   bool seen = false;
   for (int move = 0; move < 10 && !seen; ++move) {
@@ -217,7 +229,12 @@ testing::AssertionResult ClickButtonOnceHot(HWND button) {
 
 testing::AssertionResult FocusByClick(HWND field) {
   if (testing::AssertionResult clicked = ClickControl(field); !clicked) return clicked;
-  if (WaitUntil([&] { return FocusIn(field) == field; }, 2000)) return testing::AssertionSuccess();
+  if (WaitUntil(
+          [&] {
+            return FocusIn(field) == field;
+          },
+          2000))
+    return testing::AssertionSuccess();
   const HWND focus = FocusIn(field);
   return testing::AssertionFailure() << "a click into the field (a window of class "
                                      << testing::PrintToString(ClassOf(field))

@@ -1,5 +1,7 @@
 #include "fresh_install.h"
 
+#include <optional>
+
 #include "clock_view.h"
 
 namespace {
@@ -45,7 +47,7 @@ testing::AssertionResult FreshInstall::StartShownClock() {
     const RECT rect = WindowRect(clock_);
     const WindowSize expected = ExpectedDefaultWindowSize();
     return testing::AssertionFailure()
-           << "the clock window did not take the size of its text within 2 s: it is "
+           << "the clock window did not take the size of its text within 11 s: it is "
            << rect.right - rect.left << " x " << rect.bottom - rect.top << ", the text asks for "
            << expected.width << " x " << expected.height;
   }

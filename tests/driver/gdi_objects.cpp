@@ -33,7 +33,22 @@ const char* GdiKindName(DWORD type) {
 
 namespace {
 
-bool BelongsToWindowManager(DWORD type) { return type == OBJ_DC || type == OBJ_REGION; }
+// Wine 10 keeps each window's pixels (its surface) in a DIB section of the
+// process, in memory shared with the X server that the process's own memory
+// map shows as reserved only. The window manager makes and frees them as
+// windows show, change size and go, and one may outlive its window a while
+// (a cached window DC holds it). A DIB section that a program makes has its
+// pixels in committed memory of its own.
+bool IsWindowSurface(HGDIOBJ bitmap) {
+  DIBSECTION dib{};
+  if (GetObjectW(bitmap, sizeof dib, &dib) != sizeof dib || dib.dsBm.bmBits == nullptr) return false;
+  MEMORY_BASIC_INFORMATION memory{};
+  return VirtualQuery(dib.dsBm.bmBits, &memory, sizeof memory) == sizeof memory && memory.State != MEM_COMMIT;
+}
+
+bool BelongsToWindowManager(HGDIOBJ object, DWORD type) {
+  return type == OBJ_DC || type == OBJ_REGION || (type == OBJ_BITMAP && IsWindowSurface(object));
+}
 
 }  // namespace
 
@@ -46,8 +61,9 @@ GdiObjects CountGdiObjects() {
     return objects;
   }
   for (std::uintptr_t slot = 1; slot < GdiHandleSlots; ++slot) {
-    const DWORD type = GetObjectType(reinterpret_cast<HGDIOBJ>(slot));
-    if (type == 0 || BelongsToWindowManager(type)) continue;
+    const HGDIOBJ object = reinterpret_cast<HGDIOBJ>(slot);
+    const DWORD type = GetObjectType(object);
+    if (type == 0 || BelongsToWindowManager(object, type)) continue;
     ++objects.total;
     ++objects.byType[type];
   }

@@ -24,9 +24,11 @@ struct GdiObjects {
 // instead every slot of the process's GDI handle table is asked for its
 // object type (Wine accepts a handle by its slot number alone). The scan
 // leaves out the window manager's own objects: the window device contexts it
-// caches (OBJ_DC) and the regions it keeps for update and clip areas, which
-// come and go with the windows' message handling. The renderer makes neither:
-// its device context is a memory DC (OBJ_MEMDC).
+// caches (OBJ_DC), the regions it keeps for update and clip areas, which
+// come and go with the windows' message handling, and under Wine 10 the
+// windows' surfaces, DIB sections whose pixels the X server shares. The
+// program makes none of them: its device contexts are memory DCs
+// (OBJ_MEMDC), and its own bitmaps' pixels are its own memory.
 GdiObjects CountGdiObjects();
 // True when CountGdiObjects scans the handle table.
 bool GdiCountIsHandleScan();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -90,7 +91,9 @@ std::optional<SeenMessageBox> WaitAndDismissMessageBox(const MessageBoxQuery& qu
 }
 
 MessageBoxWatcher::MessageBoxWatcher(MessageBoxQuery query)
-    : query_(std::move(query)), thread_([this] { Watch(); }) {}
+    : query_(std::move(query)), thread_([this] {
+        Watch();
+      }) {}
 
 MessageBoxWatcher::~MessageBoxWatcher() {
   if (thread_.joinable()) Stop();

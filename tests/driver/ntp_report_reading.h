@@ -4,6 +4,7 @@
 // by line, with the numbers taken out of the lines. Shared by the Win32
 // tests of the exchange; written apart from the program's formatting code.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <regex>
@@ -87,12 +88,16 @@ inline UsedReply ParseUsedReply(const std::wstring& report) {
   UsedReply parsed;
   const std::vector<std::wstring> lines = Lines(report);
   std::size_t at = 0;
-  auto next = [&]() -> std::wstring { return at < lines.size() ? lines[at++] : std::wstring(L"<end>"); };
+  auto next = [&]() -> std::wstring {
+    return at < lines.size() ? lines[at++] : std::wstring(L"<end>");
+  };
   auto fail = [&](const std::wstring& what) {
     parsed.failure = L"line " + std::to_wstring(at) + L": " + what;
     return parsed;
   };
-  auto expect = [&](const std::wstring& text) { return next() == text; };
+  auto expect = [&](const std::wstring& text) {
+    return next() == text;
+  };
   auto number = [](const std::wstring& line, const std::wregex& pattern, std::wsmatch& m) {
     return std::regex_match(line, m, pattern);
   };

@@ -1,6 +1,7 @@
 #include "ntp_test_servers.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <sstream>
 

@@ -20,8 +20,9 @@ std::vector<std::wstring> LoadedModulePaths(DWORD processId) {
       wchar_t path[MAX_PATH] = {};
       if (GetModuleFileNameExW(process, modules[i], path, MAX_PATH) == 0) continue;
       std::wstring lowered(path);
-      std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                     [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+      std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](wchar_t c) {
+        return static_cast<wchar_t>(std::towlower(c));
+      });
       paths.push_back(std::move(lowered));
     }
   }
@@ -31,6 +32,7 @@ std::vector<std::wstring> LoadedModulePaths(DWORD processId) {
 
 bool HasModuleNamed(const std::vector<std::wstring>& paths, const std::wstring& fileName) {
   const std::wstring inFolder = L"\\" + fileName;
-  return std::any_of(paths.begin(), paths.end(),
-                     [&](const std::wstring& path) { return path.ends_with(inFolder); });
+  return std::any_of(paths.begin(), paths.end(), [&](const std::wstring& path) {
+    return path.ends_with(inFolder);
+  });
 }

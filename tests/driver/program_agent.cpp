@@ -1,6 +1,7 @@
 #include "program_agent.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

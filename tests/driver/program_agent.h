@@ -20,6 +20,7 @@
 // The agent DLL is named by QUENMO_AGENT_DLL (a Linux path) or given as a
 // Windows path. Both processes are 32-bit.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 

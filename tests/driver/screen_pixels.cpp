@@ -1,6 +1,7 @@
 #include "screen_pixels.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 

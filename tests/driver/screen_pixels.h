@@ -3,6 +3,7 @@
 // Pixels read back from the screen (GetDC(NULL)) or from a window's device
 // context.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -1,6 +1,7 @@
 #include "settings_file.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "test_files.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>

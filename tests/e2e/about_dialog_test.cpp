@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app_driver.h"
@@ -87,7 +90,11 @@ TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockCentredWithTheFocusOnOk) {
     // Shift and the "/" key on the keyboard of the test display.
     const RECT rect = WindowRect(clock_);
     ASSERT_TRUE(LeftClickAt(rect.left + 10, rect.top + 5));
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 2000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return GetForegroundWindow() == clock_;
+        },
+        2000));
     if (GetParam().opener == Opener::AltQuestionMark)
       PressKeys({VK_MENU, VK_SHIFT, VK_OEM_2});
     else
@@ -101,7 +108,11 @@ TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockCentredWithTheFocusOnOk) {
   const RECT desktop = DesktopRect();
   EXPECT_LE(std::abs((placed.left + placed.right) - (desktop.left + desktop.right)), 1);
   EXPECT_LE(std::abs((placed.top + placed.bottom) - (desktop.top + desktop.bottom)), 1);
-  EXPECT_TRUE(WaitUntil([&] { return FocusIn(dialog) == GetDlgItem(dialog, IDOK); }, 2000));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return FocusIn(dialog) == GetDlgItem(dialog, IDOK);
+      },
+      2000));
   PressKeys({VK_ESCAPE});
   EXPECT_TRUE(WaitUntilClosed(dialog));
 }
@@ -284,7 +295,11 @@ TEST_F(AboutDialog, TextRunsThroughTheHuesInOrderAndGoesOnFromTheLastHueWhenReop
   dialog = OpenByMenu();
   ASSERT_NE(dialog, nullptr);
   std::optional<COLORREF> first;
-  ASSERT_TRUE(WaitUntil([&] { return (first = TextColour(dialog)).has_value(); }, 2000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return (first = TextColour(dialog)).has_value();
+      },
+      2000))
       << "no text colour found within 2 s of the reopening";
   ASSERT_TRUE(first.has_value());
   const double resumed = Forward(last, HueOf(*first));

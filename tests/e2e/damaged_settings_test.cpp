@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -211,9 +213,13 @@ void WriteFixture(const std::wstring& ini, const std::string& bytes) {
 
 std::vector<DamageCase> Cases() {
   std::vector<DamageCase> cases;
-  auto here = [] { return std::wstring(); };
+  auto here = [] {
+    return std::wstring();
+  };
   auto file = [](std::string bytes) {
-    return [bytes](const std::wstring& ini) { WriteFixture(ini, bytes); };
+    return [bytes](const std::wstring& ini) {
+      WriteFixture(ini, bytes);
+    };
   };
 
   cases.push_back({"BinaryGarbage", here, file(Garbage(64 * 1024)), Expected{}});
@@ -295,15 +301,22 @@ std::vector<DamageCase> Cases() {
                    },
                    WithReadablePart(), Save::AsThePlatformLets});
   cases.push_back({"FolderWhereTheFileShouldBe", here,
-                   [](const std::wstring& ini) { ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr)); },
+                   [](const std::wstring& ini) {
+                     ASSERT_TRUE(CreateDirectoryW(ini.c_str(), nullptr));
+                   },
                    Expected{}, Save::Refused});
   cases.push_back({"JapaneseFolderNamesWithSpaces",
-                   [] { return std::wstring(L"時計 の 設定\\テスト フォルダ"); },
+                   [] {
+                     return std::wstring(L"時計 の 設定\\テスト フォルダ");
+                   },
                    file("[CONFIG]\r\n" + ReadablePart()), WithReadablePart()});
   // The longest module path that the program's 260-unit buffer holds whole.
   // A longer one cannot be started here: Wine 8's CreateProcessW refuses an
   // application path of 260 characters or more (ERROR_INVALID_NAME).
-  cases.push_back({"ExePathOf259Characters", [] { return SubfolderForExePathOf(259); },
+  cases.push_back({"ExePathOf259Characters",
+                   [] {
+                     return SubfolderForExePathOf(259);
+                   },
                    file("[CONFIG]\r\n" + ReadablePart()), WithReadablePart(), Save::Writes, 259});
   {
     // Values far outside what the settings dialog gives, each stored in good

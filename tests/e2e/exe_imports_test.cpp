@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +132,9 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"GetSystemTimePreciseAsFileTime", Windows::Eight},
          {"GetThreadContext"},
          {"GetThreadPriority"},
+         // The run-time library's: winpthreads' timed waits (MinGW-w64 of
+         // GCC 14); the program itself reads GetTickCount64.
+         {"GetTickCount"},
          {"GetTickCount64", Windows::Vista},
          {"InitializeCriticalSection"},
          {"IsDBCSLeadByteEx"},
@@ -179,6 +183,10 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"WritePrivateProfileStringW"},
          {"WritePrivateProfileStructW"},
      }},
+    // With GCC 14's run-time libraries also getenv and strtoul (libstdc++'s
+    // exception memory pool reads its size from the environment) and
+    // _vsnprintf (MinGW-w64's formatting helpers); the program calls none of
+    // the three itself.
     {"msvcrt.dll",
      {
          {"__mb_cur_max"},   {"__p__commode"},   {"__p__fmode"},
@@ -188,16 +196,17 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"_endthreadex"},   {"_errno"},         {"_initterm"},
          {"_iob"},           {"_localtime64"},   {"_onexit"},
          {"_read"},          {"_setjmp3"},       {"_strdup"},
-         {"_ultoa"},         {"_vsnwprintf"},    {"abort"},
-         {"atoi"},           {"calloc"},         {"exit"},
-         {"fprintf"},        {"fputc"},          {"fputs"},
-         {"free"},           {"fwrite"},         {"localeconv"},
-         {"longjmp"},        {"malloc"},         {"memchr"},
-         {"memcmp"},         {"memcpy"},         {"memmove"},
-         {"memset"},         {"printf"},         {"realloc"},
-         {"setlocale"},      {"signal"},         {"strchr"},
-         {"strcmp"},         {"strerror"},       {"strlen"},
-         {"strncmp"},        {"vfprintf"},       {"wcscpy"},
+         {"_ultoa"},         {"_vsnprintf"},     {"_vsnwprintf"},
+         {"abort"},          {"atoi"},           {"calloc"},
+         {"exit"},           {"fprintf"},        {"fputc"},
+         {"fputs"},          {"free"},           {"fwrite"},
+         {"getenv"},         {"localeconv"},     {"longjmp"},
+         {"malloc"},         {"memchr"},         {"memcmp"},
+         {"memcpy"},         {"memmove"},        {"memset"},
+         {"printf"},         {"realloc"},        {"setlocale"},
+         {"signal"},         {"strchr"},         {"strcmp"},
+         {"strerror"},       {"strlen"},         {"strncmp"},
+         {"strtoul"},        {"vfprintf"},       {"wcscpy"},
          {"wcslen"},
      }},
     {"user32.dll",
@@ -304,8 +313,9 @@ const std::map<std::wstring, Windows> SupportedOsIds = {
 };
 
 std::string Lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) {
+    return static_cast<char>(std::tolower(c));
+  });
   return text;
 }
 
@@ -482,8 +492,9 @@ TEST_F(ExeFile, TheLowestSupportedWindowsHasEveryFunctionItImports) {
       continue;
     }
     for (const std::string& function : functions) {
-      const auto entry = std::find_if(allowed->second.begin(), allowed->second.end(),
-                                      [&](const Allowed& a) { return function == a.function; });
+      const auto entry = std::find_if(allowed->second.begin(), allowed->second.end(), [&](const Allowed& a) {
+        return function == a.function;
+      });
       if (entry == allowed->second.end())
         ADD_FAILURE() << dll << "!" << function
                       << " is imported, but is not on the list: check the Windows version that has it and "

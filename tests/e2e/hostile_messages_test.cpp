@@ -79,7 +79,9 @@ LPARAM ImageBaseOf(DWORD processId) {
 class ForeignWindow {
  public:
   ForeignWindow() : ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = std::thread([this] {
+      Run();
+    });
     WaitForSingleObject(ready_, 10000);
   }
   ~ForeignWindow() {
@@ -495,7 +497,11 @@ class HostileMessages : public FreshInstall, public testing::WithParamInterface<
         << WindowRect(clock_).bottom - WindowRect(clock_).top << ", its text asks for "
         << ExpectedDefaultWindowSize().width << " x " << ExpectedDefaultWindowSize().height;
     EXPECT_TRUE(ShowsWholeDefaultTextOnScreen(clock_));
-    EXPECT_TRUE(WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock_)); }, 3000))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return IsTitleWithRate(WindowTitle(clock_));
+        },
+        3000))
         << "the clock's title reads " << testing::PrintToString(WindowTitle(clock_));
     EXPECT_TRUE(foreign.Untouched());
   }
@@ -540,14 +546,17 @@ TEST_P(HostileMessages, LeaveTheClockRunningWhereItWasAndItsSettingsAsTheUserSet
   ExpectOrderlyEndWithTheUsersSettings();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, HostileMessages,
-    testing::Values(Group{"DpiRectangles", DpiRectangleGroup}, Group{"DpiScales", DpiScaleGroup},
-                    Group{"Create", CreateGroup}, Group{"RenderRequests", RenderRequestGroup},
-                    Group{"Commands", CommandGroup}, Group{"DialogCommands", DialogCommandGroup},
-                    Group{"Menus", MenuGroup}, Group{"Tray", TrayGroup}, Group{"Mouse", MouseGroup},
-                    Group{"System", SystemGroup}, Group{"Owner", OwnerGroup},
-                    Group{"ThousandAtRandom", RandomGroup}),
-    [](const testing::TestParamInfo<Group>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, HostileMessages,
+                         testing::Values(Group{"DpiRectangles", DpiRectangleGroup},
+                                         Group{"DpiScales", DpiScaleGroup}, Group{"Create", CreateGroup},
+                                         Group{"RenderRequests", RenderRequestGroup},
+                                         Group{"Commands", CommandGroup},
+                                         Group{"DialogCommands", DialogCommandGroup},
+                                         Group{"Menus", MenuGroup}, Group{"Tray", TrayGroup},
+                                         Group{"Mouse", MouseGroup}, Group{"System", SystemGroup},
+                                         Group{"Owner", OwnerGroup}, Group{"ThousandAtRandom", RandomGroup}),
+                         [](const testing::TestParamInfo<Group>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace

@@ -5,7 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <ios>
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "app_driver.h"
 #include "clock_view.h"
@@ -156,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"FreeGoesPastBottomRight", 0, DragCase::PastBottomRight, false},
                     DragCase{"HoldStopsAtTopLeft", 1, DragCase::PastTopLeft, true},
                     DragCase{"FreeGoesPastTopLeft", 0, DragCase::PastTopLeft, false}),
-    [](const testing::TestParamInfo<DragCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<DragCase>& row) {
+      return std::string(row.param.name);
+    });
 
 // ---- Popup menu -------------------------------------------------------------
 
@@ -186,26 +192,28 @@ TEST_F(PopupMenu, EscapeClosesItAndTheClockRunsOn) {
   ASSERT_TRUE(RightClickAt(window.left + 20, window.top + 5));
   ASSERT_NE(WaitForPopupMenu(), nullptr);
   PressKeys({VK_ESCAPE});
-  EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000));
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        return FindVisibleTopLevelWindows(PopupMenuClass).empty();
+      },
+      3000));
   EXPECT_TRUE(app_->Running());
   EXPECT_TRUE(IsWindowVisible(clock_));
 }
 
 // ---- Tray icon --------------------------------------------------------------
 
-// The icon in Wine's tray window (WineTrayIcon) is clicked for real; Windows
-// has no such window, and there the tests send the callback message the
-// shell would send instead. Which of the two a run took is printed.
-void PrintTrayWay(HWND icon) {
-  std::printf("tray: %s\n", icon != nullptr ? "a real click on the icon in Wine's tray window"
-                                            : "no tray window to click; the callback message is posted");
-}
-
+// The icon is clicked as a person clicks it (ClickTrayIcon: for real in
+// Wine's tray window; on Windows the shell's callback messages).
 class TrayIcon : public ClockOnScreen {
  protected:
   void HideClock() {
     ShowWindow(clock_, SW_HIDE);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock_); }, 2000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return !IsWindowVisible(clock_);
+        },
+        2000));
   }
 };
 
@@ -232,18 +240,24 @@ TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
   StandInWindow other(600, 500, 120, 60);
   ShowWindow(other.handle(), SW_SHOW);
   SetForegroundWindow(other.handle());
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000));
-  HWND icon = WineTrayIcon();
-  PrintTrayWay(icon);
-  if (icon != nullptr) {
-    const POINT centre = CentreOf(icon);
-    ASSERT_TRUE(LeftClickAt(centre.x, centre.y));
-  } else {
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONDOWN);
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_LBUTTONUP);
-  }
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "not shown";
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 3000)) << "not activated";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return GetForegroundWindow() == other.handle();
+      },
+      2000));
+  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return IsWindowVisible(clock_) != 0;
+      },
+      3000))
+      << "not shown";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return GetForegroundWindow() == clock_;
+      },
+      3000))
+      << "not activated";
   EXPECT_TRUE(ShowsText(clock_));
 }
 
@@ -257,17 +271,8 @@ INSTANTIATE_TEST_SUITE_P(HiddenAndVisible, TrayLeftClick,
 TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   Launch(300, 200);
   POINT cursor{};
-  HWND icon = WineTrayIcon();
-  PrintTrayWay(icon);
-  if (icon != nullptr) {
-    cursor = CentreOf(icon);
-    ASSERT_TRUE(RightClickAt(cursor.x, cursor.y));
-  } else {
-    cursor = {500, 400};
-    SetCursorPos(cursor.x, cursor.y);
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONDOWN);
-    PostMessageW(clock_, TrayCallback, TrayIconId, WM_RBUTTONUP);
-  }
+  if (!RunningUnderWine()) SetCursorPos(500, 400);  // where the shell's callback finds the cursor
+  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Right, &cursor));
   HWND menu = WaitForPopupMenu();
   ASSERT_NE(menu, nullptr) << "no menu";
   const RECT menuRect = WindowRect(menu);
@@ -276,7 +281,11 @@ TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   // The clock is not brought to the foreground before this menu opens, so
   // the keyboard does not reach it; the key goes to the menu's queue instead.
   PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
-  EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000));
+  EXPECT_TRUE(WaitUntil(
+      [] {
+        return FindVisibleTopLevelWindows(PopupMenuClass).empty();
+      },
+      3000));
 }
 
 // Every other mouse message at the icon is ignored: the hidden clock stays

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <ios>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -75,11 +78,19 @@ class NtpDialog : public FreshInstall {
   void EnterServer(const std::wstring& text) const {
     ASSERT_TRUE(FocusByClick(ServerEdit())) << "the server field";
     ASSERT_TRUE(SetControlText(ServerEdit(), L""));
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)).empty(); }, 3000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return ControlText(Control(ServerFieldId)).empty();
+        },
+        3000))
         << "the field was not emptied: it shows " << Utf8(ControlText(Control(ServerFieldId)));
     TypeText(text);
     const std::wstring expected = text.substr(0, 260);
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(Control(ServerFieldId)) == expected; }, 3000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return ControlText(Control(ServerFieldId)) == expected;
+        },
+        3000))
         << "the field shows " << Utf8(ControlText(Control(ServerFieldId)));
   }
 
@@ -108,8 +119,18 @@ class NtpDialog : public FreshInstall {
     // Wine on a loaded machine has been seen to lose a click that came right
     // after an exchange; a second click on the same button is what a person
     // would do, and a dialog that ignores both still fails.
-    if (!WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) Click(CloseButtonId);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog_); }, 3000)) << "the dialog is still open";
+    if (!WaitUntil(
+            [&] {
+              return !IsWindow(dialog_);
+            },
+            3000))
+      Click(CloseButtonId);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return !IsWindow(dialog_);
+        },
+        3000))
+        << "the dialog is still open";
     const RECT window = WindowRect(clock_);
     ASSERT_TRUE(RightClickAt(window.left + 20, window.top + 5));
     ASSERT_NE(WaitForPopupMenu(), nullptr);
@@ -164,11 +185,13 @@ TEST_P(NtpDialogOpening, ShowsTheServerTheListAnEmptyReportAndTheFocusOnClose) {
   EXPECT_TRUE(ShowsText(clock_));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, NtpDialogOpening,
-    testing::Values(OpeningCase{"NoStoredServer", L"", DefaultServer},
-                    OpeningCase{"StoredServer", L"ntp.example.invalid", L"ntp.example.invalid"}),
-    [](const testing::TestParamInfo<OpeningCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, NtpDialogOpening,
+                         testing::Values(OpeningCase{"NoStoredServer", L"", DefaultServer},
+                                         OpeningCase{"StoredServer", L"ntp.example.invalid",
+                                                     L"ntp.example.invalid"}),
+                         [](const testing::TestParamInfo<OpeningCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // ---- The template in the clock ----------------------------------------------------------
 
@@ -211,7 +234,12 @@ TEST_F(NtpDialog, TabWalksTheControlsInTemplateOrder) {
     PressKeys({VK_TAB});
     // The field's focus is in its edit part.
     const HWND expected = id == ServerFieldId ? ServerEdit() : Control(id);
-    EXPECT_TRUE(WaitUntil([&] { return FocusIn(dialog_) == expected; }, 2000)) << "after a tab: " << id;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return FocusIn(dialog_) == expected;
+        },
+        2000))
+        << "after a tab: " << id;
   }
 }
 
@@ -312,7 +340,9 @@ INSTANTIATE_TEST_SUITE_P(
         CorrectionCase{
             "ServerTwoHoursAhead", AheadHost,
             L"\r\n時刻の同期に失敗しました！\r\n管理者権限で実行すると成功するかもしれません！\r\n"}),
-    [](const testing::TestParamInfo<CorrectionCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<CorrectionCase>& row) {
+      return std::string(row.param.name);
+    });
 
 // 260 characters go into the field as typed; the 261st is refused. The
 // exchange uses the first 259. The name is ::1 with a numeric scope of
@@ -403,21 +433,37 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
   const ntp_report::UsedReply first = ntp_report::ParseUsedReply(Press(CheckButtonId));
   ASSERT_TRUE(first.failure.empty()) << Utf8(first.failure);
   const HWND report = Control(ReportId);
-  ASSERT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 2000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return !ReportAreaShowsNoText(report);
+      },
+      2000))
       << "the first report is not drawn";
 
   EnterServer(silent);
   const POINT button = CentreOf(Control(CheckButtonId));
   ASSERT_TRUE(MoveMouseTo(button.x, button.y));
-  ASSERT_TRUE(WaitUntil([&] { return ShownCursor() == arrow; }, 2000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return ShownCursor() == arrow;
+      },
+      2000))
       << "not the arrow over the button before the press: " << ShownCursor();
   Click(CheckButtonId);
-  ASSERT_TRUE(WaitUntil([&] { return ShownCursor() == wait; }, 2000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return ShownCursor() == wait;
+      },
+      2000))
       << "no wait cursor within 2 s of the press: cursor " << ShownCursor() << ", wait " << wait << ", arrow "
       << arrow;
   // The screen shows what the clock drew a moment later: the X server takes
   // the drawing of one process and the reading of another in turn.
-  EXPECT_TRUE(WaitUntil([&] { return ReportAreaShowsNoText(report); }, 500))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ReportAreaShowsNoText(report);
+      },
+      500))
       << "the old report still shows while the exchange runs";
   const PixelImage clockBefore = CaptureWindowOnScreen(clock_);
   if (GetParam().mouseMoves) {
@@ -445,9 +491,17 @@ TEST_P(NtpDialogWaiting, ShowsTheWaitCursorAndAnEmptyReportAreaUntilTheReportThe
       L"recv error (" + std::to_wstring(WSAETIMEDOUT) + L") : NTPパケットの受信に失敗しました！\r\n";
   ASSERT_GE(shown.size(), timedOut.size()) << Utf8(shown);
   EXPECT_EQ(shown.substr(shown.size() - timedOut.size()), timedOut) << Utf8(shown);
-  EXPECT_TRUE(WaitUntil([&] { return !ReportAreaShowsNoText(report); }, 500))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return !ReportAreaShowsNoText(report);
+      },
+      500))
       << "the report is set but not drawn";
-  EXPECT_TRUE(WaitUntil([&] { return ShownCursor() == arrow; }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ShownCursor() == arrow;
+      },
+      2000))
       << "the arrow is not back over the button: cursor " << ShownCursor();
   CloseDialogAndClock();
 }

@@ -151,7 +151,11 @@ class OneDialog : public FreshInstall {
       return nullptr;
     }
     EXPECT_EQ(WindowTitle(dialog), kind.caption);
-    if (!WaitUntil([&] { return FocusIn(dialog) != nullptr; }, 2000)) {
+    if (!WaitUntil(
+            [&] {
+              return FocusIn(dialog) != nullptr;
+            },
+            2000)) {
       ADD_FAILURE() << "the " << kind.name << " dialog has no keyboard focus within 2 s";
       return nullptr;
     }
@@ -175,7 +179,11 @@ class OneDialog : public FreshInstall {
     HWND menu = WaitForPopupMenu();
     ASSERT_NE(menu, nullptr) << "no menu from the tray icon";
     PostMessageW(menu, WM_KEYDOWN, KindOf(which).mnemonic, 0);
-    ASSERT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000))
+    ASSERT_TRUE(WaitUntil(
+        [] {
+          return FindVisibleTopLevelWindows(PopupMenuClass).empty();
+        },
+        3000))
         << "the menu did not close";
   }
 
@@ -185,7 +193,11 @@ class OneDialog : public FreshInstall {
   static void PutInFrontOf(const StandInWindow& other, HWND dialog) {
     ShowWindow(other.handle(), SW_SHOW);
     SetForegroundWindow(other.handle());
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.handle(); }, 2000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return GetForegroundWindow() == other.handle();
+        },
+        2000))
         << "the test's window did not take the foreground";
     ASSERT_TRUE(IsAbove(other.handle(), dialog)) << "the test's window is not in front of the dialog";
   }
@@ -231,12 +243,19 @@ TEST_P(DialogClosing, ClosesTheDialogAndTheClockRunsOn) {
   ASSERT_NO_FATAL_FAILURE(CloseWith(dialog, GetParam().way));
   EXPECT_TRUE(WaitUntilClosed(dialog)) << "still open";
   EXPECT_TRUE(app_->Running());
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(clock_) != 0; }, 2000)) << "the clock is still disabled";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return IsWindowEnabled(clock_) != 0;
+      },
+      2000))
+      << "the clock is still disabled";
   EXPECT_TRUE(ShowsText(clock_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, DialogClosing, testing::ValuesIn(EveryWayToClose()),
-                         [](const testing::TestParamInfo<ClosingCase>& row) { return NameOf(row.param); });
+                         [](const testing::TestParamInfo<ClosingCase>& row) {
+                           return NameOf(row.param);
+                         });
 
 // ---- Leaks -----------------------------------------------------------------------------
 
@@ -299,7 +318,11 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
     PressKeys({VK_HOME});
     PressKeys({VK_SHIFT, VK_END});
     TypeText(L"30");
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(dialog, FrameRateField)) == L"30"; }, 2000));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return ControlText(GetDlgItem(dialog, FrameRateField)) == L"30";
+        },
+        2000));
   }
 
   StandInWindow other(880, 640, 120, 60, row.topmost ? WS_EX_TOPMOST : 0);
@@ -313,7 +336,11 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
 
   EXPECT_EQ(DialogsOfProcess(app_->id()), std::vector<HWND>{dialog}) << "not exactly the one dialog";
   EXPECT_TRUE(IsWindowVisible(dialog));
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 3000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return GetForegroundWindow() == dialog;
+      },
+      3000))
       << "the dialog did not come to the foreground";
   EXPECT_TRUE(IsAbove(dialog, other.handle())) << "the dialog is not in front of the test's window";
   EXPECT_EQ(IsTopmost(dialog), row.topmost) << "the dialog left its band";
@@ -323,7 +350,10 @@ TEST_P(CommandWhileADialogIsOpen, BringsTheOpenDialogToTheFrontAndOpensNoOther) 
     ASSERT_TRUE(ClickControl(GetDlgItem(dialog, IDOK)));
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "OK did not close the dialog";
     EXPECT_TRUE(WaitUntil(
-        [&] { return TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE") == 30; }, 3000))
+        [&] {
+          return TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_FRAMERATE") == 30;
+        },
+        3000))
         << "the file does not hold the frame rate that OK confirmed";
   } else {
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -347,7 +377,9 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"Ntp_Ntp", Dialog::Ntp, Dialog::Ntp, Way::Posted},
         RepeatCase{"Settings_AboutFromTheTrayMenu", Dialog::Settings, Dialog::About, Way::TrayMenu},
         RepeatCase{"Ntp_SettingsBesideAClockNotTopmost", Dialog::Ntp, Dialog::Settings, Way::Posted, false}),
-    [](const testing::TestParamInfo<RepeatCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<RepeatCase>& row) {
+      return std::string(row.param.name);
+    });
 
 // ---- A left click on the tray icon while a dialog is open ------------------------------
 
@@ -366,7 +398,11 @@ TEST_P(TrayLeftClickWhileADialogIsOpen, BringsTheDialogToTheFrontAndLeavesTheClo
   ASSERT_NO_FATAL_FAILURE(PutInFrontOf(other, dialog));
 
   ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == dialog; }, 3000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return GetForegroundWindow() == dialog;
+      },
+      3000))
       << "the dialog did not come to the foreground";
   EXPECT_TRUE(IsAbove(dialog, other.handle())) << "the dialog is not in front of the test's window";
   ASSERT_TRUE(ClockTookWhatWasPosted());
@@ -376,7 +412,12 @@ TEST_P(TrayLeftClickWhileADialogIsOpen, BringsTheDialogToTheFrontAndLeavesTheClo
 
   PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE(WaitUntilClosed(dialog)) << "the dialog did not close";
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(clock_) != 0; }, 2000)) << "the clock stayed disabled";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return IsWindowEnabled(clock_) != 0;
+      },
+      2000))
+      << "the clock stayed disabled";
   EXPECT_TRUE(app_->Running());
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,7 +123,11 @@ class PlantedDlls : public FreshInstall {
     ASSERT_NE(dialog, nullptr) << "the NTP dialog did not open";
     ASSERT_TRUE(SetControlText(GetDlgItem(dialog, NtpServerField), LocalNtpAddress(*net, ClosedHost)));
     Press(dialog, NtpCheckButton);
-    EXPECT_TRUE(WaitUntil([&] { return !ControlText(GetDlgItem(dialog, NtpReport)).empty(); }, 10000))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return !ControlText(GetDlgItem(dialog, NtpReport)).empty();
+        },
+        10000))
         << "no report within 10 s of the check";
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(WaitUntilClosed(dialog)) << "the NTP dialog did not close";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "app_driver.h"
@@ -73,7 +74,12 @@ TEST_F(ProgramAgentInClock, AQueryBehindADialogsOpeningIsAnsweredOnceTheDialogIs
     EXPECT_EQ(font->lfHeight, 20);
     EXPECT_EQ(agent.AnsweringThread(), std::optional<DWORD>(agent.UiThreadId())) << agent.Error();
     ASSERT_TRUE(PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0));
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000)) << "the About dialog did not close";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return !IsWindow(dialog);
+        },
+        5000))
+        << "the About dialog did not close";
   }
 }
 

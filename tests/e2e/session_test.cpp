@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -111,7 +112,11 @@ using TaskbarCreated = FreshInstall;
 
 TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   ASSERT_TRUE(StartShownClock());
-  ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000))
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return WineTrayIcon() != nullptr;
+      },
+      3000))
       << "no Wine tray window on this display to look for the icon in";
 
   // The shell forgets the icon, as when Explorer ends.
@@ -120,20 +125,38 @@ TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
   record.hWnd = clock_;
   record.uID = TrayIconId;
   ASSERT_TRUE(Shell_NotifyIconW(NIM_DELETE, &record));
-  ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() == nullptr; }, 3000)) << "the icon is still there";
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return WineTrayIcon() == nullptr;
+      },
+      3000))
+      << "the icon is still there";
 
   // The new taskbar's broadcast.
   const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
   ASSERT_NE(taskbarCreated, 0u);
   PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
-  ASSERT_TRUE(WaitUntil([] { return WineTrayIcon() != nullptr; }, 3000)) << "the icon did not come back";
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return WineTrayIcon() != nullptr;
+      },
+      3000))
+      << "the icon did not come back";
 
   // It is the clock's own record: a left click on it brings the hidden clock back.
   ShowWindow(clock_, SW_HIDE);
-  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(clock_); }, 2000));
-  const POINT icon = CentreOf(WineTrayIcon());
-  ASSERT_TRUE(LeftClickAt(icon.x, icon.y));
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(clock_) != 0; }, 3000)) << "the clock was not shown";
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return !IsWindowVisible(clock_);
+      },
+      2000));
+  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return IsWindowVisible(clock_) != 0;
+      },
+      3000))
+      << "the clock was not shown";
 }
 
 // ---- An elevated clock ----------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -98,7 +99,11 @@ class SettingsDialog : public FreshInstall {
   HWND Open() {
     HWND dialog = OpenFromClockMenu(clock_, 'C');
     if (dialog == nullptr) return nullptr;
-    if (!WaitUntil([&] { return FocusIn(dialog) != nullptr; }, 2000)) {
+    if (!WaitUntil(
+            [&] {
+              return FocusIn(dialog) != nullptr;
+            },
+            2000)) {
       ADD_FAILURE() << "the settings dialog opened, but nothing in it had the keyboard focus within 2 s";
       return nullptr;
     }
@@ -217,9 +222,17 @@ TEST_P(SettingsOpening, ShowsEverySettingBesideTheClockWithTheFocusOnOk) {
   EXPECT_EQ(IsChecked(Item(dialog, FrameBox)), !changed);
   EXPECT_EQ(IsChecked(Item(dialog, TopmostBox)), !changed);
   EXPECT_EQ(IsChecked(Item(dialog, SoundBox)), !changed);
-  EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, BgSwatch), background); }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ShowsSolid(Item(dialog, BgSwatch), background);
+      },
+      2000))
       << "the background swatch";
-  EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, TextSwatch), text); }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ShowsSolid(Item(dialog, TextSwatch), text);
+      },
+      2000))
       << "the text swatch";
 
   EXPECT_EQ(FocusIn(dialog), Item(dialog, IDOK));
@@ -351,13 +364,21 @@ TEST_F(SettingsDialog, OkWithAnEmptyFormatTellsSoAndTakesNothingOver) {
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ClickControl(Item(dialog, TopmostBox)));
-  ASSERT_TRUE(WaitUntil([&] { return !IsChecked(Item(dialog, TopmostBox)); }, 2000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return !IsChecked(Item(dialog, TopmostBox));
+      },
+      2000));
   ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, FrameRateField, L"5"));
   ASSERT_TRUE(SetControlText(Item(dialog, FormatField), L""));
   PressOk(dialog);
 
   HWND box = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (box = FindOwnedDialog(dialog)) != nullptr; }, 5000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return (box = FindOwnedDialog(dialog)) != nullptr;
+      },
+      5000))
       << "no message box";
   SaveShotIfAsked(WindowRect(box), L"settings-empty-format");
   const SeenMessageBox seen = ReadMessageBox(box);
@@ -439,15 +460,26 @@ class TopmostBoxOk : public SettingsDialog, public testing::WithParamInterface<T
 
 TEST_P(TopmostBoxOk, FlipsTheClocksTopmostStateAtOnceAndWritesTheFile) {
   const bool before = GetParam().before != 0;
-  Launch([&](const std::wstring& ini) { WriteIniValue<std::uint8_t>(ini, L"B_TOPMOST", GetParam().before); });
+  Launch([&](const std::wstring& ini) {
+    WriteIniValue<std::uint8_t>(ini, L"B_TOPMOST", GetParam().before);
+  });
   ASSERT_EQ(IsTopmost(clock_), before);
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(ClickControl(Item(dialog, TopmostBox)));
-  ASSERT_TRUE(WaitUntil([&] { return IsChecked(Item(dialog, TopmostBox)) != before; }, 2000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return IsChecked(Item(dialog, TopmostBox)) != before;
+      },
+      2000));
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
-  EXPECT_TRUE(WaitUntil([&] { return IsTopmost(clock_) != before; }, 1000)) << "not flipped at once";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return IsTopmost(clock_) != before;
+      },
+      1000))
+      << "not flipped at once";
   EXPECT_TRUE(WaitUntil(
       [&] {
         return TryReadIniValue<std::uint8_t>(install_.IniPath(), L"B_TOPMOST") ==
@@ -503,7 +535,12 @@ TEST_P(ColourChoice, ShowsFromTheNextFrameOutlivesCancelAndReachesTheFileAtTheCl
   ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDOK)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
 
-  EXPECT_TRUE(WaitUntil([&] { return ShowsSolid(Item(dialog, c.swatch), c.chosen); }, 2000)) << "the swatch";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ShowsSolid(Item(dialog, c.swatch), c.chosen);
+      },
+      2000))
+      << "the swatch";
   const RECT clock = WindowRect(clock_);
   const int area = (clock.right - clock.left) * (clock.bottom - clock.top);
   const auto clockShows = [&] {
@@ -559,13 +596,22 @@ TEST_F(SettingsDialog, CustomColoursAreSharedByBothButtonsForTheRun) {
   EXPECT_EQ(customShown(chooser), 0) << "the colour is there before it was added";
   SetChooserColour(chooser, custom);
   ASSERT_TRUE(ClickControl(GetDlgItem(chooser, ChooserAddCustom)));
-  EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000)) << "not added";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return customShown(chooser) > 20;
+      },
+      2000))
+      << "not added";
   ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDCANCEL)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
 
   chooser = openChooser(TextColorButton);
   ASSERT_NE(chooser, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return customShown(chooser) > 20;
+      },
+      2000))
       << "not in the text colour's chooser";
   ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDCANCEL)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
@@ -576,7 +622,12 @@ TEST_F(SettingsDialog, CustomColoursAreSharedByBothButtonsForTheRun) {
   ASSERT_NE(dialog, nullptr);
   chooser = openChooser(BgColorButton);
   ASSERT_NE(chooser, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return customShown(chooser) > 20; }, 2000)) << "gone in a later dialog";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return customShown(chooser) > 20;
+      },
+      2000))
+      << "gone in a later dialog";
   ASSERT_TRUE(ClickControl(GetDlgItem(chooser, IDCANCEL)));
   ASSERT_TRUE(WaitUntilClosed(chooser));
   PressCancel(dialog);
@@ -629,7 +680,9 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
 
   std::optional<LOGFONTW> stored;
   ASSERT_TRUE(WaitUntil(
-      [&] { return (stored = TryReadIniValue<LOGFONTW>(install_.IniPath(), L"LOGFONT")).has_value(); },
+      [&] {
+        return (stored = TryReadIniValue<LOGFONTW>(install_.IniPath(), L"LOGFONT")).has_value();
+      },
       2000));
   EXPECT_EQ(stored->lfHeight, -96);
   // A character height of 96 pixels: the font's cell less its internal leading.
@@ -662,7 +715,11 @@ TEST_F(SettingsDialog, AFontOf96PixelsIsStoredDrawnAtThatHeightAndTheWindowRefit
   const PixelImage reference = DrawLikeTheClock(*stored, text, large);
   const int expectedInk = inkHeight(reference);
   EXPECT_GT(expectedInk, 60) << "capitals of a 96-pixel font";
-  EXPECT_TRUE(WaitUntil([&] { return inkHeight(CaptureWindowOnScreen(clock_)) == expectedInk; }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return inkHeight(CaptureWindowOnScreen(clock_)) == expectedInk;
+      },
+      2000))
       << "drawn " << inkHeight(CaptureWindowOnScreen(clock_)) << " pixels high, expected " << expectedInk;
 }
 
@@ -682,7 +739,9 @@ class TextFieldLength : public SettingsDialog, public testing::WithParamInterfac
 // the third does not. OK takes the text over whole; the next opening shows it.
 TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
   const LengthCase& c = GetParam();
-  Launch([](const std::wstring& ini) { WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0); });
+  Launch([](const std::wstring& ini) {
+    WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0);
+  });
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   const HWND field = Item(dialog, c.field);
@@ -692,7 +751,11 @@ TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
   PressKeys({VK_END});
   TypeText(L"xyz");
   const std::wstring whole = start + L"xy";
-  EXPECT_TRUE(WaitUntil([&] { return ControlText(field).size() >= whole.size(); }, 2000));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ControlText(field).size() >= whole.size();
+      },
+      2000));
   Sleep(100);
   EXPECT_EQ(ControlText(field), whole) << "length " << ControlText(field).size();
   PressOk(dialog);
@@ -701,8 +764,11 @@ TEST_P(TextFieldLength, TakesItsLimitWholeAndRefusesOneMore) {
   if (c.field == FormatField) {
     // The format has no field codes: the clock shows it as it stands, all of it.
     const SIZE size = TextSizeIn(FontNamed(L"ＭＳ ゴシック", -13), whole);
-    EXPECT_TRUE(
-        WaitUntil([&] { return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6; }, 3000))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6;
+        },
+        3000))
         << "the clock does not show all " << whole.size() << " characters";
   }
   dialog = Open();
@@ -728,7 +794,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, TextFieldLength,
 // after a restart on that file the clock shows the same text and the dialog
 // the same format, so nothing confirmed is lost at the next start.
 TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARestart) {
-  Launch([](const std::wstring& ini) { WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0); });
+  Launch([](const std::wstring& ini) {
+    WriteIniValue<std::int32_t>(ini, L"N_SOUND", 0);
+  });
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   // No field codes: the clock's text is the format itself. Every tenth
@@ -744,12 +812,17 @@ TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARes
   ASSERT_TRUE(WaitUntilClosed(dialog));
 
   const SIZE size = TextSizeIn(FontNamed(L"ＭＳ ゴシック", -13), kept);
-  const auto showsKept = [&] { return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6; };
+  const auto showsKept = [&] {
+    return WindowRect(clock_).right - WindowRect(clock_).left == size.cx + 6;
+  };
   EXPECT_TRUE(WaitUntil(showsKept, 3000)) << "the clock is not as wide as the 64 characters kept";
   std::vector<std::uint8_t> keptBytes(128, 0);
   std::memcpy(keptBytes.data(), kept.data(), kept.size() * sizeof(wchar_t));
-  EXPECT_TRUE(
-      WaitUntil([&] { return ReadIniBytes(install_.IniPath(), L"TIME_FORMAT", 128) == keptBytes; }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ReadIniBytes(install_.IniPath(), L"TIME_FORMAT", 128) == keptBytes;
+      },
+      2000))
       << "the file does not hold the 64 characters at 128 bytes";
 
   ASSERT_TRUE(CloseClock());
@@ -774,16 +847,26 @@ TEST_F(SettingsDialog, AFormatPastedPastTheLimitIsKeptAsTheFieldTookItAcrossARes
 TEST_F(SettingsDialog, APathTypedIntoTheSoundFieldIsThePathAfterARestart) {
   const std::wstring typed = L"C:\\Users\\Müller\\Música\\⏰ 한국 \U0001F514 chime.wav";
   const std::wstring& ini = install_.IniPath();
-  Launch([](const std::wstring& file) { WriteIniValue<std::int32_t>(file, L"N_SOUND", 0); });
+  Launch([](const std::wstring& file) {
+    WriteIniValue<std::int32_t>(file, L"N_SOUND", 0);
+  });
   ASSERT_FALSE(StartsWithUtf16ByteOrderMark(ReadWholeFile(ini)));
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   ASSERT_NO_FATAL_FAILURE(TypeInto(dialog, SoundFileField, typed));
-  EXPECT_TRUE(WaitUntil([&] { return ControlText(Item(dialog, SoundFileField)) == typed; }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ControlText(Item(dialog, SoundFileField)) == typed;
+      },
+      2000))
       << "the field shows " << testing::PrintToString(ControlText(Item(dialog, SoundFileField)));
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
-  EXPECT_TRUE(WaitUntil([&] { return ReadIniString(ini, L"SOUND_FILE") == typed; }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ReadIniString(ini, L"SOUND_FILE") == typed;
+      },
+      2000))
       << "the file holds " << testing::PrintToString(ReadIniString(ini, L"SOUND_FILE"));
   EXPECT_TRUE(StartsWithUtf16ByteOrderMark(ReadWholeFile(ini)));
   EXPECT_EQ(TryReadIniValue<std::uint8_t>(ini, L"B_HOLD"), std::optional<std::uint8_t>(0));
@@ -799,11 +882,19 @@ TEST_F(SettingsDialog, APathTypedIntoTheSoundFieldIsThePathAfterARestart) {
   PressKeys({VK_HOME});
   PressKeys({VK_SHIFT, VK_END});
   PressKeys({VK_CONTROL, 'V'});
-  EXPECT_TRUE(WaitUntil([&] { return ControlText(Item(dialog, SoundFileField)) == L"C:\\c.wavX3=3"; }, 2000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ControlText(Item(dialog, SoundFileField)) == L"C:\\c.wavX3=3";
+      },
+      2000))
       << "the field shows " << testing::PrintToString(ControlText(Item(dialog, SoundFileField)));
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
-  EXPECT_TRUE(WaitUntil([&] { return ReadIniString(ini, L"SOUND_FILE") == L"C:\\c.wavX3=3"; }, 2000));
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return ReadIniString(ini, L"SOUND_FILE") == L"C:\\c.wavX3=3";
+      },
+      2000));
   EXPECT_EQ(ReadIniString(ini, L"X3"), L"<missing>");
 }
 
@@ -844,8 +935,11 @@ TEST_P(MarginField, StoresWhatKeepsTheClockWithinTheDesktopAndKeepsWhatItHeld) {
   PressOk(dialog);
   ASSERT_TRUE(WaitUntilClosed(dialog));
   // SOUND_FILE is not in the file until the save after OK writes it, last.
-  ASSERT_TRUE(
-      WaitUntil([&] { return ReadIniString(install_.IniPath(), L"SOUND_FILE") != L"<missing>"; }, 2000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return ReadIniString(install_.IniPath(), L"SOUND_FILE") != L"<missing>";
+      },
+      2000));
   const LONG largestAfter = LargestDefaultMarginsNow().cx;
   const std::optional<std::int32_t> stored = TryReadIniValue<std::int32_t>(install_.IniPath(), L"N_OFFSET_X");
   if (c.storedAfter) {
@@ -865,7 +959,9 @@ INSTANTIATE_TEST_SUITE_P(
                     MarginCase{"TypedWithinTheDesktop", std::nullopt, L"300", L"6", 300},
                     MarginCase{"StoredNegativeSurvives", -3, nullptr, L"-3", -3},
                     MarginCase{"StoredLargerThanTheDesktopSurvives", 5000, nullptr, L"5000", 5000}),
-    [](const testing::TestParamInfo<MarginCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<MarginCase>& row) {
+      return std::string(row.param.name);
+    });
 
 struct HugeMarginCase {
   const char* name;
@@ -992,7 +1088,11 @@ TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
   ASSERT_TRUE(SetControlText(Item(dialog, SoundFileField), typed));
   const ULONGLONG typedBefore = LastAccess(typed), storedBefore = LastAccess(stored);
   ASSERT_TRUE(ClickControl(Item(dialog, PlayButton)));
-  EXPECT_TRUE(WaitUntil([&] { return LastAccess(typed) != typedBefore; }, 3000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return LastAccess(typed) != typedBefore;
+      },
+      3000))
       << "the field's file was not read";
   EXPECT_EQ(LastAccess(stored), storedBefore) << "SOUND_FILE was read";
   EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog did not stay open";
@@ -1004,7 +1104,9 @@ TEST_F(SettingsDialog, PlayButtonPlaysTheFieldsTextNotSoundFile) {
 // a pull that activated the clock (its owner) would send the keys typed into
 // a field to the clock instead. Under Wine it did, every ten seconds.
 TEST_F(SettingsDialog, FocusStaysInTheDialogAcrossTheTenSecondRefit) {
-  Launch([](const std::wstring& ini) { WriteIniValue<std::uint8_t>(ini, L"B_HOLD", 1); });
+  Launch([](const std::wstring& ini) {
+    WriteIniValue<std::uint8_t>(ini, L"B_HOLD", 1);
+  });
   HWND dialog = Open();
   ASSERT_NE(dialog, nullptr);
   HWND format = Item(dialog, 1008);

@@ -62,7 +62,11 @@ void Close(HWND clock, CloseBy how) {
   // not drag it); Alt+F4 then asks the window to close.
   const RECT rect = WindowRect(clock);
   ASSERT_TRUE(LeftClickAt(rect.left + 10, rect.top + 5));
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock; }, 2000))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return GetForegroundWindow() == clock;
+      },
+      2000))
       << "a click on the clock did not bring it to the foreground within 2 s; Alt+F4 would go elsewhere";
   PressKeys({VK_MENU, VK_F4});
 }
@@ -142,7 +146,11 @@ TEST_F(OrderlyEnd, WhileMinimisedKeepsTheRectangleStoredBefore) {
   WriteIniRect(install_.IniPath(), before);
   ASSERT_TRUE(StartShownClock());
   ShowWindow(clock_, SW_MINIMIZE);
-  ASSERT_TRUE(WaitUntil([&] { return IsIconic(clock_) != 0; }, 3000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return IsIconic(clock_) != 0;
+      },
+      3000));
 
   PostMessageW(clock_, WM_CLOSE, 0, 0);
   ASSERT_EQ(app_->WaitForExit(15000), std::optional<DWORD>(0));

@@ -88,7 +88,11 @@ TEST_F(FirstStart, ShowsGreenTextOnBlackInARaisedEdgeCentredTopmostAndSizedToThe
   // wrapped-around wait of weeks).
   const ULONGLONG sinceStart = GetTickCount64() - started;
   const DWORD left = sinceStart < 2500 ? static_cast<DWORD>(2500 - sinceStart) : 0;
-  const bool rateShown = WaitUntil([&] { return IsTitleWithRate(WindowTitle(clock)); }, left);
+  const bool rateShown = WaitUntil(
+      [&] {
+        return IsTitleWithRate(WindowTitle(clock));
+      },
+      left);
   EXPECT_TRUE(rateShown) << "title after about two seconds: " << testing::PrintToString(WindowTitle(clock));
 
   // The hidden owner window: the class a second start looks for, never shown.
@@ -254,12 +258,14 @@ TEST_P(IgnoredStartOptions, ChangeNothing) {
   EXPECT_TRUE(ShowsText(clock));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CommandLineAndShowCommand, IgnoredStartOptions,
-    testing::Values(StartCase{"HiddenWithArguments", L"/hide --minimized", SW_HIDE},
-                    StartCase{"Minimized", L"", SW_SHOWMINIMIZED},
-                    StartCase{"MaximizedWithAPath", L"C:\\other.ini", SW_SHOWMAXIMIZED},
-                    StartCase{"MinimizedWithoutActivation", L"-x 10 -y 10", SW_SHOWMINNOACTIVE}),
-    [](const testing::TestParamInfo<StartCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(CommandLineAndShowCommand, IgnoredStartOptions,
+                         testing::Values(StartCase{"HiddenWithArguments", L"/hide --minimized", SW_HIDE},
+                                         StartCase{"Minimized", L"", SW_SHOWMINIMIZED},
+                                         StartCase{"MaximizedWithAPath", L"C:\\other.ini", SW_SHOWMAXIMIZED},
+                                         StartCase{"MinimizedWithoutActivation", L"-x 10 -y 10",
+                                                   SW_SHOWMINNOACTIVE}),
+                         [](const testing::TestParamInfo<StartCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 }  // namespace

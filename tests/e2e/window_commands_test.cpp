@@ -141,13 +141,21 @@ TEST_F(ShownByAnotherProgram, MinimisedOrMaximisedComesBackByItselfAndHiddenWith
   for (const int command : {SW_MINIMIZE, SW_MAXIMIZE, SW_SHOWMINNOACTIVE}) {
     SCOPED_TRACE(testing::Message() << "ShowWindow " << command);
     ShowWindow(clock_, command);
-    EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(ShownAsItWas(clock_, before)); }, 3000))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return static_cast<bool>(ShownAsItWas(clock_, before));
+        },
+        3000))
         << ShownAsItWas(clock_, before).message();
   }
   ShowWindow(clock_, SW_HIDE);
   ASSERT_FALSE(IsWindowVisible(clock_));
   ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
-  EXPECT_TRUE(WaitUntil([&] { return static_cast<bool>(ShownAsItWas(clock_, before)); }, 3000))
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return static_cast<bool>(ShownAsItWas(clock_, before));
+      },
+      3000))
       << ShownAsItWas(clock_, before).message();
 }
 

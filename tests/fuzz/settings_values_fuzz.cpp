@@ -45,10 +45,12 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "../shared/struct_form_text.h"
 #include "../shared/text_fields.h"

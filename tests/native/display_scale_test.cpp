@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "screen/window_fit.h"
 #include "settings/settings.h"

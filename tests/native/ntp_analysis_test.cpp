@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <ios>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ntp/ntp_exchange.h"
@@ -151,26 +155,53 @@ TEST(AnalyzeNtpReply, EachCheckRefusesTheReplyAlone) {
          std::copy_n(code, 4, r.referenceId);
        },
        48, u"NTPサーバーに時刻の提供を断られました！(Kiss-o'-Death : X\?\?\?)\r\n"},
-      {"forged originate seconds", [](Reply& r) { r.originate.seconds -= 1; }, 48,
-       u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n"},
-      {"forged originate fraction", [](Reply& r) { r.originate.fraction ^= 0x100u; }, 48,
-       u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n"},
-      {"leap indicator 3", [](Reply& r) { r.leap = 3; }, 48,
-       u"NTPサーバーの時刻が同期していません！(Leap Indicator 3)\r\n"},
-      {"stratum 16", [](Reply& r) { r.stratum = 16; }, 48,
-       u"NTPサーバーの階層(Stratum)が1から15の範囲にありません！\r\n"},
-      {"mode 3", [](Reply& r) { r.mode = 3; }, 48,
-       u"NTPパケットがサーバーの応答(Mode 4)ではありません！\r\n"},
+      {"forged originate seconds",
+       [](Reply& r) {
+         r.originate.seconds -= 1;
+       },
+       48, u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n"},
+      {"forged originate fraction",
+       [](Reply& r) {
+         r.originate.fraction ^= 0x100u;
+       },
+       48, u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n"},
+      {"leap indicator 3",
+       [](Reply& r) {
+         r.leap = 3;
+       },
+       48, u"NTPサーバーの時刻が同期していません！(Leap Indicator 3)\r\n"},
+      {"stratum 16",
+       [](Reply& r) {
+         r.stratum = 16;
+       },
+       48, u"NTPサーバーの階層(Stratum)が1から15の範囲にありません！\r\n"},
+      {"mode 3",
+       [](Reply& r) {
+         r.mode = 3;
+       },
+       48, u"NTPパケットがサーバーの応答(Mode 4)ではありません！\r\n"},
       {"40 bytes", [](Reply&) {}, 40, u"NTPパケットの長さが48バイトではありません！(40バイト受信)\r\n"},
       {"68 bytes", [](Reply&) {}, 68, u"NTPパケットの長さが48バイトではありません！(68バイト受信)\r\n"},
-      {"version 0", [](Reply& r) { r.version = 0; }, 48,
-       u"NTPパケットのバージョンが1から4の範囲にありません！\r\n"},
-      {"version 5", [](Reply& r) { r.version = 5; }, 48,
-       u"NTPパケットのバージョンが1から4の範囲にありません！\r\n"},
-      {"zero receive timestamp", [](Reply& r) { r.receive = {}; }, 48,
-       u"NTPパケットの受信時刻(T2)が0です！\r\n"},
-      {"zero transmit timestamp", [](Reply& r) { r.transmit = {}; }, 48,
-       u"NTPパケットの送信時刻(T3)が0です！\r\n"},
+      {"version 0",
+       [](Reply& r) {
+         r.version = 0;
+       },
+       48, u"NTPパケットのバージョンが1から4の範囲にありません！\r\n"},
+      {"version 5",
+       [](Reply& r) {
+         r.version = 5;
+       },
+       48, u"NTPパケットのバージョンが1から4の範囲にありません！\r\n"},
+      {"zero receive timestamp",
+       [](Reply& r) {
+         r.receive = {};
+       },
+       48, u"NTPパケットの受信時刻(T2)が0です！\r\n"},
+      {"zero transmit timestamp",
+       [](Reply& r) {
+         r.transmit = {};
+       },
+       48, u"NTPパケットの送信時刻(T3)が0です！\r\n"},
   };
   const std::u16string closingMarker = u"*** NTP Packet ***\r\n\r\n";
   for (const RefusedCase& c : cases) {
@@ -423,10 +454,20 @@ struct EchoCase {
 // can be worked out from the local clock.
 TEST(AnalyzeNtpReply, OnlyAReplyEchoingTheRandomValueSentIsUsed) {
   const std::vector<EchoCase> cases = {
-      {"the random value sent", [](const Exchange& x) { return x.transmit; }, NtpReplyUsed},
-      {"the local time of sending instead", [](const Exchange& x) { return NtpTimestampFromUtc(x.sent); },
+      {"the random value sent",
+       [](const Exchange& x) {
+         return x.transmit;
+       },
+       NtpReplyUsed},
+      {"the local time of sending instead",
+       [](const Exchange& x) {
+         return NtpTimestampFromUtc(x.sent);
+       },
        NtpReplyRefused},
-      {"the local time of sending to the microsecond", [](const Exchange&) { return At(S, 250'000); },
+      {"the local time of sending to the microsecond",
+       [](const Exchange&) {
+         return At(S, 250'000);
+       },
        NtpReplyRefused},
       {"the random value of another request",
        [](const Exchange& x) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -149,14 +151,46 @@ struct FirstFailureCase {
 TEST(CheckNtpReply, NamesTheFirstFailedCheck) {
   const std::vector<FirstFailureCase> cases = {
       {"short datagram", [](Reply&) {}, 40, NtpCheck::Length},
-      {"client packet echoed", [](Reply& r) { r.mode = 3; }, 48, NtpCheck::Mode},
-      {"version 5", [](Reply& r) { r.version = 5; }, 48, NtpCheck::Version},
-      {"forged originate", [](Reply& r) { r.originate.fraction += 1; }, 48, NtpCheck::Originate},
-      {"kiss-o'-death", [](Reply& r) { r.stratum = 0; }, 48, NtpCheck::KissOfDeath},
-      {"stratum 16", [](Reply& r) { r.stratum = 16; }, 48, NtpCheck::Stratum},
-      {"leap 3", [](Reply& r) { r.leap = 3; }, 48, NtpCheck::Leap},
-      {"zero receive", [](Reply& r) { r.receive = {}; }, 48, NtpCheck::ReceiveTimestamp},
-      {"zero transmit", [](Reply& r) { r.transmit = {}; }, 48, NtpCheck::TransmitTimestamp},
+      {"client packet echoed",
+       [](Reply& r) {
+         r.mode = 3;
+       },
+       48, NtpCheck::Mode},
+      {"version 5",
+       [](Reply& r) {
+         r.version = 5;
+       },
+       48, NtpCheck::Version},
+      {"forged originate",
+       [](Reply& r) {
+         r.originate.fraction += 1;
+       },
+       48, NtpCheck::Originate},
+      {"kiss-o'-death",
+       [](Reply& r) {
+         r.stratum = 0;
+       },
+       48, NtpCheck::KissOfDeath},
+      {"stratum 16",
+       [](Reply& r) {
+         r.stratum = 16;
+       },
+       48, NtpCheck::Stratum},
+      {"leap 3",
+       [](Reply& r) {
+         r.leap = 3;
+       },
+       48, NtpCheck::Leap},
+      {"zero receive",
+       [](Reply& r) {
+         r.receive = {};
+       },
+       48, NtpCheck::ReceiveTimestamp},
+      {"zero transmit",
+       [](Reply& r) {
+         r.transmit = {};
+       },
+       48, NtpCheck::TransmitTimestamp},
       // A real kiss-o'-death: alarm, stratum 0, no times; named by its code.
       {"kiss with alarm and no times",
        [](Reply& r) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 #include "../shared/text_fields.h"
 #include "settings/settings.h"
@@ -60,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         // unchanged; a negative frame rate is no frame rate.
         NumberFieldCase{"minus_3", u"-3", 1, -3}, NumberFieldCase{"int32_min", u"-2147483648", 1, Min32},
         NumberFieldCase{"below_int32_min", u"-99999999999", 1, Min32}),
-    [](const testing::TestParamInfo<NumberFieldCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<NumberFieldCase>& row) {
+      return std::string(row.param.name);
+    });
 
 TEST(ReadNumberField, TellsAFieldWithoutDigitsFromZero) {
   EXPECT_EQ(ReadNumberField(u""), std::nullopt);
@@ -104,15 +109,18 @@ TEST_P(FontHeights, AreHeldAtNinetySixPixelCharacters) {
   EXPECT_EQ(LimitFontHeight(GetParam().chosen), GetParam().stored);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heights, FontHeights,
-    testing::Values(FontHeightCase{"points100_at_96dpi", -133, -96},
-                    FontHeightCase{"one_pixel_over", -97, -96},
-                    FontHeightCase{"points72_exactly_96", -96, -96}, FontHeightCase{"just_under", -95, -95},
-                    FontHeightCase{"default_10_points", -13, -13}, FontHeightCase{"zero_default_size", 0, 0},
-                    FontHeightCase{"positive_cell_height_stays", 200, 200},
-                    FontHeightCase{"smallest_int32", Min32, -96}),
-    [](const testing::TestParamInfo<FontHeightCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Heights, FontHeights,
+                         testing::Values(FontHeightCase{"points100_at_96dpi", -133, -96},
+                                         FontHeightCase{"one_pixel_over", -97, -96},
+                                         FontHeightCase{"points72_exactly_96", -96, -96},
+                                         FontHeightCase{"just_under", -95, -95},
+                                         FontHeightCase{"default_10_points", -13, -13},
+                                         FontHeightCase{"zero_default_size", 0, 0},
+                                         FontHeightCase{"positive_cell_height_stays", 200, 200},
+                                         FontHeightCase{"smallest_int32", Min32, -96}),
+                         [](const testing::TestParamInfo<FontHeightCase>& row) {
+                           return std::string(row.param.name);
+                         });
 
 // ---- What a font choice stores ----------------------------------------------------
 
@@ -164,8 +172,9 @@ TEST_P(FontChoices, StoreTheRecordKeptOrTheAnswerWithTheHeightOfThePointsChosen)
 const LogFontRecord Unterminated = With(Stored(-20), [](LogFontRecord& f) {
   std::fill(std::begin(f.lfFaceName), std::end(f.lfFaceName), u'ゴ');
 });
-const LogFontRecord Mincho =
-    With(Chooser(-27), [](LogFontRecord& f) { SetText(f.lfFaceName, u"ＭＳ 明朝"); });
+const LogFontRecord Mincho = With(Chooser(-27), [](LogFontRecord& f) {
+  SetText(f.lfFaceName, u"ＭＳ 明朝");
+});
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, FontChoices,
@@ -185,8 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         FontChoiceCase{"unchanged_face_without_terminator_stays", Unterminated, Chooser(-20), Chooser(-20),
                        150, Unterminated},
         FontChoiceCase{"units_after_the_terminator_are_no_change", Stored(-13), Chooser(-13),
-                       With(Chooser(-13), [](LogFontRecord& f) { f.lfFaceName[30] = u'x'; }), 100,
-                       Stored(-13)},
+                       With(Chooser(-13),
+                            [](LogFontRecord& f) {
+                              f.lfFaceName[30] = u'x';
+                            }),
+                       100, Stored(-13)},
         // A size chosen: its points at 96 DPI, whatever the chooser's DPI.
         FontChoiceCase{"twelve_points_at_96", Stored(-13), Chooser(-13), Chooser(-16), 120, Chooser(-16)},
         FontChoiceCase{"twelve_points_at_120", Stored(-13), Chooser(-17), Chooser(-20), 120, Chooser(-16)},
@@ -201,27 +213,63 @@ INSTANTIATE_TEST_SUITE_P(
         // Face, style or script changed at the same size: the size's height
         // from its points, the rest as answered.
         FontChoiceCase{"face_changed_at_192", Stored(-13), Chooser(-27), Mincho, 100,
-                       With(Mincho, [](LogFontRecord& f) { f.lfHeight = -13; })},
+                       With(Mincho,
+                            [](LogFontRecord& f) {
+                              f.lfHeight = -13;
+                            })},
         FontChoiceCase{"bold_at_144", Stored(-20), Chooser(-30),
-                       With(Chooser(-30), [](LogFontRecord& f) { f.lfWeight = 700; }), 150,
-                       With(Chooser(-20), [](LogFontRecord& f) { f.lfWeight = 700; })},
+                       With(Chooser(-30),
+                            [](LogFontRecord& f) {
+                              f.lfWeight = 700;
+                            }),
+                       150,
+                       With(Chooser(-20),
+                            [](LogFontRecord& f) {
+                              f.lfWeight = 700;
+                            })},
         FontChoiceCase{"italic_at_120", Stored(-13), Chooser(-17),
-                       With(Chooser(-17), [](LogFontRecord& f) { f.lfItalic = 1; }), 100,
-                       With(Chooser(-13), [](LogFontRecord& f) { f.lfItalic = 1; })},
+                       With(Chooser(-17),
+                            [](LogFontRecord& f) {
+                              f.lfItalic = 1;
+                            }),
+                       100,
+                       With(Chooser(-13),
+                            [](LogFontRecord& f) {
+                              f.lfItalic = 1;
+                            })},
         FontChoiceCase{"script_changed_at_96", Stored(-13), Chooser(-13),
-                       With(Chooser(-13), [](LogFontRecord& f) { f.lfCharSet = 0; }), 100,
-                       With(Chooser(-13), [](LogFontRecord& f) { f.lfCharSet = 0; })},
+                       With(Chooser(-13),
+                            [](LogFontRecord& f) {
+                              f.lfCharSet = 0;
+                            }),
+                       100,
+                       With(Chooser(-13),
+                            [](LogFontRecord& f) {
+                              f.lfCharSet = 0;
+                            })},
         // The answer's width is in the chooser's pixels: not kept.
         FontChoiceCase{"width_answered_is_not_kept", Stored(-13), Chooser(-27),
-                       With(Mincho, [](LogFontRecord& f) { f.lfWidth = 14; }), 100,
-                       With(Mincho, [](LogFontRecord& f) { f.lfHeight = -13; })},
+                       With(Mincho,
+                            [](LogFontRecord& f) {
+                              f.lfWidth = 14;
+                            }),
+                       100,
+                       With(Mincho,
+                            [](LogFontRecord& f) {
+                              f.lfHeight = -13;
+                            })},
         // A chooser that tells no size leaves the stored height.
         FontChoiceCase{"no_size_told_keeps_the_stored_height", Stored(-20), Chooser(-27), Mincho, 0,
-                       With(Mincho, [](LogFontRecord& f) { f.lfHeight = -20; })},
+                       With(Mincho,
+                            [](LogFontRecord& f) {
+                              f.lfHeight = -20;
+                            })},
         // A stored height past the limit, confirmed unchanged, is held too.
         FontChoiceCase{"unchanged_past_the_limit_is_held", Stored(-133), Chooser(-133), Chooser(-133), 1000,
                        Stored(-96)}),
-    [](const testing::TestParamInfo<FontChoiceCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<FontChoiceCase>& row) {
+      return std::string(row.param.name);
+    });
 
 TEST(StandardHeightOfPoints, IsTheHeightOfTheSizeAt96Dpi) {
   EXPECT_EQ(StandardHeightOfPoints(100), -13);  // 13.33
@@ -259,8 +307,9 @@ TEST_P(FormatTakenOver, IsAtMostWhatTheFileKeepsAndComesBackWhole) {
   Settings confirmed;
   SetText(confirmed.TIME_FORMAT, std::u16string(taken));
   const auto key =
-      std::find_if(std::begin(SavedStructKeys), std::end(SavedStructKeys),
-                   [](const StructKey& k) { return std::u16string_view(k.name) == u"TIME_FORMAT"; });
+      std::find_if(std::begin(SavedStructKeys), std::end(SavedStructKeys), [](const StructKey& k) {
+        return std::u16string_view(k.name) == u"TIME_FORMAT";
+      });
   ASSERT_NE(key, std::end(SavedStructKeys));
   Settings loaded;
   std::memcpy(reinterpret_cast<std::uint8_t*>(&loaded) + key->offset,
@@ -286,7 +335,9 @@ INSTANTIATE_TEST_SUITE_P(
                                std::u16string(63, u'q') + ClockFace.substr(0, 1), std::u16string(63, u'q')},
                     FormatCase{"pair_ending_at_the_limit_stays", std::u16string(62, u'q') + ClockFace + u"q",
                                std::u16string(62, u'q') + ClockFace}),
-    [](const testing::TestParamInfo<FormatCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<FormatCase>& row) {
+      return std::string(row.param.name);
+    });
 
 // ---- The sound file's field -------------------------------------------------------
 
@@ -333,6 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
         SoundFieldCase{"surrogate_pair_stays", u"\U0001F514\n.wav", 3, 3, u"\U0001F514.wav", 2, 2},
         // A selection past the text counts as its end.
         SoundFieldCase{"selection_past_the_end", u"a\rb", 9, 9, u"ab", 2, 2}),
-    [](const testing::TestParamInfo<SoundFieldCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<SoundFieldCase>& row) {
+      return std::string(row.param.name);
+    });
 
 }  // namespace

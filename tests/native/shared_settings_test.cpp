@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -158,15 +159,42 @@ TEST(SharedSettings, AMixOfTwoGenerationsIsToldApart) {
     change(s);
     return GenerationOf(s);
   };
-  EXPECT_EQ(mixed([](Settings& s) { s.B_HOLD = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.B_TOPMOST = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.N_OFFSET_Y = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.TX_COLOR = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.TIME_FORMAT[TimeFormatUnits - 1] = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.SOUND_FILE[100] = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.NTP_SERVER[PathUnits - 1] = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.LOGFONT.lfPitchAndFamily = 8; }), std::nullopt);
-  EXPECT_EQ(mixed([](Settings& s) { s.LOGFONT.lfFaceName[31] = 8; }), std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.B_HOLD = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.B_TOPMOST = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.N_OFFSET_Y = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.TX_COLOR = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.TIME_FORMAT[TimeFormatUnits - 1] = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.SOUND_FILE[100] = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.NTP_SERVER[PathUnits - 1] = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.LOGFONT.lfPitchAndFamily = 8;
+            }),
+            std::nullopt);
+  EXPECT_EQ(mixed([](Settings& s) {
+              s.LOGFONT.lfFaceName[31] = 8;
+            }),
+            std::nullopt);
 }
 
 // The UI thread rewrites the record again and again, each time wholly to the
@@ -212,7 +240,9 @@ TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
 
 TEST(SharedSettings, ACopyAfterAnUpdateSeesTheNewValue) {
   SharedSettings shared;
-  shared.Update([](Settings& s) { s.N_FRAMERATE = 30; });
+  shared.Update([](Settings& s) {
+    s.N_FRAMERATE = 30;
+  });
   EXPECT_EQ(shared.Copy().N_FRAMERATE, 30);
 
   shared.Replace(RecordB());
@@ -225,8 +255,13 @@ TEST(SharedSettings, ACopyAfterAnUpdateSeesTheNewValue) {
 TEST(SharedSettings, AReadAfterAReplaceSeesTheNewRecord) {
   SharedSettings shared;
   shared.Replace(RecordB());
-  EXPECT_TRUE(shared.Read([](const Settings& s) { return SameRecord(s, RecordB()); }));
-  EXPECT_EQ(shared.Read([](const Settings& s) { return s.LOGFONT.lfHeight; }), -40);
+  EXPECT_TRUE(shared.Read([](const Settings& s) {
+    return SameRecord(s, RecordB());
+  }));
+  EXPECT_EQ(shared.Read([](const Settings& s) {
+    return s.LOGFONT.lfHeight;
+  }),
+            -40);
 }
 
 // Read takes the record's lock as CopyTo does, so any thread may read through
@@ -240,11 +275,17 @@ TEST(SharedSettings, ReadsWhileAnotherThreadUpdatesSeeOneGenerationEach) {
   GenerationsSeen seen;
   {
     const GenerationWriter writer(shared, [](SharedSettings& target, const Settings& next, unsigned) {
-      target.Update([&](Settings& s) { s = next; });
+      target.Update([&](Settings& s) {
+        s = next;
+      });
     });
     // The record is judged outside the lock: a reader that held it for the
     // whole comparison would keep the writer out most of the time.
-    seen = WatchGenerations([&] { return shared.Read([](const Settings& s) { return s; }); });
+    seen = WatchGenerations([&] {
+      return shared.Read([](const Settings& s) {
+        return s;
+      });
+    });
   }
   ExpectOneGenerationEach(seen);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ios>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "settings/settings.h"
@@ -68,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"only_controls", u"\r\n\t", u""}, ValueCase{"longest", A259, A259},
                     ValueCase{"longest_with_a_blank_at_each_end", u" " + std::u16string(257, u'a') + u" ",
                               u"\" " + std::u16string(257, u'a') + u" \""}),
-    [](const testing::TestParamInfo<ValueCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<ValueCase>& row) {
+      return std::string(row.param.name);
+    });
 
 TEST(KeepReadString, KeepsAtMostTheFieldsTextAndZeroesTheRest) {
   struct Case {
@@ -88,7 +92,9 @@ TEST(KeepReadString, KeepsAtMostTheFieldsTextAndZeroesTheRest) {
     std::fill(std::begin(field), std::end(field), u'x');
     KeepReadString(c.read, field);
     EXPECT_EQ(std::u16string(field), c.kept);
-    EXPECT_TRUE(std::all_of(field + c.kept.size(), std::end(field), [](char16_t u) { return u == u'\0'; }));
+    EXPECT_TRUE(std::all_of(field + c.kept.size(), std::end(field), [](char16_t u) {
+      return u == u'\0';
+    }));
   }
 }
 

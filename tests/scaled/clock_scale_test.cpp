@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -225,7 +227,9 @@ TEST(ExeIcon, HoldsOneImageOfEachSizeWindowsAsksFor) {
   // The group's header (reserved, type 1, count), then 14 bytes per image:
   // width and height (0 for 256), colours, reserved, planes, bits per pixel,
   // bytes, the id of its RT_ICON resource.
-  auto word = [&](std::size_t at) { return static_cast<unsigned>(directory[at] | directory[at + 1] << 8); };
+  auto word = [&](std::size_t at) {
+    return static_cast<unsigned>(directory[at] | directory[at + 1] << 8);
+  };
   const unsigned count = word(4);
   ASSERT_EQ(SizeofResource(module, group), 6 + 14 * count);
   std::vector<int> sizes;

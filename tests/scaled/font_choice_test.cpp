@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -74,7 +75,11 @@ class FontChoice : public FreshInstall {
     ASSERT_TRUE(StartClock());
     const HWND dialog = OpenFromClockMenu(clock_, 'C');
     ASSERT_NE(dialog, nullptr) << "no settings dialog from the menu";
-    ASSERT_TRUE(WaitUntil([&] { return FocusIn(dialog) != nullptr; }, 2000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return FocusIn(dialog) != nullptr;
+        },
+        2000))
         << "nothing in the dialog has the focus";
     ASSERT_TRUE(ClickControl(GetDlgItem(dialog, FontButton)));
     const HWND chooser = WaitForOwnedDialog(dialog);
@@ -150,7 +155,11 @@ TEST_F(FontChoice, TwelvePointsTypedAreStoredAsTheirHeightAt96Dpi) {
     PressKeys({VK_HOME});
     PressKeys({VK_SHIFT, VK_END});
     TypeText(L"12");
-    ASSERT_TRUE(WaitUntil([&] { return ControlText(sizeEdit) == L"12"; }, 2000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return ControlText(sizeEdit) == L"12";
+        },
+        2000))
         << "the size box shows " << testing::PrintToString(ControlText(sizeEdit));
   };
   const std::optional<LOGFONTW> chosen = ConfirmFontRound(typeTwelve);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,12 +83,22 @@ TEST_F(VisualStyles, CheckBoxesToggleAndDrawEachStateUnderTheMouse) {
     SCOPED_TRACE("check box " + std::to_string(id));
     const HWND box = GetDlgItem(dialog, id);
     ASSERT_NE(box, nullptr);
-    const RECT area = WindowRect(box);
+    // The part of it on the screen: at 200 % the dialog is taller than a
+    // 1024 x 768 desktop, and the lowest box reaches past its bottom (a
+    // read of the screen beyond its edge gives no pixels of the box).
+    RECT area{};
+    const RECT whole = WindowRect(box);
+    const RECT desktop = DesktopRect();
+    ASSERT_TRUE(IntersectRect(&area, &whole, &desktop)) << "the check box is off the screen";
     std::vector<PixelImage> drawn;
     bool checked = IsChecked(box);
     for (int click = 0; click < 3; ++click) {
       ASSERT_TRUE(ClickControl(box));
-      ASSERT_TRUE(WaitUntil([&] { return IsChecked(box) != checked; }, 2000))
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            return IsChecked(box) != checked;
+          },
+          2000))
           << "click " << click << " did not toggle";
       checked = !checked;
       // A move after the click, as a hand makes: a themed box draws itself

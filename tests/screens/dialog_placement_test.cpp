@@ -152,7 +152,9 @@ class DialogPlacement : public FreshInstall, public testing::WithParamInterface<
     const long least = LeastCover(placed, clock, desktop_);
     if (covered != least)
       return failure << "the window covers " << covered << " pixels of the clock, another place " << least;
-    const auto open = [&](const POINT& p) { return PtInRect(&placed, p) || PtInRect(&below, p); };
+    const auto open = [&](const POINT& p) {
+      return PtInRect(&placed, p) || PtInRect(&below, p);
+    };
     const POINT points[] = {{clock.left, clock.top},
                             {clock.right - 1, clock.top},
                             {clock.left, clock.bottom - 1},
@@ -222,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ClockPlace{"MiddleOfTheBottomEdge", 1, 2}, ClockPlace{"MiddleOfTheLeftEdge", 0, 1},
                     ClockPlace{"MiddleOfTheRightEdge", 2, 1},
                     ClockPlace{"NeverMovedCornerAtTheCentre", 0, 0, true, true}),
-    [](const testing::TestParamInfo<ClockPlace>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<ClockPlace>& row) {
+      return std::string(row.param.name);
+    });
 
 }  // namespace

@@ -177,7 +177,10 @@ testing::AssertionResult ClockWindowRun::CompleteStartup() {
 
 HANDLE ClockWindowRun::StartRenderThread() {
   bool started = false;
-  if (!RunOnWindowThread([&started] { started = StartClockRenderThread(); }) || !started) {
+  if (!RunOnWindowThread([&started] {
+        started = StartClockRenderThread();
+      }) ||
+      !started) {
     ADD_FAILURE() << "the render thread could not be started";
     return nullptr;
   }

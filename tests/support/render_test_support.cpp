@@ -1,5 +1,7 @@
 #include "render_test_support.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 LogFontRecord TestFont(std::int32_t height, const char16_t* face) {

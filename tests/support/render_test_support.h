@@ -6,6 +6,7 @@
 // render thread with signals and settings of its own.
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "../shared/text_fields.h"

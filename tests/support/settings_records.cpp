@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 Settings StoredRecord() {
   Settings s;
   s.B_HOLD = 0;

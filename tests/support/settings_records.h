@@ -5,6 +5,7 @@
 // here apart from the program's own tables.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "../shared/text_fields.h"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "frames/render_requests_win.h"
 #include "window_messages_win.h"
 
@@ -33,7 +35,9 @@ TestWindow::TestWindow(int x, int y, int width, int height, COLORREF fill)
       ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       unblocked_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
   RegisterTestClass();
-  thread_ = std::thread([this, x, y, width, height] { Run(x, y, width, height); });
+  thread_ = std::thread([this, x, y, width, height] {
+    Run(x, y, width, height);
+  });
   WaitForSingleObject(ready_, INFINITE);
 }
 
@@ -77,7 +81,10 @@ LRESULT CALLBACK TestWindow::Procedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_RENDER_RESIZE) ++resizeRequests_;
-  if (HandleRenderRequest(renderer_, requests_, window_, message, rateLabel_.load())) return 0;
+  if (HandleRenderRequest(renderer_, requests_, window_, message, rateLabel_.load())) {
+    if (message == WM_RENDER_RESIZE && GetUpdateRect(window_, nullptr, FALSE)) ++resizesLeftToPaint_;
+    return 0;
+  }
   switch (message) {
     case WM_TEST_FENCE:
       SetEvent(reinterpret_cast<HANDLE>(lParam));
@@ -106,11 +113,22 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 1;  // the paint below fills it; the renderer's frames must not be wiped
     case WM_PAINT: {
-      // Paints only what the system asks for (a newly exposed area): the
-      // renderer draws from its own thread.
+      // Paints only what the system asks for (a newly exposed area; Wine 10
+      // asks for the whole window once the X server shows it grown): the
+      // renderer draws from its own thread. As the clock window does, from
+      // the renderer's back buffer, and in the fill colour while there is
+      // none.
       PAINTSTRUCT paint;
       HDC dc = BeginPaint(window_, &paint);
-      FillRect(dc, &paint.rcPaint, fillBrush_);
+      {
+        std::lock_guard<std::mutex> guard(renderer_.drawLock);
+        const RECT& area = paint.rcPaint;
+        if (renderer_.memoryDC.get() != nullptr && renderer_.backBuffer.get() != nullptr)
+          BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 renderer_.memoryDC.get(), area.left, area.top, SRCCOPY);
+        else
+          FillRect(dc, &area, fillBrush_);
+      }
       EndPaint(window_, &paint);
       return 0;
     }

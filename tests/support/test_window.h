@@ -17,7 +17,9 @@
 class TestWindow {
  public:
   // Creates the window at x, y with the given size, shown and topmost, and a
-  // plain title; its thread paints it in fill (unless the renderer draws).
+  // plain title. Its thread answers paint messages as the clock window does,
+  // from the renderer's back buffer, and paints in fill while the renderer
+  // has none.
   TestWindow(int x, int y, int width, int height, COLORREF fill = RGB(0xFF, 0x00, 0xFF));
   ~TestWindow();
   TestWindow(const TestWindow&) = delete;
@@ -54,6 +56,9 @@ class TestWindow {
 
   // What the window's thread has seen.
   int resizeRequests() const { return resizeRequests_.load(); }
+  // The resize requests after whose handling part of the window was still
+  // left to a paint message (its update region was not empty).
+  int resizesLeftToPaint() const { return resizesLeftToPaint_.load(); }
   int sizeChanges() const { return sizeChanges_.load(); }
 
   RECT ScreenRect() const;
@@ -76,6 +81,7 @@ class TestWindow {
   HANDLE unblocked_ = nullptr;
   std::atomic<HWND> rateLabel_{nullptr};
   std::atomic<int> resizeRequests_{0};
+  std::atomic<int> resizesLeftToPaint_{0};
   std::atomic<int> sizeChanges_{0};
   std::atomic<int> childPaints_{0};
   std::thread thread_;

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "app/app_icon_win.h"
 #include "app/shell_state_win.h"

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -142,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SystemChange{"font_smoothing", WM_SETTINGCHANGE, SPI_SETFONTSMOOTHING, 0},
                       SystemChange{"theme", WM_THEMECHANGED, 0, 0},
                       SystemChange{"display_mode", WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768)}),
-    [](const auto& param) { return std::string(param.param.name); });
+    [](const auto& param) {
+      return std::string(param.param.name);
+    });
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST_P(ClockStartup, InputBeforeTheEndOfStartUpDoesNothingAndWorksAfterIt) {
   ASSERT_TRUE(run.CompleteStartup());
   ASSERT_TRUE(IsWindowVisible(clock)) << "the start-up did not show the window";
   if (row.after == Effect::ShowsWindow) {
-    ASSERT_TRUE(run.RunOnWindowThread([clock] { ShowWindow(clock, SW_HIDE); }));
+    ASSERT_TRUE(run.RunOnWindowThread([clock] {
+      ShowWindow(clock, SW_HIDE);
+    }));
   }
 
   Post(clock, row);
@@ -120,16 +122,31 @@ TEST_P(ClockStartup, InputBeforeTheEndOfStartUpDoesNothingAndWorksAfterIt) {
       EXPECT_EQ(WindowTitle(dialog), row.caption);
       const bool confirm = row.after == Effect::ConfirmsDialog;
       PostMessageW(dialog, WM_COMMAND, confirm ? IDOK : IDCANCEL, 0);
-      ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000)) << "the dialog did not close";
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            return !IsWindow(dialog);
+          },
+          5000))
+          << "the dialog did not close";
       ASSERT_TRUE(run.WaitForPostedMessages());
       if (confirm) ExpectSavedFromTheUsersFile();
       EXPECT_TRUE(IsWindow(clock));
       break;
     }
     case Effect::OpensMenu: {
-      ASSERT_TRUE(WaitUntil([&] { return !run.ShownMenus().empty(); }, 5000)) << "no menu opened";
+      ASSERT_TRUE(WaitUntil(
+          [&] {
+            return !run.ShownMenus().empty();
+          },
+          5000))
+          << "no menu opened";
       PostMessageW(run.ShownMenus().front(), WM_KEYDOWN, VK_ESCAPE, 0);
-      EXPECT_TRUE(WaitUntil([&] { return run.ShownMenus().empty(); }, 5000)) << "the menu did not close";
+      EXPECT_TRUE(WaitUntil(
+          [&] {
+            return run.ShownMenus().empty();
+          },
+          5000))
+          << "the menu did not close";
       break;
     }
     case Effect::ShowsWindow:
@@ -156,16 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         // wParam would name the window clicked; the clock reads only the position.
         InputCase{"ContextMenu", WM_CONTEXTMENU, 0, MAKELPARAM(200, 200), Effect::OpensMenu},
         InputCase{"SessionEnd", WM_ENDSESSION, TRUE, 0, Effect::SavesAndCloses}),
-    [](const testing::TestParamInfo<InputCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<InputCase>& row) {
+      return std::string(row.param.name);
+    });
 
 // ---- A WM_CREATE from elsewhere ---------------------------------------------------
-
-// The icons in Wine's notification area (WineTrayIcon): one child window each.
-int WineTrayIcons() {
-  int icons = 0;
-  for (HWND icon = WineTrayIcon(); icon != nullptr; icon = GetWindow(icon, GW_HWNDNEXT)) ++icons;
-  return icons;
-}
 
 // Ends every Winsock start of this process; how many there were (at most 20).
 int EndWinsockStarts() {
@@ -187,21 +199,34 @@ TEST_F(ClockCreatedAgain, ChangesNothing) {
   ASSERT_TRUE(run.created()) << "the clock window could not be made";
   ASSERT_TRUE(run.CompleteStartup());
   const HWND clock = run.clock();
-  ASSERT_TRUE(WaitUntil([] { return WineTrayIcons() == 1; }, 3000))
-      << "the clock's icon is not the one icon in Wine's tray window: " << WineTrayIcons() << " icons";
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return WineTrayIcons().size() == 1;
+      },
+      3000))
+      << "the clock's icon is not the one icon in Wine's tray window: " << WineTrayIcons().size() << " icons";
 
   CREATESTRUCTW creation{};
   for (int i = 0; i < 2; ++i) SendMessageW(clock, WM_CREATE, 0, reinterpret_cast<LPARAM>(&creation));
   PostMessageW(clock, WM_CREATE, 0, 0);
   ASSERT_TRUE(run.WaitForPostedMessages());
-  EXPECT_EQ(WineTrayIcons(), 1);
+  EXPECT_EQ(WineTrayIcons().size(), 1u);
 
   PostMessageW(clock, WM_TRAY_CALLBACK, TrayIconId, WM_RBUTTONUP);
-  const bool menuOpened = WaitUntil([&] { return !run.ShownMenus().empty(); }, 5000);
+  const bool menuOpened = WaitUntil(
+      [&] {
+        return !run.ShownMenus().empty();
+      },
+      5000);
   EXPECT_TRUE(menuOpened) << "the tray icon's menu did not open";
   if (menuOpened) {
     PostMessageW(run.ShownMenus().front(), WM_KEYDOWN, VK_ESCAPE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return run.ShownMenus().empty(); }, 5000)) << "the menu did not close";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return run.ShownMenus().empty();
+        },
+        5000))
+        << "the menu did not close";
   }
 
   EXPECT_EQ(EndWinsockStarts(), 1) << "Winsock starts";
@@ -236,7 +261,9 @@ TEST_P(ClockNetworkStart, ARefusedStartIsShownInABoxAndTheClockRunsOn) {
   EXPECT_EQ(EndWinsockStarts(), 1) << "Winsock starts of the window's creation";
 
   MessageBoxWatcher watcher({AsWide(AppTitle), GetCurrentProcessId(), run.threadId()});
-  ASSERT_TRUE(run.RunOnWindowThread([&] { StartClockNetworking(clock, row.low, row.high); }));
+  ASSERT_TRUE(run.RunOnWindowThread([&] {
+    StartClockNetworking(clock, row.low, row.high);
+  }));
   const std::vector<SeenMessageBox> boxes = watcher.Stop();
   if (row.shown == nullptr) {
     EXPECT_TRUE(boxes.empty()) << "a box for a start that succeeded: "
@@ -261,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NetworkStartCase{"Refused", 0, 0,
                                      L"Winsock Startup Error: サポートされていないバージョン", 0},
                     NetworkStartCase{"Started", 2, 2, nullptr, 1}),
-    [](const testing::TestParamInfo<NetworkStartCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<NetworkStartCase>& row) {
+      return std::string(row.param.name);
+    });
 
 }  // namespace

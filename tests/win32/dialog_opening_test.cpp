@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -180,7 +181,11 @@ TEST(SettingsDialogOpening, TwoOpenAtOnceChangeOnlyTheirOwnSettingsAndSignals) {
   EXPECT_EQ(TextOf(second.settings.Copy().TIME_FORMAT), TextOf(Settings().TIME_FORMAT));
 
   PostMessageW(two.Control(IDC_SETTINGS_FONT), BM_CLICK, 0, 0);
-  ASSERT_TRUE(WaitUntil([&] { return second.signals.settingsApplied.load(); }, 5000));
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return second.signals.settingsApplied.load();
+      },
+      5000));
   EXPECT_TRUE(second.signals.fontChanged.load());
   EXPECT_FALSE(first.signals.fontChanged.load());
   EXPECT_FALSE(first.signals.settingsApplied.load());

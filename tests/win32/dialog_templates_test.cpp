@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <ios>
+#include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 

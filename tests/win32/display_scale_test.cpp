@@ -154,15 +154,26 @@ TEST_F(DisplayScale, TheFontChooserWorksInScreenPixelsAndTheSettingKeeps96DpiUni
       {"the tallest height", 720, -96}, {"above the tallest", 1000, -96},
   };
   for (const ChooserCase& c : cases) {
-    objects_.settings.Update([](Settings& s) { s.LOGFONT.lfHeight = -13; });
+    objects_.settings.Update([](Settings& s) {
+      s.LOGFONT.lfHeight = -13;
+    });
     chooser.pointSize = c.pointSize;
     chooser.answer = -MulDiv(c.pointSize, dpi, 720);
     ModalDialogRun run(SettingsDialog, SettingsDialogProc, objects_.Opening(SettingsDialog));
     ASSERT_NE(run.dialog(), nullptr);
     const int before = chooser.calls.load();
     PostMessageW(run.Control(FontButton), BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitUntil([&] { return chooser.calls.load() > before; }, 5000)) << c.name;
-    ASSERT_TRUE(WaitUntil([this] { return objects_.signals.settingsApplied.exchange(false); }, 2000))
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          return chooser.calls.load() > before;
+        },
+        5000))
+        << c.name;
+    ASSERT_TRUE(WaitUntil(
+        [this] {
+          return objects_.signals.settingsApplied.exchange(false);
+        },
+        2000))
         << c.name;
     EXPECT_EQ(chooser.startedFrom, row_->clockFont) << c.name;
     EXPECT_EQ(objects_.settings.Copy().LOGFONT.lfHeight, c.stored)
@@ -188,7 +199,9 @@ TEST_F(DisplayScale, TheClockWindowTellsTheRenderThreadItsOwnDpiAndKeepsItsPlace
     for (const LPARAM rect : {reinterpret_cast<LPARAM>(&suggested), LPARAM{0x10}}) {
       SCOPED_TRACE(testing::Message() << "wParam " << dpis << ", lParam " << rect);
       renderSignals.windowDpi.store(48);  // stale, so the message's answer shows
-      ASSERT_TRUE(clock.RunOnWindowThread([&] { SendMessageW(clock.clock(), WM_DPICHANGED, dpis, rect); }));
+      ASSERT_TRUE(clock.RunOnWindowThread([&] {
+        SendMessageW(clock.clock(), WM_DPICHANGED, dpis, rect);
+      }));
       EXPECT_EQ(renderSignals.windowDpi.load(), TestDpi());
       const RECT now = WindowRect(clock.clock());
       EXPECT_TRUE(EqualRect(&now, &before))

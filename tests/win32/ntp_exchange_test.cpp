@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <ios>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -355,7 +357,9 @@ INSTANTIATE_TEST_SUITE_P(
                     // connection, followed by an empty line.
                     RefusedCase{"EmptyDatagram", NtpReplyKind::Empty,
                                 L"NTPパケットが有効ではありません！\r\n", false}),
-    [](const testing::TestParamInfo<RefusedCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<RefusedCase>& row) {
+      return std::string(row.param.name);
+    });
 
 // ---- Failures ----------------------------------------------------------------------
 
@@ -505,6 +509,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    AheadHost,
                                    {L"", L"時刻の同期に失敗しました！",
                                     L"管理者権限で実行すると成功するかもしれません！"}}),
-    [](const testing::TestParamInfo<CorrectionCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<CorrectionCase>& row) {
+      return std::string(row.param.name);
+    });
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ntp/ntp_platform_win.h"
 #include "ntp/ntp_privilege_win.h"

@@ -208,11 +208,15 @@ TEST_F(RenderThreadTest, FramesKeepReachingTheScreenWhileTheWindowThreadIsBlocke
   SetText(settings.TIME_FORMAT, u"%S.%N");  // changes every frame
   MakeWindow(300, 200);
   StartThread();
-  ASSERT_TRUE(WaitFor(3000, [&] { return IsRateText(TextOf(window->handle()), TitlePrefix, L" fps"); }));
+  ASSERT_TRUE(WaitFor(3000, [&] {
+    return IsRateText(TextOf(window->handle()), TitlePrefix, L" fps");
+  }));
 
   const RECT before = window->ScreenRect();
   window->BlockThread(2500, L"blocked");
-  ASSERT_TRUE(WaitFor(1000, [&] { return window->TitleWithoutMessage() == L"blocked"; }));
+  ASSERT_TRUE(WaitFor(1000, [&] {
+    return window->TitleWithoutMessage() == L"blocked";
+  }));
   // A settings change meanwhile: its refit resizes the window and pulls it
   // onto the screen, which only the window's thread can do.
   Settings larger = settings;
@@ -291,7 +295,10 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
   frameWorkMs.store(rate.frameWorkMs);
   StartThread();
   window->ShowRateIn(label);
-  ASSERT_TRUE(WaitFor(6000, [&] { return IsRateText(TextOf(label), L"現在[", L" fps]"); }))
+  ASSERT_TRUE(WaitFor(6000,
+                      [&] {
+                        return IsRateText(TextOf(label), L"現在[", L" fps]");
+                      }))
       << "label never showed a rate: " << Narrow(TextOf(label));
 
   // Frames ended over two seconds of the test's clock, once the first rate
@@ -332,7 +339,9 @@ const RateCase RateCases[] = {
     {"FramesLongerThanThePeriodShowWhatTheyAchieve", 20, 100, 5.0, 12.0, 100.0, 200.0},
 };
 INSTANTIATE_TEST_SUITE_P(TargetAndSlowFrames, RateTexts, ::testing::ValuesIn(RateCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn) {
   const RECT desktop = Desktop();
@@ -340,7 +349,9 @@ TEST_F(RenderThreadTest, SettingsChangeRecreatesTheFontRefitsAndPullsTheWindowIn
   MakeWindow(desktop.right - 40, 100);
   StartThread();
   const SIZE first = FittedSize(settings, u"quenmo");
-  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == first.cx; }));
+  ASSERT_TRUE(WaitFor(2000, [&] {
+    return Width(window->ScreenRect()) == first.cx;
+  }));
   EXPECT_GT(window->ScreenRect().right, desktop.right) << "starts partly off the screen";
 
   Settings changed = settings;
@@ -420,7 +431,9 @@ TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside
     const SIZE small = FittedSize(settings, u"quenmo");
     MakeWindow(desktop.right - small.cx - 4, desktop.bottom - small.cy - 4);
     StartThread();
-    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == small.cx; }));
+    ASSERT_TRUE(WaitFor(2000, [&] {
+      return Width(window->ScreenRect()) == small.cx;
+    }));
     window->WaitForPostedRequests();
     const RECT before = window->ScreenRect();
     ASSERT_LE(before.right, desktop.right);
@@ -444,7 +457,9 @@ TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside
 
     const RECT pulled = window->ScreenRect();
     run->signals.windowDpi.store(96, std::memory_order_release);
-    EXPECT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == small.cx; }));
+    EXPECT_TRUE(WaitFor(2000, [&] {
+      return Width(window->ScreenRect()) == small.cx;
+    }));
     window->WaitForPostedRequests();
     EXPECT_EQ(window->ScreenRect().left, pulled.left) << "back at 96 DPI: the corner stays";
     EXPECT_EQ(window->ScreenRect().top, pulled.top) << "back at 96 DPI: the corner stays";
@@ -472,8 +487,9 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
     const LocalMoment before = LocalMoment::Now();
     run->settings.Update(change);
     const int ended = framesEnded.load();
-    EXPECT_TRUE(WaitFor(5000, [&] { return framesEnded.load() >= ended + 2; }))
-        << "no frames after the change";
+    EXPECT_TRUE(WaitFor(5000, [&] {
+      return framesEnded.load() >= ended + 2;
+    })) << "no frames after the change";
     window->WaitForPostedRequests();
     const RECT seen = window->ScreenRect();
     if (!before.NoMarkUntil(LocalMoment::Now())) return std::nullopt;
@@ -495,10 +511,13 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
     SetText(settings.TIME_FORMAT, u"quenmo");
     MakeWindow(desktop.right - 20, 120);
     StartThread();
-    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == narrow.cx; }));
+    ASSERT_TRUE(WaitFor(2000, [&] {
+      return Width(window->ScreenRect()) == narrow.cx;
+    }));
 
-    const std::optional<RECT> widened =
-        changeAndLook([](Settings& s) { SetText(s.TIME_FORMAT, u"quenmo clock"); });
+    const std::optional<RECT> widened = changeAndLook([](Settings& s) {
+      SetText(s.TIME_FORMAT, u"quenmo clock");
+    });
     if (widened) {
       EXPECT_EQ(Width(*widened), narrow.cx) << "resized before a ten-second mark";
       EXPECT_TRUE(refittedTo(wide.cx)) << "the refit at the mark follows the wider text";
@@ -515,7 +534,10 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
         EXPECT_EQ(narrowed->left, desktop.right - 20) << "moved before a ten-second mark";
         EXPECT_TRUE(refittedTo(narrow.cx)) << "the refit at the mark follows the narrower text";
         // The pull is posted right after the resize, by the same frame.
-        EXPECT_TRUE(WaitFor(2000, [&] { return window->ScreenRect().right == desktop.right; }))
+        EXPECT_TRUE(WaitFor(2000,
+                            [&] {
+                              return window->ScreenRect().right == desktop.right;
+                            }))
             << "B_HOLD set: not pulled inside at the refit; the window ends at "
             << window->ScreenRect().right;
         decided = true;
@@ -544,9 +566,13 @@ TEST_F(RenderThreadTest, FirstFitIsPulledInsideTheDesktopAtOnceOnlyWithBHold) {
     WaitUntilClearOfATenSecondMark();
     const LocalMoment started = LocalMoment::Now();
     StartThread();
-    ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
+    ASSERT_TRUE(WaitFor(2000, [&] {
+      return Width(window->ScreenRect()) == fitted.cx;
+    }));
     // The pull is posted right after the first fit's resize.
-    const bool pulled = WaitFor(2000, [&] { return window->ScreenRect().right == desktop.right; });
+    const bool pulled = WaitFor(2000, [&] {
+      return window->ScreenRect().right == desktop.right;
+    });
     if (started.NoMarkUntil(LocalMoment::Now())) {
       EXPECT_TRUE(pulled) << "not pulled inside: the window ends at " << window->ScreenRect().right;
       decided = true;
@@ -560,7 +586,9 @@ TEST_F(RenderThreadTest, FirstFitIsPulledInsideTheDesktopAtOnceOnlyWithBHold) {
   settings.B_HOLD = 0;
   MakeWindow(desktop.right - 20, 100);
   StartThread();
-  ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
+  ASSERT_TRUE(WaitFor(2000, [&] {
+    return Width(window->ScreenRect()) == fitted.cx;
+  }));
   window->WaitForPostedRequests();
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "left where it was";
 }
@@ -629,7 +657,9 @@ INSTANTIATE_TEST_SUITE_P(Bounds, SetWindowTextFTest,
                                            BoundCase{"short_whole", 64, 10, 10},
                                            BoundCase{"one_over_64", 64, 64, 63},
                                            BoundCase{"capacity_1_empty", 1, 5, 0}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
 
 TEST(SetWindowTextF, FormatsTheRateTitleWithAWideTitleString) {
   TestWindow target(10, 10, 20, 20);

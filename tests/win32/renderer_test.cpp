@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -203,7 +207,9 @@ INSTANTIATE_TEST_SUITE_P(Margins, MarginTest,
                                            MarginCase{"negative_minus3", -3, 4, -1, 2},
                                            MarginCase{"none", 0, 0, 0, 0},
                                            MarginCase{"tall_10_9", 10, 9, 5, 4}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
 
 // The stored font and margins are in 96-DPI units: a renderer made for a
 // window at another DPI makes the font and the margins at that scale, and
@@ -263,7 +269,9 @@ INSTANTIATE_TEST_SUITE_P(Scales, RendererDpiTest,
                          ::testing::Values(DpiCase{"dpi96", 96, -20, 6, 4}, DpiCase{"dpi120", 120, -25, 8, 5},
                                            DpiCase{"dpi144", 144, -30, 9, 6},
                                            DpiCase{"dpi192", 192, -40, 12, 8}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
 
 RECT DesktopRect() {
   RECT desktop{};
@@ -428,7 +436,9 @@ INSTANTIATE_TEST_SUITE_P(Edges, EdgeTest,
                                            EdgeCase{"sunken_while_dragging", 1, true, Edge::Sunken},
                                            EdgeCase{"none", 0, false, Edge::None},
                                            EdgeCase{"none_while_dragging", 0, true, Edge::None}),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
 
 // A proportional font and two texts in it whose widths differ by exactly one
 // pixel (same height). Which faces exist depends on the machine; Wine always
@@ -748,7 +758,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RedrawCase{"same_size_text_sunken", Altered::SameSizeText, 1, false, 6, 4, true},
                       RedrawCase{"shifted_text", Altered::ShiftedText, 1, true},
                       RedrawCase{"system_change", Altered::SystemChange, 1, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+    [](const auto& param) {
+      return std::string(param.param.name);
+    });
 
 // ---- Frames that redraw only the characters that changed ----------------------
 
@@ -811,7 +823,9 @@ std::optional<std::u16string> FindOverhangingPair(const LogFontRecord& record, i
     GetCharABCWidthsW(dc.get(), unit, unit, &abc);
     return abc;
   };
-  const auto advance = [](const ABC& abc) { return abc.abcA + static_cast<int>(abc.abcB) + abc.abcC; };
+  const auto advance = [](const ABC& abc) {
+    return abc.abcA + static_cast<int>(abc.abcB) + abc.abcC;
+  };
   for (char16_t x = 0x21; x < 0x7F; ++x) {
     const ABC reaching = abcOf(x);
     if (std::max(-reaching.abcA, -reaching.abcC) < 2) continue;
@@ -897,7 +911,9 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"oblique_no_edge", Italic(TestFont(-20, u"DejaVu Sans")), 0, StandardDpi, true},
         // An upright face whose J reaches past its advance at this scale.
         SequenceCase{"upright_overhang_144dpi_no_edge", TestFont(-20, u"DejaVu Sans"), 0, 144, true}),
-    [](const auto& param) { return std::string(param.param.name); });
+    [](const auto& param) {
+      return std::string(param.param.name);
+    });
 
 // What the window showed after one frame of the drawing thread.
 struct FrameSeen {
@@ -1042,7 +1058,7 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
 TEST_F(RendererTest, HoldsNoMoreGdiObjectsAfterReleaseAndAThousandChanges) {
   std::printf("GDI objects counted by %s\n",
               GdiCountIsHandleScan() ? "scanning the handle table (GetGuiResources answers 0 here), "
-                                       "without the window manager's window DCs and regions"
+                                       "without the window manager's window DCs, regions and window surfaces"
                                      : "GetGuiResources(GR_GDIOBJECTS)");
   const HBRUSH firstBrush = renderer().backgroundBrush.previous();
   const HFONT firstFont = renderer().rendererFont.previous();

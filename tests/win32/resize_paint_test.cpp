@@ -1,10 +1,15 @@
 // A window that grows at a refit shows the clock over its whole new width at
 // once, not only from the next frame on. At 1 frame a second the next frame
-// is a second away, so any strip left unpainted would be seen.
+// is a second away, so any strip left unpainted would be seen. The window's
+// thread copies the back buffer in right after the resize, leaving nothing
+// to a paint message; the paints the system asks for later (Wine 10 asks
+// for the whole grown window) are answered from the back buffer, as the
+// clock window answers them.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -13,9 +18,6 @@
 #include "test_window.h"
 
 namespace {
-
-// What the test window paints into an area the system asks it to paint.
-constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);
 
 int Width(const RECT& rect) { return rect.right - rect.left; }
 
@@ -32,7 +34,7 @@ TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
   settings.N_FRAMERATE = 1;
   settings.B_HOLD = 0;
   SetText(settings.TIME_FORMAT, u"quenmo");
-  TestWindow window(200, 200, 30, 10, Sentinel);
+  TestWindow window(200, 200, 30, 10);
   RenderThreadRun run(window.handle(), window.renderer(), window.requests(), settings);
   ASSERT_TRUE(run.Start());
 
@@ -67,7 +69,7 @@ TEST(GrownWindow, ShowsTheClockOverItsWholeWidthBeforeTheNextFrame) {
   // No frame ended in between, so no later frame can have mended a strip.
   ASSERT_EQ(framesAtCapture, framesAtGrowth) << "a frame ended before the capture: nothing shown";
   ASSERT_EQ(shown.width(), wide);
-  EXPECT_EQ(shown.Count(Sentinel), 0u) << "part of the grown window was left to the paint message";
+  EXPECT_EQ(window.resizesLeftToPaint(), 0) << "part of the grown window was left to the paint message";
   // Nothing but the clock's two colours (the test font is not smoothed), and
   // text beyond the old width: the new strip shows the new text.
   EXPECT_EQ(shown.Count(TestBackground) + shown.Count(TestText),

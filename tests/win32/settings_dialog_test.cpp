@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -93,7 +94,11 @@ class SettingsDialogCallsTest : public testing::Test {
   static bool Press(HWND button, const std::atomic<int>& calls) {
     const int before = calls.load();
     PostMessageW(button, BM_CLICK, 0, 0);
-    return WaitUntil([&] { return calls.load() > before; }, 5000);
+    return WaitUntil(
+        [&] {
+          return calls.load() > before;
+        },
+        5000);
   }
 
   DialogObjects objects_;
@@ -133,7 +138,11 @@ TEST_P(FontAnswer, IsStoredWithTheHeightOfItsPointsLimitedThenAnnouncedToTheRend
   EXPECT_EQ(fontChooser.startedFrom.lfHeight, -13);
   EXPECT_STREQ(fontChooser.startedFrom.lfFaceName, L"ＭＳ ゴシック");
 
-  EXPECT_TRUE(WaitUntil([this] { return objects_.signals.settingsApplied.load(); }, 2000));
+  EXPECT_TRUE(WaitUntil(
+      [this] {
+        return objects_.signals.settingsApplied.load();
+      },
+      2000));
   EXPECT_TRUE(objects_.signals.fontChanged.load());
   const Settings stored = objects_.settings.Copy();
   EXPECT_EQ(stored.LOGFONT.lfHeight, GetParam().stored);
@@ -172,7 +181,11 @@ TEST_F(SettingsDialogCallsTest, AFontConfirmedAsHandedOverKeepsTheRecordWhole) {
   ASSERT_NE(run.dialog(), nullptr);
   ASSERT_TRUE(Press(run.Control(FontButton), fontChooser.calls));
   EXPECT_EQ(fontChooser.startedFrom.lfHeight, -20) << "handed over at this test's 96 DPI";
-  EXPECT_TRUE(WaitUntil([this] { return objects_.signals.settingsApplied.load(); }, 2000));
+  EXPECT_TRUE(WaitUntil(
+      [this] {
+        return objects_.signals.settingsApplied.load();
+      },
+      2000));
   const LogFontRecord stored = objects_.settings.Copy().LOGFONT;
   EXPECT_EQ(std::memcmp(&stored, &settings.LOGFONT, sizeof stored), 0)
       << "height " << stored.lfHeight << ", underline " << int{stored.lfUnderline} << ", quality "
@@ -309,6 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         ControlInputCase{"TypedDel", L"D:\\a|.wav", ControlInputCase::Typed, L"\x7F", L"D:\\a|.wav"},
         ControlInputCase{"NoControlsLeftAlone", L"D:\\|", ControlInputCase::Pasted,
                          L"Müller\\⏰ 한국 \U0001F514.wav", L"D:\\Müller\\⏰ 한국 \U0001F514.wav|"}),
-    [](const testing::TestParamInfo<ControlInputCase>& row) { return std::string(row.param.name); });
+    [](const testing::TestParamInfo<ControlInputCase>& row) {
+      return std::string(row.param.name);
+    });
 
 }  // namespace

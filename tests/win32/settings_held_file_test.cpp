@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "res/app_title.h"
 #include "settings/shared_settings_win.h"

@@ -902,9 +902,15 @@ TEST_F(SettingsFile, ASaveWaitsForAReaderThatLetsGoOfTheFile) {
   HWND window = Window(100, 120, 200, 21);
   HeldOpenFile held(ini_);
   ASSERT_TRUE(held.Held());
-  std::thread save([&] { SaveSettingsTo(ini_, window, SaveFailure::Ignore); });
+  std::thread save([&] {
+    SaveSettingsTo(ini_, window, SaveFailure::Ignore);
+  });
   const std::wstring beside = CopyBeside(ini_);
-  const bool waiting = WaitUntil([&] { return FileExists(beside); }, 5000);
+  const bool waiting = WaitUntil(
+      [&] {
+        return FileExists(beside);
+      },
+      5000);
   held.Release();
   save.join();
   ASSERT_TRUE(waiting) << "the new file never showed beside the old one";

@@ -255,8 +255,13 @@ bool PrintQueryTimes(const char* what, const std::function<bool()>& query) {
 // count of the GDI objects, while the clock is idle and while its About
 // dialog's modal loop runs.
 bool PrintAgentFigures(HWND clock, ProgramAgent& agent) {
-  if (!PrintQueryTimes("a ping answered", [&] { return agent.AnsweringThread().has_value(); }) ||
-      !PrintQueryTimes("the GDI objects counted", [&] { return agent.CountGdiObjects().has_value(); }))
+  if (!PrintQueryTimes("a ping answered",
+                       [&] {
+                         return agent.AnsweringThread().has_value();
+                       }) ||
+      !PrintQueryTimes("the GDI objects counted", [&] {
+        return agent.CountGdiObjects().has_value();
+      }))
     return false;
   PostMessageW(clock, WM_COMMAND, AboutCommand, 0);
   HWND dialog = WaitForOwnedDialog(clock);
@@ -264,8 +269,9 @@ bool PrintAgentFigures(HWND clock, ProgramAgent& agent) {
     Fail("the About dialog did not open");
     return false;
   }
-  const bool answered = PrintQueryTimes("a ping answered in the About dialog's loop",
-                                        [&] { return agent.AnsweringThread().has_value(); });
+  const bool answered = PrintQueryTimes("a ping answered in the About dialog's loop", [&] {
+    return agent.AnsweringThread().has_value();
+  });
   std::fflush(stdout);
   return CancelDialog(dialog) && answered;
 }

@@ -107,7 +107,11 @@ void Print(const char* label, const Sample& s) {
 // ---- Actions --------------------------------------------------------------------
 
 bool WaitGone(HWND window, DWORD timeoutMs = 5000) {
-  return WaitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, timeoutMs);
+  return WaitUntil(
+      [&] {
+        return !IsWindow(window) || !IsWindowVisible(window);
+      },
+      timeoutMs);
 }
 
 // Four ways a person closes a dialog, in turn.
@@ -178,7 +182,11 @@ class Run {
     // What the button sends its dialog when it is pressed.
     PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(1004, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(dialog, 1004)));
-    const bool reported = WaitUntil([&] { return !ControlText(GetDlgItem(dialog, 1002)).empty(); }, 8000);
+    const bool reported = WaitUntil(
+        [&] {
+          return !ControlText(GetDlgItem(dialog, 1002)).empty();
+        },
+        8000);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     return WaitGone(dialog) && reported;
   }
@@ -203,7 +211,11 @@ class Run {
     LeftButtonUp();
     if (!dragged) return false;
     // Back where it came from, so the clock stays on screen over the run.
-    const bool moved = WaitUntil([&] { return WindowRect(clock_).left != start.left; }, 2000);
+    const bool moved = WaitUntil(
+        [&] {
+          return WindowRect(clock_).left != start.left;
+        },
+        2000);
     SetWindowPos(clock_, nullptr, start.left, start.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return moved;
   }
@@ -363,7 +375,9 @@ int wmain(int argc, wchar_t** argv) {
   Run run(app, clock, ntpServer);
   const ULONGLONG started_at = GetTickCount64();
   const ULONGLONG deadline = started_at + static_cast<ULONGLONG>(minutes * 60'000.0);
-  auto minute = [&] { return static_cast<double>(GetTickCount64() - started_at) / 60'000.0; };
+  auto minute = [&] {
+    return static_cast<double>(GetTickCount64() - started_at) / 60'000.0;
+  };
 
   // One round of every action first; the baseline follows it.
   run.About(0), run.Settings(1), run.Ntp(), run.Drag(0), run.ChangeLook(0), run.ChangeLook(1),
@@ -387,7 +401,9 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<Planned> plan;
   for (const auto& [kind, count] : ActionCounts)
     for (int j = 0; j < count; ++j) plan.push_back({(j + 0.5) / count, kind, j});
-  std::sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) { return a.at < b.at; });
+  std::sort(plan.begin(), plan.end(), [](const Planned& a, const Planned& b) {
+    return a.at < b.at;
+  });
 
   std::map<Action, int> done;
   int failed = 0;
