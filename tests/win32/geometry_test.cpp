@@ -62,7 +62,8 @@ TEST(MoveWindowOnScreen, PullsTheGivenCornerInsideTheDesktop) {
   for (const PullCase& c : PullCases(ReadDesktop())) {
     SCOPED_TRACE(c.name);
     StandInWindow window(300, 200, c.size.cx, c.size.cy);
-    MoveWindowOnScreen(window.handle(), c.corner.x, c.corner.y);
+    // The cursor at the corner asked for: with one monitor every point is on it or nearest to it.
+    MoveWindowOnScreen(window.handle(), c.corner.x, c.corner.y, POINT{c.corner.x, c.corner.y});
     ExpectPlaced(window.handle(), c);
   }
 }
@@ -136,8 +137,9 @@ TEST(CenterWindowOver, NamingTheDesktopWindowIsTheSameAsNone) {
 }
 
 // Beside a shown window: where the portable placement says for the real
-// rectangles (its cases are tested natively); a window that is hidden, or
-// none, leaves nothing to keep in sight, and the window is centred.
+// rectangles, with room for the window kept in sight to grow by its height
+// (its cases are tested natively); a window that is hidden, or none, leaves
+// nothing to keep in sight, and the window is centred.
 TEST(PlaceWindowBeside, PlacesTheWindowBesideAShownWindowAndCentresItOtherwise) {
   const WindowBox desk = DesktopBox();
   const ScreenRect desktop{desk[0], desk[1], desk[2], desk[3]};
@@ -146,7 +148,7 @@ TEST(PlaceWindowBeside, PlacesTheWindowBesideAShownWindowAndCentresItOtherwise) 
   ASSERT_TRUE(IsWindowVisible(kept.handle()));
   StandInWindow window(7, 9, 300, 200);
   PlaceWindowBeside(window.handle(), kept.handle());
-  const ScreenPoint beside = PlaceBeside({20, 30, 260, 50}, {0, 0, 300, 200}, desktop);
+  const ScreenPoint beside = PlaceBeside({20, 30, 260, 50}, {0, 0, 300, 200}, desktop, 20);
   EXPECT_EQ(WindowBoxOf(window.handle()), (WindowBox{beside.x, beside.y, beside.x + 300, beside.y + 200}));
   RECT common{};
   const RECT keptRect{20, 30, 260, 50}, placedRect{beside.x, beside.y, beside.x + 300, beside.y + 200};
