@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <ostream>
@@ -27,6 +26,7 @@
 #include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
+#include "keyboard_menus.h"
 #include "settings_file.h"
 
 namespace {
@@ -363,20 +363,14 @@ class KeyboardMenu : public TwoMonitors, public testing::WithParamInterface<Keyb
 // primary), and Escape closes it.
 TEST_P(KeyboardMenu, OpensAtTheClocksBottomLeftCorner) {
   ASSERT_NO_FATAL_FAILURE(Launch({second_.left + 40, 60}));
-  // A click (a press and a release without a move) gives the clock the
-  // keyboard focus.
   const RECT clock = WindowRect(clock_);
-  ASSERT_TRUE(LeftClickAt(clock.left + 10, clock.top + 5));
-  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == clock_; }, 2000)) << "the clock has no focus";
-  PressKeys(GetParam().keys);
-  const HWND menu = WaitForPopupMenu();
-  ASSERT_NE(menu, nullptr) << "no menu from the keys";
+  HWND menu = nullptr;
+  ASSERT_TRUE(OpenMenuFromTheKeyboard(clock_, GetParam().keys, &menu));
   const RECT opened = WindowRect(menu);
   EXPECT_EQ(opened.left, clock.left);
   EXPECT_EQ(opened.top, clock.bottom);
   PressKeys({VK_ESCAPE});
-  EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000))
-      << "Escape did not close the menu";
+  EXPECT_TRUE(WaitUntilNoMenu()) << "Escape did not close the menu";
   EXPECT_TRUE(app_->Running());
 }
 
@@ -396,79 +390,15 @@ void PrintTo(const TrayKeysCase& row, std::ostream* out) { *out << row.name; }
 
 class TrayMenuKeys : public TwoMonitors, public testing::WithParamInterface<TrayKeysCase> {};
 
-// The foreground window, once it has stayed the same for 200 ms (3 s at
-// most): under Wine a window that has just shown, closed or taken the
-// foreground may still get the X server's focus events of that change,
-// which can hand the foreground on once more.
-HWND SettledForeground() {
-  HWND seen = GetForegroundWindow();
-  ULONGLONG since = GetTickCount64();
-  const ULONGLONG deadline = since + 3000;
-  while (GetTickCount64() < deadline && GetTickCount64() - since < 200) {
-    Sleep(10);
-    if (HWND now = GetForegroundWindow(); now != seen) {
-      seen = now;
-      since = GetTickCount64();
-    }
-  }
-  return seen;
-}
-
-// True once the menu has stayed shown, with the clock in the foreground,
-// for 200 ms; false when the menu goes meanwhile (or in 3 s the foreground
-// never stays the clock's for that long).
-bool MenuStaysOpenWithTheClockInFront(HWND clock) {
-  const ULONGLONG deadline = GetTickCount64() + 3000;
-  ULONGLONG since = GetTickCount64();
-  while (GetTickCount64() < deadline) {
-    if (FindVisibleTopLevelWindows(PopupMenuClass).empty()) return false;
-    if (GetForegroundWindow() != clock) since = GetTickCount64();
-    if (GetTickCount64() - since >= 200) return true;
-    Sleep(10);
-  }
-  return false;
-}
-
 // The tray icon's menu takes the real keys: Escape closes it, an arrow
 // moves onto the first item and Enter chooses it (the settings dialog), and
-// an item's own key chooses that item (ABOUT(&A)). The icon is clicked for
-// real in Wine's tray window; without one there is nothing to click, and
-// the test fails rather than posting the shell's message.
-//
-// Wine 8 differs from Windows here: the press gives Wine's tray window the
-// foreground, the clock takes it back for its menu at the release, and
-// when the X server's news of the first change reaches the clock after the
-// second, Wine ends the clock's menu (WM_CANCELMODE) a few milliseconds
-// after it opened. A click of the driver's, the release right after the
-// press, made that happen in about one run of fifteen; the button is held
-// here for 100 ms between the two, as a hand holds it. Should a menu still
-// close by itself, a person clicks again; so does the test, three times at
-// most, and says so. The keys are pressed only into a menu that has stayed
-// open with the clock in the foreground.
+// an item's own key chooses that item (ABOUT(&A)).
 TEST_P(TrayMenuKeys, ChooseOrCloseTheTrayMenu) {
   ASSERT_NO_FATAL_FAILURE(Launch({second_.left + 40, 60}));
-  const HWND icon = WineTrayIcon();
-  ASSERT_NE(icon, nullptr) << "no tray icon window to click";
-  const POINT at = CentreOf(icon);
-  bool open = false;
-  for (int click = 1; click <= 3 && !open; ++click) {
-    // As a person waits for what the last click or start has shown.
-    SettledForeground();
-    ASSERT_TRUE(MoveMouseTo(at.x, at.y));
-    RightButtonDown();
-    Sleep(100);
-    RightButtonUp();
-    const bool shown = WaitForPopupMenu() != nullptr;
-    open = shown && MenuStaysOpenWithTheClockInFront(clock_);
-    if (!open)
-      std::printf("tray: click %d %s\n", click,
-                  shown ? "opened a menu that did not stay open with the clock in front" : "opened no menu");
-  }
-  ASSERT_TRUE(open) << "no tray menu stayed open with the clock in the foreground";
+  ASSERT_TRUE(OpenTrayMenuForTheKeys(clock_));
   PressKeys(GetParam().keys);
   if (GetParam().opens == nullptr) {
-    EXPECT_TRUE(WaitUntil([] { return FindVisibleTopLevelWindows(PopupMenuClass).empty(); }, 3000))
-        << "the keys did not close the tray menu";
+    EXPECT_TRUE(WaitUntilNoMenu()) << "the keys did not close the tray menu";
     EXPECT_TRUE(app_->Running());
     return;
   }
