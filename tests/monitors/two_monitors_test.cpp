@@ -350,6 +350,36 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, DialogOnTheSecond,
                            return std::string(row.param.name);
                          });
 
+// A dialog that lies over the clock (moved there by the user; here by the
+// test, as a window may be) goes beside the clock again when the clock is
+// kept on its monitor at a change of the display: nothing the clock has
+// opened hides it.
+TEST_F(TwoMonitors, ADialogOverTheClockGoesBesideItAtAChangeOfTheDisplay) {
+  ASSERT_NO_FATAL_FAILURE(Launch({second_.left + 40, 60}));
+  const HWND dialog = OpenFromClockMenu(clock_, 'C');
+  ASSERT_NE(dialog, nullptr) << "no settings dialog";
+  const RECT clock = WindowRect(clock_);
+  SetWindowPos(dialog, nullptr, clock.left + 20, clock.top + 5, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_TRUE(WaitForWindowAt(dialog, clock.left + 20, clock.top + 5))
+      << "the dialog was not moved over the clock";
+
+  DEVMODEW mode{};
+  mode.dmSize = sizeof mode;
+  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+  ASSERT_EQ(ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_RESET, nullptr), DISP_CHANGE_SUCCESSFUL);
+  const auto beside = [&] {
+    const RECT placed = WindowRect(dialog), now = WindowRect(clock_);
+    RECT common{};
+    return !IntersectRect(&common, &placed, &now) && Inside(placed, second_);
+  };
+  EXPECT_TRUE(WaitUntil(beside, 3000)) << "the dialog at " << Describe(WindowRect(dialog))
+                                       << " beside the clock at " << Describe(WindowRect(clock_));
+  EXPECT_TRUE(ClockAt({clock.left, clock.top})) << "the clock moved";
+  PressKeys({VK_ESCAPE});
+  EXPECT_TRUE(WaitUntilClosed(dialog));
+}
+
 struct KeyboardMenuCase {
   const char* name;
   std::vector<WORD> keys;
