@@ -109,7 +109,10 @@ void BringRunningDialogToFront() {
 }
 
 // The open dialog, and the chooser or message box it has opened, move
-// beside the clock again when the clock has grown or moved under them.
+// beside the clock again where they lie over it. Only when the display has
+// changed: while the clock grows or moves as it runs, the dialog stays where
+// the user works in it (a click aimed at it would land elsewhere), and its
+// place beside the clock leaves room for the clock to grow.
 void KeepRunningDialogClear(HWND window) {
   const HWND dialog = runningDialog.window;
   if (dialog == nullptr) return;
@@ -474,30 +477,12 @@ void EndClock(ClockEnd how) {
 
 namespace {
 
-// The render thread's requests that may resize or move the clock.
-bool MayMoveTheClock(UINT message) {
-  return message == WM_RENDER_RESIZE || message == WM_RENDER_KEEP_ON_SCREEN ||
-         message == WM_RENDER_KEEP_IN_SIGHT;
-}
-
-// Carries out a render request; an open dialog that the clock's resize or
-// pull has moved the clock under moves beside it again.
-bool HandleClocksRenderRequest(HWND window, UINT message) {
-  if (!MayMoveTheClock(message))
-    return HandleRenderRequest(clockRenderer, renderRequests, window, message,
-                               renderSignals.rateLabel.load(std::memory_order_acquire));
-  RECT before{}, after{};
-  GetWindowRect(window, &before);
-  HandleRenderRequest(clockRenderer, renderRequests, window, message, nullptr);
-  GetWindowRect(window, &after);
-  if (!EqualRect(&before, &after)) KeepRunningDialogClear(window);
-  return true;
-}
-
 // Requests posted by the render thread come first. The rate it measured
 // goes into the settings dialog's label while that dialog is open.
 LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (HandleClocksRenderRequest(window, message)) return 0;
+  if (HandleRenderRequest(clockRenderer, renderRequests, window, message,
+                          renderSignals.rateLabel.load(std::memory_order_acquire)))
+    return 0;
   // The render thread draws only the frames that change a pixel: a part of
   // the window that the system asks to be painted shows the last of them.
   switch (message) {
