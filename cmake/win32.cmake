@@ -232,6 +232,30 @@ foreach(src IN LISTS QUENMO_SCREEN_TESTS)
   endforeach()
 endforeach()
 
+# ---- Two monitors ----------------------------------------------------------------
+# tests/monitors: end-to-end tests on two monitors, once per layout of
+# QUENMO_TEST_MONITORS (tools/lib.sh: the second monitor right or left of the
+# primary), on an X display of their own that tools/with-monitors starts for
+# the run, each in a prefix of its own (ensure_scaled_wineprefixes) at 96 DPI.
+# CTest names them monitors-<layout>.<name>; QUENMO_TEST_MONITORS_LAYOUT tells
+# the test the layout it must find.
+set(QUENMO_TEST_MONITORS "right;left" CACHE STRING "Layouts of the two monitors of the tests in tests/monitors")
+set(QUENMO_MONITORS_PREFIX_STEM "${QUENMO_BUILD_FOLDER}/wineprefix-test-monitors-" CACHE PATH
+    "Wine prefix of each monitor layout: this path followed by the layout")
+file(GLOB QUENMO_MONITORS_TESTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/monitors/*_test.cpp)
+foreach(src IN LISTS QUENMO_MONITORS_TESTS)
+  get_filename_component(name ${src} NAME_WE)
+  quenmo_add_driver_test_executable(monitors_${name} ${src})
+  foreach(layout IN LISTS QUENMO_TEST_MONITORS)
+    set(test monitors-${layout}.${name})
+    add_test(NAME ${test} COMMAND ${PROJECT_SOURCE_DIR}/tools/with-monitors ${layout}
+             ${PROJECT_SOURCE_DIR}/tools/wine-exec-no-crash $<TARGET_FILE:monitors_${name}>)
+    set_tests_properties(${test} PROPERTIES LABELS "e2e;monitors" RESOURCE_LOCK desktop TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "${QUENMO_GTEST_SKIPPED}"
+      ENVIRONMENT "WINEPREFIX=${QUENMO_MONITORS_PREFIX_STEM}${layout};QUENMO_TEST_MONITORS_LAYOUT=${layout};QUENMO_EXE=$<TARGET_FILE:quenmo>;QUENMO_AGENT_DLL=$<TARGET_FILE:quenmo_test_agent>")
+  endforeach()
+endforeach()
+
 # Benchmarks that run on a real window under Wine (print figures, assert nothing).
 file(GLOB QUENMO_WIN32_BENCH CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/win32/*.cpp)
 foreach(src IN LISTS QUENMO_WIN32_BENCH)

@@ -56,6 +56,11 @@ QUENMO_PACKAGES=(cmake g++ make googletest locales
 QUENMO_PACKAGES+=(clang libclang-rt-dev zip)
 # tools/test checks every C++ source against .clang-format.
 QUENMO_PACKAGES+=(clang-format)
+# Two monitors for the tests of tests/monitors (tools/with-monitors): xrandr
+# makes them on one Xvfb screen, and 32-bit Wine reads them through Xinerama,
+# whose 32-bit libraries (and RandR's) Wine only loads at run time: without
+# them it sees one monitor whatever the server says.
+QUENMO_PACKAGES+=(x11-xserver-utils libxinerama1:i386 libxrandr2:i386)
 
 # Runs a command in place of the calling shell without the capability to set
 # the host's clock (CAP_SYS_TIME), for it and everything it starts: out of
@@ -182,9 +187,19 @@ scaled_wineprefix() { echo "$QUENMO_SCALED_PREFIX_STEM$1"; } # dpi
 # (tools/with-screen).
 QUENMO_TEST_SCREENS=(96:1024x768 144:1536x1152)
 screen_wineprefix() { echo "$(scaled_wineprefix "${1%%:*}")-${1#*:}"; } # dpi:size
+# The two-monitor layouts that the tests of tests/monitors run on
+# (tools/with-monitors), at 96 DPI: the primary monitor of 1024 x 768 with a
+# second one of 800 x 600 right of it, or left of it (at negative x). Each
+# runs in a prefix of its own, a copy of the test prefix in which Wine reads
+# the monitors through Xinerama (UseXRandR N): through RandR, Wine 8 takes
+# the whole X screen for one monitor.
+QUENMO_TEST_MONITORS=(right left)
+QUENMO_MONITORS_PREFIX_STEM=$QUENMO_BUILD/wineprefix-test-monitors-
+monitors_wineprefix() { echo "$QUENMO_MONITORS_PREFIX_STEM$1"; } # layout
 
 # One copy of the test prefix ($WINEPREFIX, made by ensure_wineprefix first)
-# per display scale, and one per screen of QUENMO_TEST_SCREENS, each made once. Wine takes the scale from LogPixels,
+# per display scale, one per screen of QUENMO_TEST_SCREENS and one per
+# monitor layout of QUENMO_TEST_MONITORS, each made once. Wine takes the scale from LogPixels,
 # which it reads in two places: the user's desktop settings and the current
 # hardware profile's fonts. It reports the value through GetDpiForWindow and
 # GetDeviceCaps(LOGPIXELSY) and stretches nothing, so a window's size is
@@ -197,6 +212,30 @@ ensure_scaled_wineprefixes() {
   for screen in "${QUENMO_TEST_SCREENS[@]}"; do
     make_scaled_wineprefix "$(screen_wineprefix "$screen")" "${screen%%:*}"
   done
+  local layout
+  for layout in "${QUENMO_TEST_MONITORS[@]}"; do make_monitors_wineprefix "$(monitors_wineprefix "$layout")"; done
+}
+
+# A copy of the test prefix that reads the monitors through Xinerama.
+make_monitors_wineprefix() { # prefix
+  local source=$WINEPREFIX prefix=$1 base
+  base=$(cat "$source/.quenmo-ready" 2>/dev/null) || { say "no test prefix to copy at $source"; exit 1; }
+  local recipe=1
+  [ "$(cat "$prefix/.quenmo-ready" 2>/dev/null)" = "monitors $recipe, test $base" ] && return 0
+  say "making the Wine prefix $prefix (monitors through Xinerama)"
+  WINEPREFIX=$source wineserver -w
+  rm -rf "$prefix"
+  cp -a "$source" "$prefix"
+  rm -f "$prefix/.quenmo-ready"
+  (
+    export WINEPREFIX=$prefix
+    without_clock_rights wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f \
+      >/dev/null 2>&1
+    status=$?
+    wineserver -w
+    exit $status
+  ) || { say "cannot turn Wine's RandR off in $prefix"; exit 1; }
+  echo "monitors $recipe, test $base" >"$prefix/.quenmo-ready"
 }
 
 make_scaled_wineprefix() { # prefix, dpi
@@ -239,12 +278,14 @@ cmake_tree() { # dir, extra cmake args...
 
 # The tree's scaled tests run in the prefixes of ensure_scaled_wineprefixes.
 build_win32() {
-  local dpis screens
+  local dpis screens layouts
   dpis=$(IFS=';'; echo "${QUENMO_TEST_DPIS[*]}")
   screens=$(IFS=';'; echo "${QUENMO_TEST_SCREENS[*]}")
+  layouts=$(IFS=';'; echo "${QUENMO_TEST_MONITORS[*]}")
   cmake_tree "$QUENMO_BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$QUENMO_ROOT/cmake/mingw-w64-i686.cmake" \
     -DQUENMO_SCALED_PREFIX_STEM="$QUENMO_SCALED_PREFIX_STEM" -DQUENMO_TEST_DPIS="$dpis" \
-    -DQUENMO_TEST_SCREENS="$screens"
+    -DQUENMO_TEST_SCREENS="$screens" -DQUENMO_MONITORS_PREFIX_STEM="$QUENMO_MONITORS_PREFIX_STEM" \
+    -DQUENMO_TEST_MONITORS="$layouts"
 }
 build_native() { cmake_tree "$QUENMO_BUILD/native"; }
 # The fuzz targets: clang's libFuzzer under AddressSanitizer and
@@ -259,9 +300,10 @@ stop_display() {
   if [ -n "$QUENMO_XVFB_PID" ]; then
     wineserver -k >/dev/null 2>&1 || true
     # The servers of the scaled prefixes too, where there are any.
-    local dpi screen prefix
+    local dpi screen layout prefix
     for prefix in $(for dpi in "${QUENMO_TEST_DPIS[@]}"; do scaled_wineprefix "$dpi"; done) \
-      $(for screen in "${QUENMO_TEST_SCREENS[@]}"; do screen_wineprefix "$screen"; done); do
+      $(for screen in "${QUENMO_TEST_SCREENS[@]}"; do screen_wineprefix "$screen"; done) \
+      $(for layout in "${QUENMO_TEST_MONITORS[@]}"; do monitors_wineprefix "$layout"; done); do
       [ -d "$prefix" ] || continue
       WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
     done
@@ -279,15 +321,15 @@ ensure_display() {
 
 # Starts Xvfb with one screen of the size (WIDTHxHEIGHT) on a free display,
 # from QUENMO_XVFB_DISPLAY (90) up, and exports DISPLAY; QUENMO_XVFB_PID is
-# its process.
-start_xvfb() { # size
+# its process. Further arguments go to Xvfb.
+start_xvfb() { # size, Xvfb arguments...
   local n=${QUENMO_XVFB_DISPLAY:-90} attempt i
   # A display whose files are free may still be taken by a server of another
   # file-system root on this machine (its abstract socket): Xvfb then ends at
   # once, and the next number is tried.
   for attempt in $(seq 10); do
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp "${@:2}" >/dev/null 2>&1 &
     QUENMO_XVFB_PID=$!
     for i in $(seq 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && break

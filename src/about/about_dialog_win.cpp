@@ -127,7 +127,8 @@ void OnInitDialog(AboutDialogOpening& opening, HWND dialog) {
   KeepOwnFontsOnDpiChange(dialog);
   ApplyAboutIcon(opening.state, dialog, WindowDpi(dialog));
 
-  CenterWindowOver(dialog, GetDesktopWindow());
+  // Beside the clock (the dialog's owner), which stays in sight.
+  PlaceWindowBeside(dialog, GetWindow(dialog, GW_OWNER));
   SetFocus(GetDlgItem(dialog, IDOK));
   // From now on the render thread steps the hue and repaints the text.
   opening.context.signals.aboutHueText.store(GetDlgItem(dialog, IDC_ABOUT_TEXT), std::memory_order_release);

@@ -35,3 +35,9 @@ CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialog
 bool RunsCreationWork(ClockPhase phase) { return phase == ClockPhase::Creating; }
 
 bool TakesInput(ClockPhase phase) { return phase == ClockPhase::Running; }
+
+ScreenPoint ContextMenuPoint(std::uint32_t lParam, const ScreenRect& window) {
+  constexpr std::uint32_t FromTheKeyboard = 0xFFFFFFFF;  // x and y both -1
+  if (lParam == FromTheKeyboard) return {window.left, window.bottom};
+  return {static_cast<std::int16_t>(lParam & 0xFFFF), window.bottom};
+}

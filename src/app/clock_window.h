@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "screen_rect.h"
+
 // Until start-up has loaded the settings and shown the window, the settings
 // in memory are the defaults: anything that saved them then would write them
 // over the user's file, and a close would destroy the window inside its own
@@ -43,3 +45,12 @@ CommandAction DecideCommand(std::uint16_t command, ClockPhase phase, bool dialog
 // before, the settings in memory are not yet the user's; after the first
 // request to end, the end is under way and saves once.
 bool TakesInput(ClockPhase phase);
+
+// Where the popup menu of WM_CONTEXTMENU opens, given the message's lParam
+// and the clock window's screen rectangle. A right click carries the
+// cursor's screen position (x in the low 16 bits, signed, as on a monitor
+// left of the primary): the menu opens at that x, below the window. A menu
+// asked for from the keyboard (Shift+F10, the menu key) carries -1 for both
+// coordinates, as Windows documents, and has no cursor position: it opens
+// at the window's bottom-left corner.
+ScreenPoint ContextMenuPoint(std::uint32_t lParam, const ScreenRect& window);

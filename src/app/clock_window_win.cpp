@@ -112,6 +112,19 @@ void BringRunningDialogToFront() {
   SetForegroundWindow(GetLastActivePopup(dialog));
 }
 
+// The open dialog, and the chooser or message box it has opened, move
+// beside the clock again where they lie over it. Only when the display has
+// changed: while the clock grows or moves as it runs, the dialog stays where
+// the user works in it (a click aimed at it would land elsewhere), and its
+// place beside the clock leaves room for the clock to grow.
+void KeepRunningDialogClear(HWND window) {
+  const HWND dialog = runningDialog.window;
+  if (dialog == nullptr) return;
+  KeepWindowBeside(dialog, window);
+  const HWND popup = GetLastActivePopup(dialog);
+  if (popup != dialog) KeepWindowBeside(popup, window);
+}
+
 // ---- Tray icon --------------------------------------------------------------
 
 // The tray icon record: filled at creation, removed at close. The shell is
@@ -172,17 +185,27 @@ void ShowPopupMenu(HWND window, int x, int y) {
   TrackPopupMenuEx(menu.SubMenu(0), 0, x, y, window, nullptr);
 }
 
-// Below the window at the cursor's x; the message's y is not used.
-void ShowPopupMenuBelowWindow(HWND window, LPARAM cursor) {
+// A right click opens it below the window at the cursor's x, a menu asked
+// for from the keyboard at the window's bottom-left corner
+// (ContextMenuPoint); the message's y is not used.
+void ShowContextMenu(HWND window, LPARAM where) {
   RECT rect{};
   GetWindowRect(window, &rect);
-  ShowPopupMenu(window, LowSigned(cursor), rect.bottom);
+  const ScreenPoint point = ContextMenuPoint(static_cast<std::uint32_t>(where), ToScreenRect(rect));
+  ShowPopupMenu(window, point.x, point.y);
 }
 
-void ShowPopupMenuAtCursor(HWND window) {
+// The menu of a notification icon, in the form Windows documents for it:
+// its window in the foreground before the menu opens, so that the menu
+// takes the keyboard (Escape, the arrows, the items' keys) and closes when
+// the user clicks elsewhere, and a message posted to the window after it,
+// so that the next one opens as it should.
+void ShowTrayMenu(HWND window) {
   POINT cursor{};
   GetCursorPos(&cursor);
+  SetForegroundWindow(window);
   ShowPopupMenu(window, cursor.x, cursor.y);
+  PostMessageW(window, WM_NULL, 0, 0);
 }
 
 // Whatever another program did to the window (ShowWindow can minimise or
@@ -213,7 +236,7 @@ void OnTrayCallback(HWND window, LPARAM mouseMessage) {
       OnTrayLeftClick(window);
       break;
     case WM_RBUTTONUP:
-      ShowPopupMenuAtCursor(window);
+      ShowTrayMenu(window);
       break;
     default:
       break;
@@ -245,7 +268,7 @@ void DragStep(HWND window, LPARAM cursor) {
   const int x = point.x - grabOffset.x;
   const int y = point.y - grabOffset.y;
   if (HoldOnScreen())
-    MoveWindowOnScreen(window, x, y);
+    MoveWindowOnScreen(window, x, y, point);
   else
     SetWindowPos(window, HWND_TOP, x, y, 0, 0, SWP_NOSIZE);
 }
@@ -318,6 +341,23 @@ bool IsNonClientMouseMessage(UINT message) {
 // answer either way; the size comes from the refit, exact for the text.
 void OnDpiChanged(HWND window) {
   renderSignals.windowDpi.store(WindowDpi(window), std::memory_order_release);
+}
+
+// ---- Monitors ---------------------------------------------------------------
+
+// A monitor has come or gone, or a resolution has changed: a clock that is no
+// longer whole on a monitor (with B_HOLD), or that lies on none, is kept on
+// the monitors as they are now at once, not at the next ten-second refit;
+// the render thread then refits it to its monitor and keeps it there again.
+// The message's parameters are not read: the monitors are asked for.
+void OnDisplayChange(HWND window) {
+  if (!TakesInput(clockPhase)) return;
+  if (HoldOnScreen())
+    KeepWindowOnScreen(window);
+  else
+    KeepWindowInSight(window);
+  renderSignals.displayChanged.store(true, std::memory_order_release);
+  KeepRunningDialogClear(window);
 }
 
 // ---- Commands ---------------------------------------------------------------
@@ -408,7 +448,7 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       EndClock(ClockEnd::CloseRequest);
       return 0;
     case WM_CONTEXTMENU:
-      if (TakesInput(clockPhase)) ShowPopupMenuBelowWindow(window, lParam);
+      if (TakesInput(clockPhase)) ShowContextMenu(window, lParam);
       return 1;
     case WM_COMMAND:
       if (OnCommand(window, wParam)) return 0;
@@ -447,6 +487,9 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DPICHANGED:
       OnDpiChanged(window);
       return 0;
+    case WM_DISPLAYCHANGE:
+      OnDisplayChange(window);
+      return DefWindowProcW(window, message, wParam, lParam);
     default:
       if (IsNonClientMouseMessage(message)) return 0;
       return DefWindowProcW(window, message, wParam, lParam);

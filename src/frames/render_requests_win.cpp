@@ -37,6 +37,11 @@ void KeepOnScreenIfAsked(Renderer& renderer, RenderRequests& requests, HWND wind
   if (Take(requests.keepOnScreen)) KeepWindowOnScreen(window);
 }
 
+void KeepInSightIfAsked(Renderer& renderer, RenderRequests& requests, HWND window) {
+  ResizeIfAsked(renderer, requests, window);
+  if (Take(requests.keepInSight)) KeepWindowInSight(window);
+}
+
 void ShowRateIfAsked(RenderRequests& requests, HWND window, HWND label) {
   if (!Take(requests.showRate)) return;
   // A double: "%2.02f" takes one.
@@ -57,6 +62,10 @@ void PostKeepOnScreen(RenderRequests& requests, HWND window) {
   Ask(requests.keepOnScreen, window, WM_RENDER_KEEP_ON_SCREEN);
 }
 
+void PostKeepInSight(RenderRequests& requests, HWND window) {
+  Ask(requests.keepInSight, window, WM_RENDER_KEEP_IN_SIGHT);
+}
+
 void PostRateTexts(RenderRequests& requests, HWND window, float measuredFps) {
   requests.measuredFps.store(measuredFps, std::memory_order_relaxed);
   Ask(requests.showRate, window, WM_RENDER_SHOW_RATE);
@@ -70,6 +79,9 @@ bool HandleRenderRequest(Renderer& renderer, RenderRequests& requests, HWND wind
       return true;
     case WM_RENDER_KEEP_ON_SCREEN:
       KeepOnScreenIfAsked(renderer, requests, window);
+      return true;
+    case WM_RENDER_KEEP_IN_SIGHT:
+      KeepInSightIfAsked(renderer, requests, window);
       return true;
     case WM_RENDER_SHOW_RATE:
       ShowRateIfAsked(requests, window, rateLabel);

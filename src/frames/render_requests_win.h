@@ -20,7 +20,8 @@
 // the window's thread, which then does it once however many messages came.
 struct RenderRequests {
   std::atomic<bool> resize{false};        // to the size of the last fit
-  std::atomic<bool> keepOnScreen{false};  // pulled inside the desktop
+  std::atomic<bool> keepOnScreen{false};  // pulled wholly onto its monitor
+  std::atomic<bool> keepInSight{false};   // brought onto a monitor if it lies on none
   std::atomic<bool> showRate{false};      // measuredFps into the title and the label
   std::atomic<float> measuredFps{0.0f};   // the last rate measured
 };
@@ -34,6 +35,7 @@ struct Renderer;
 // for when the fit says the window needs it.
 void PostResize(RenderRequests& requests, HWND window);
 void PostKeepOnScreen(RenderRequests& requests, HWND window);
+void PostKeepInSight(RenderRequests& requests, HWND window);
 void PostRateTexts(RenderRequests& requests, HWND window, float measuredFps);
 
 // UI thread: carries out what the message asks for, if it is one of the

@@ -30,6 +30,11 @@ struct RenderSignals {
   // loop reads it every frame and, when it differs from the renderer's,
   // makes the font anew at it and refits.
   std::atomic<int> windowDpi{96};
+  // UI thread at WM_DISPLAYCHANGE (a monitor came or went, a resolution
+  // changed), after it has kept the window on the monitors as they are now;
+  // taken by the render loop, which refits (the margins are held to the
+  // window's monitor) and keeps the window on the screen again.
+  std::atomic<bool> displayChanged{false};
 
   // The controls the clock writes to while their dialog is open; null
   // otherwise. The dialog stores its control when it opens; the clock window

@@ -59,12 +59,20 @@ struct RenderLoop {
     meter.fpsStart = ReadCounter();
   }
 
-  // Before the first frame: with B_HOLD the first fit is kept inside the
-  // desktop as every later refit is, so a clock that the fit makes larger
+  // Before the first frame: with B_HOLD the first fit is kept wholly on its
+  // monitor as every later refit is, so a clock that the fit makes larger
   // than the room right of and below its corner is whole on the screen from
-  // the start, not from the first ten-second mark on.
-  void KeepFirstFitOnScreen() {
-    if (settings.B_HOLD != 0) PostKeepOnScreen(requests, window);
+  // the start, not from the first ten-second mark on. Without B_HOLD a clock
+  // whose stored place lies on no monitor (one that has gone since) is
+  // brought onto the nearest one all the same: it could not be reached
+  // there.
+  void KeepFirstFitOnScreen() { KeepOnMonitors(); }
+
+  void KeepOnMonitors() {
+    if (settings.B_HOLD != 0)
+      PostKeepOnScreen(requests, window);
+    else
+      PostKeepInSight(requests, window);
   }
 
   void RunFrame() {
@@ -75,6 +83,7 @@ struct RenderLoop {
     RefitEveryTenSeconds();
     RefitAfterSettingsChange();
     FollowDpiChange();
+    FollowDisplayChange();
     Draw();
     MeasureRate();
     Pace();
@@ -133,6 +142,15 @@ struct RenderLoop {
     RecreateFont(renderer, settings.LOGFONT, dpi);
     Refit();
     PostKeepOnScreen(requests, window);
+  }
+
+  // The monitors or their resolutions have changed: the window refits, its
+  // margins held to the monitor it is on now, and is kept on the monitors
+  // again at its new size.
+  void FollowDisplayChange() {
+    if (!signals.displayChanged.exchange(false, std::memory_order_acq_rel)) return;
+    Refit();
+    KeepOnMonitors();
   }
 
   // The window's own thread resizes it when the fit needs a new size; its

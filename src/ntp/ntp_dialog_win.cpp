@@ -31,7 +31,9 @@ INT_PTR OnInitDialog(const NtpDialogContext& context, HWND dialog) {
   for (const char16_t* entry : NtpServerList)
     SendDlgItemMessageW(dialog, IDC_NTP_SERVER, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(AsWide(entry)));
   EnableWindow(GetDlgItem(dialog, IDC_NTP_CORRECT), context.canSetTime ? TRUE : FALSE);
-  CenterWindowOver(dialog, GetDesktopWindow());
+  // Beside the clock (the dialog's owner), which the user compares with
+  // the server's time.
+  PlaceWindowBeside(dialog, GetWindow(dialog, GW_OWNER));
   // TRUE lets the dialog manager put the focus on the first tab stop, which
   // is "閉じる" too.
   SetFocus(GetDlgItem(dialog, IDCANCEL));
@@ -55,14 +57,20 @@ class WaitCursor {
 
 // Sets the report area's text and paints it at once: the thread is about to
 // block in an exchange, or the wait cursor goes as soon as this returns.
-// Painting alone need not reach the screen: a window system that composes
-// the screen from the windows' own surfaces (Wine's does) may present what a
-// thread painted only once the thread looks at its queue again, which a
-// thread that blocks next never does. A look that waits for nothing (no
-// message is taken) lets it present the report now.
+// The caret goes to the text's end and the area scrolls to it: a report's
+// last lines say how the exchange ended, and they are what the user reads
+// first. Painting alone need not reach the screen: a window system that
+// composes the screen from the windows' own surfaces (Wine's does) may
+// present what a thread painted only once the thread looks at its queue
+// again, which a thread that blocks next never does. A look that waits for
+// nothing (no message is taken) lets it present the report now.
 void ShowReport(HWND dialog, const wchar_t* text) {
-  SetDlgItemTextW(dialog, IDC_NTP_REPORT, text);
-  UpdateWindow(GetDlgItem(dialog, IDC_NTP_REPORT));
+  const HWND area = GetDlgItem(dialog, IDC_NTP_REPORT);
+  SetWindowTextW(area, text);
+  const LRESULT end = GetWindowTextLengthW(area);
+  SendMessageW(area, EM_SETSEL, static_cast<WPARAM>(end), end);
+  SendMessageW(area, EM_SCROLLCARET, 0, 0);
+  UpdateWindow(area);
   MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 }
 

@@ -6,13 +6,8 @@
 #include "render/clock_format.h"
 #include "scoped_handles_win.h"
 #include "screen/display_scale.h"
+#include "screen/monitors_win.h"
 #include "time/time_source_win.h"
-
-PixelSize DesktopSize() {
-  RECT desktop{};
-  GetWindowRect(GetDesktopWindow(), &desktop);
-  return {desktop.right - desktop.left, desktop.bottom - desktop.top};
-}
 
 PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text) {
   LOGFONTW logFont;
@@ -35,8 +30,9 @@ PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text)
 }
 
 ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format,
-                                  int dpi) {
+                                  int dpi, HWND clock) {
   std::u16string text;
   FormatClockText(text, format, ReadLocalTime());
-  return LimitStoredMargins(margins, MeasureTextExtent(FontAtDpi(font, dpi), text), DesktopSize(), dpi);
+  return LimitStoredMargins(margins, MeasureTextExtent(FontAtDpi(font, dpi), text), MonitorSizeOf(clock),
+                            dpi);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-// What keeps the clock within the desktop, measured on the platform: the
-// desktop's size and the extent of the clock's text, and the margins held to
-// the two (LimitMargins). The rule: along each axis a margin is at most the
+// What keeps the clock within the desktop (the monitor the clock is on),
+// measured on the platform: the monitor's size and the extent of the clock's
+// text, and the margins held to the two (LimitMargins). The rule: along each axis a margin is at most the
 // desktop's span minus the extent of the text the clock shows, measured in
 // the clock's font, and at least 0 when that is negative; at the limit the
 // clock is exactly as wide (or tall) as the desktop. The renderer applies it
@@ -19,16 +19,14 @@
 #include "settings/settings.h"
 #include "win32.h"
 
-// The desktop window's width and height: the rectangle the clock is kept in.
-PixelSize DesktopSize();
-
 // The extent of text in the font (in the pixels it is made at), measured on a memory device context of
 // the screen, as the renderer measures it on its own. 0 x 0 when it cannot
 // be measured: the margins are then held to the desktop's size alone.
 PixelSize MeasureTextExtent(const LogFontRecord& font, std::u16string_view text);
 
 // The stored margins (96-DPI units) held to the largest that keep a clock
-// with this stored font and format within the desktop, for a clock window at
-// dpi, the format applied to the local time now (LimitStoredMargins).
+// with this stored font and format within the monitor the clock window is on
+// (MonitorSizeOf), for the window at dpi, the format applied to the local
+// time now (LimitStoredMargins).
 ClockMargins MarginsWithinDesktop(ClockMargins margins, const LogFontRecord& font, const char16_t* format,
-                                  int dpi);
+                                  int dpi, HWND clock);

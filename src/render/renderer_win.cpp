@@ -6,6 +6,7 @@
 
 #include "render/desktop_fit_win.h"
 #include "screen/display_scale.h"
+#include "screen/monitors_win.h"
 #include "screen/window_fit.h"
 
 namespace {
@@ -197,12 +198,12 @@ bool FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, 
     return false;
   }
   // The margins in effect: the stored ones at the window's scale, held to
-  // what keeps this text within the desktop (the text may have grown, or the
-  // font changed, since the margin was stored). Every frame draws the text
-  // at half of them.
+  // what keeps this text within the monitor the window is on (the text may
+  // have grown, the font changed or the window moved to a smaller monitor
+  // since the margin was stored). Every frame draws the text at half of them.
   const PixelSize measured{extent.cx, extent.cy};
   const ClockMargins shown = MarginsAtDpi({settings.N_OFFSET_X, settings.N_OFFSET_Y}, renderer.dpi);
-  const ClockMargins margins = LimitMargins(shown, measured, DesktopSize());
+  const ClockMargins margins = LimitMargins(shown, measured, MonitorSizeOf(window));
   const ScreenPoint origin = TextOrigin(margins.x, margins.y);
   if (origin.x != renderer.textOrigin.x || origin.y != renderer.textOrigin.y) renderer.shown.Forget();
   renderer.textOrigin = origin;

@@ -1,13 +1,30 @@
 #include "screen/window_placement.h"
 
-ScreenPoint PullInsideDesktop(ScreenPoint corner, std::int32_t width, std::int32_t height,
-                              const ScreenRect& desktop) {
-  if (WrapAdd(corner.x, width) > desktop.right) corner.x = WrapSub(desktop.right, width);
-  if (WrapAdd(corner.y, height) > desktop.bottom) corner.y = WrapSub(desktop.bottom, height);
-  // After the right and bottom edges, so a window larger than the desktop ends at 0.
-  if (corner.x < 0) corner.x = 0;
-  if (corner.y < 0) corner.y = 0;
+#include <optional>
+
+ScreenPoint PullInside(ScreenPoint corner, std::int32_t width, std::int32_t height, const ScreenRect& area) {
+  if (WrapAdd(corner.x, width) > area.right) corner.x = WrapSub(area.right, width);
+  if (WrapAdd(corner.y, height) > area.bottom) corner.y = WrapSub(area.bottom, height);
+  // After the right and bottom edges, so a window larger than the area ends
+  // at its left and top edges.
+  if (corner.x < area.left) corner.x = area.left;
+  if (corner.y < area.top) corner.y = area.top;
   return corner;
+}
+
+ScreenPoint KeptOnMonitors(const ScreenRect& window, MonitorRects monitors, Keeping keeping) {
+  const ScreenPoint corner{window.left, window.top};
+  if (keeping == Keeping::InSight && LiesOnAMonitor(window, monitors)) return corner;
+  const std::optional<ScreenRect> monitor = MonitorOfRect(window, monitors);
+  if (!monitor) return corner;
+  return PullInside(corner, WrapSub(window.right, window.left), WrapSub(window.bottom, window.top), *monitor);
+}
+
+ScreenPoint DraggedOnMonitors(ScreenPoint corner, std::int32_t width, std::int32_t height, ScreenPoint cursor,
+                              MonitorRects monitors) {
+  const std::optional<ScreenRect> monitor = MonitorOfPoint(cursor, monitors);
+  if (!monitor) return corner;
+  return PullInside(corner, width, height, *monitor);
 }
 
 namespace {
@@ -83,7 +100,10 @@ struct Side {
   std::int64_t room;  // between kept and the desktop's edge, across the side
   std::int64_t size;  // of the window, the same way
   bool fitsAlong;     // the window's other size fits the desktop
-  ScreenPoint corner;
+  std::int64_t x;     // the corner flush against kept
+  std::int64_t y;
+  int awayX;  // the way from kept across the side: -1, 0 or 1
+  int awayY;
 };
 
 ScreenPoint Corner(std::int64_t x, std::int64_t y) {
@@ -92,7 +112,8 @@ ScreenPoint Corner(std::int64_t x, std::int64_t y) {
 
 }  // namespace
 
-ScreenPoint PlaceBeside(const ScreenRect& kept, const ScreenRect& window, const ScreenRect& desktop) {
+ScreenPoint PlaceBeside(const ScreenRect& kept, const ScreenRect& window, const ScreenRect& desktop,
+                        std::int32_t roomToGrow) {
   const Span desktopX = Horizontal(desktop), desktopY = Vertical(desktop);
   const std::int64_t width = SizeOf(Horizontal(window)), height = SizeOf(Vertical(window));
   const Span startsX = Starts(desktopX, width), startsY = Starts(desktopY, height);
@@ -110,17 +131,22 @@ ScreenPoint PlaceBeside(const ScreenRect& kept, const ScreenRect& window, const 
                      middleY = AlongMiddle(keptY, height, startsY);
   // In this order a tie goes to the earlier side.
   const Side sides[] = {
-      {desktopX.high - keptX.high, width, heightFits, Corner(keptX.high, middleY)},        // right
-      {keptX.low - desktopX.low, width, heightFits, Corner(keptX.low - width, middleY)},   // left
-      {desktopY.high - keptY.high, height, widthFits, Corner(middleX, keptY.high)},        // below
-      {keptY.low - desktopY.low, height, widthFits, Corner(middleX, keptY.low - height)},  // above
+      {desktopX.high - keptX.high, width, heightFits, keptX.high, middleY, 1, 0},         // right
+      {keptX.low - desktopX.low, width, heightFits, keptX.low - width, middleY, -1, 0},   // left
+      {desktopY.high - keptY.high, height, widthFits, middleX, keptY.high, 0, 1},         // below
+      {keptY.low - desktopY.low, height, widthFits, middleX, keptY.low - height, 0, -1},  // above
   };
   const Side* roomiest = nullptr;
   for (const Side& side : sides) {
     if (!side.fitsAlong || side.size > side.room) continue;
     if (roomiest == nullptr || side.room - side.size > roomiest->room - roomiest->size) roomiest = &side;
   }
-  if (roomiest != nullptr) return roomiest->corner;
+  if (roomiest != nullptr) {
+    // Away from kept by the room to grow, or by what the side spares.
+    const std::int64_t spare = roomiest->room - roomiest->size;
+    const std::int64_t away = roomToGrow <= 0 ? 0 : roomToGrow < spare ? roomToGrow : spare;
+    return Corner(roomiest->x + away * roomiest->awayX, roomiest->y + away * roomiest->awayY);
+  }
 
   // What the window covers of kept is what it covers across times what it
   // covers down, so the least of each, taken apart, is the least of both.

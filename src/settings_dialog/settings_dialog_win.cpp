@@ -168,7 +168,7 @@ struct ConfirmedFields {
   std::uint8_t sound;
 };
 
-// The margins typed, held to what keeps the clock within the desktop with the
+// The margins typed, held to what keeps the clock within its monitor with the
 // font in effect (one just chosen here included) and the format confirmed,
 // which OnOk has read before; a field left at the stored margin keeps it
 // (MarginToTakeOver). Only OK changes the margins, so the stored ones are
@@ -184,7 +184,8 @@ void ReadMargins(const SettingsDialogContext& context, HWND dialog, ConfirmedFie
     return FontAndMargins{s.LOGFONT, {s.N_OFFSET_X, s.N_OFFSET_Y}};
   });
   const int clockDpi = context.signals.windowDpi.load(std::memory_order_acquire);
-  const ClockMargins limited = MarginsWithinDesktop(typed, now.font, AsUtf16(fields.format), clockDpi);
+  const ClockMargins limited =
+      MarginsWithinDesktop(typed, now.font, AsUtf16(fields.format), clockDpi, ClockOf(dialog));
   fields.offsetX = MarginToTakeOver(typed.x, now.stored.x, limited.x);
   fields.offsetY = MarginToTakeOver(typed.y, now.stored.y, limited.y);
 }

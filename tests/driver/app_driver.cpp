@@ -52,9 +52,13 @@ void SendMouse(DWORD flags) {
   SendInput(1, &input, sizeof input);
 }
 
-// Absolute mouse coordinates run from 0 to 65535 over the primary screen.
-LONG AbsoluteCoordinate(int pixel, int screenSize) {
-  return static_cast<LONG>((static_cast<long long>(pixel) * 65535 + (screenSize - 1) / 2) / (screenSize - 1));
+// Absolute mouse coordinates run from 0 to 65535 over the virtual screen
+// (every monitor; with MOUSEEVENTF_VIRTUALDESK), from its left or top edge.
+// The value given is that of the pixel's centre, which every way of mapping
+// it back (Wine's cuts it down from the 65536ths of the screen's size) takes
+// to the same pixel, also on a screen 1824 pixels wide.
+LONG AbsoluteCoordinate(int pixel, int screenStart, int screenSize) {
+  return static_cast<LONG>((2LL * (pixel - screenStart) + 1) * 65536 / (2LL * screenSize));
 }
 
 void SendKey(WORD virtualKey, bool release) {
@@ -325,9 +329,11 @@ namespace {
 void SendMoveTo(int x, int y) {
   INPUT input{};
   input.type = INPUT_MOUSE;
-  input.mi.dx = AbsoluteCoordinate(x, GetSystemMetrics(SM_CXSCREEN));
-  input.mi.dy = AbsoluteCoordinate(y, GetSystemMetrics(SM_CYSCREEN));
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input.mi.dx =
+      AbsoluteCoordinate(x, GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  input.mi.dy =
+      AbsoluteCoordinate(y, GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
   SendInput(1, &input, sizeof input);
 }
 
@@ -337,10 +343,12 @@ bool CursorIsAt(int x, int y) {
   return cursor.x == x && cursor.y == y;
 }
 
-// The point the cursor can reach nearest to x, y: the primary screen's.
+// The point the cursor can reach nearest to x, y: the virtual screen's (with
+// one monitor, the primary screen's).
 POINT OnScreen(int x, int y) {
-  return {std::clamp(x, 0, GetSystemMetrics(SM_CXSCREEN) - 1),
-          std::clamp(y, 0, GetSystemMetrics(SM_CYSCREEN) - 1)};
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {std::clamp(x, left, left + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1),
+          std::clamp(y, top, top + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1)};
 }
 
 std::string DescribeCursor() {
@@ -384,6 +392,8 @@ testing::AssertionResult MoveMouseTo(int x, int y) {
 
 void LeftButtonDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
 void LeftButtonUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
+void RightButtonDown() { SendMouse(MOUSEEVENTF_RIGHTDOWN); }
+void RightButtonUp() { SendMouse(MOUSEEVENTF_RIGHTUP); }
 
 namespace {
 

@@ -171,6 +171,8 @@ void SaveShotIfAsked(const RECT& area, const wchar_t* name);
 [[nodiscard]] testing::AssertionResult MoveMouseTo(int x, int y);
 void LeftButtonDown();
 void LeftButtonUp();
+void RightButtonDown();
+void RightButtonUp();
 [[nodiscard]] testing::AssertionResult RightClickAt(int x, int y);
 [[nodiscard]] testing::AssertionResult LeftClickAt(int x, int y);
 // Presses and releases the keys in order (modifiers first), then releases

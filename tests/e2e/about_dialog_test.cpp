@@ -49,12 +49,12 @@ std::wstring DialogCaption(HWND dialog) {
 
 class AboutDialog : public FreshInstall {
  protected:
-  // The clock in the bottom-left corner, away from the dialog in the middle.
+  // The clock in the bottom-left corner.
   void Launch(std::int32_t frameRate = 60) {
     WriteIniRect(install_.IniPath(), RECT{10, 700, 110, 720});
     WriteIniValue(install_.IniPath(), L"LOGFONT", ClockFontOfTheTests());
     WriteIniValue(install_.IniPath(), L"N_FRAMERATE", frameRate);
-    // With B_HOLD off the clock stays where it is put, away from the dialog.
+    // With B_HOLD off the clock stays where it is put.
     WriteIniValue<std::uint8_t>(install_.IniPath(), L"B_HOLD", 0);
     ASSERT_TRUE(StartClock());
     ASSERT_TRUE(ShowsText(clock_));
@@ -79,7 +79,7 @@ void PrintTo(const OpenCase& row, std::ostream* out) { *out << row.name; }
 
 class AboutOpening : public AboutDialog, public testing::WithParamInterface<OpenCase> {};
 
-TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockCentredWithTheFocusOnOk) {
+TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockBesideItWithTheFocusOnOk) {
   Launch();
   HWND dialog = nullptr;
   if (GetParam().opener == Opener::Menu) {
@@ -104,10 +104,15 @@ TEST_P(AboutOpening, OpensTheDialogOwnedByTheClockCentredWithTheFocusOnOk) {
   ASSERT_NE(dialog, nullptr) << "no dialog owned by the clock";
   EXPECT_EQ(DialogCaption(dialog), AboutCaption);
   SaveShotIfAsked(WindowRect(dialog), L"about-dialog");
+  // Beside the clock, which it leaves in sight, wholly on the desktop.
   const RECT placed = WindowRect(dialog);
   const RECT desktop = DesktopRect();
-  EXPECT_LE(std::abs((placed.left + placed.right) - (desktop.left + desktop.right)), 1);
-  EXPECT_LE(std::abs((placed.top + placed.bottom) - (desktop.top + desktop.bottom)), 1);
+  const RECT clock = WindowRect(clock_);
+  RECT common{};
+  EXPECT_FALSE(IntersectRect(&common, &placed, &clock)) << "the dialog lies over the clock";
+  EXPECT_TRUE(placed.left >= desktop.left && placed.top >= desktop.top && placed.right <= desktop.right &&
+              placed.bottom <= desktop.bottom)
+      << "the dialog is not wholly on the desktop";
   EXPECT_TRUE(WaitUntil(
       [&] {
         return FocusIn(dialog) == GetDlgItem(dialog, IDOK);

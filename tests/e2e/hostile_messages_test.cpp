@@ -43,6 +43,7 @@ constexpr UINT TrayCallback = WM_USER + 10;
 constexpr UINT RenderResize = WM_APP + 1;
 constexpr UINT RenderKeepOnScreen = WM_APP + 2;
 constexpr UINT RenderShowRate = WM_APP + 3;
+constexpr UINT RenderKeepInSight = WM_APP + 4;
 constexpr WPARAM TrayIconId = 600;
 constexpr int AboutTextId = 1000;
 constexpr wchar_t AboutCaption[] = L"バージョン情報";
@@ -235,6 +236,7 @@ void RenderRequestGroup(const Targets& t) {
   } sizes[] = {{30000, 30000}, {static_cast<WPARAM>(-200), -200}, {0xFFFFFFFF, 0x7FFFFFFF}, {0, 0}};
   for (const auto& size : sizes) PostAndSend(t.clock, RenderResize, size.width, size.height);
   PostAndSend(t.clock, RenderKeepOnScreen, 0xFFFFFFFF, 0x10);
+  PostAndSend(t.clock, RenderKeepInSight, 0xFFFFFFFF, 0x10);
   // A rate of 12.5 fps and one that is no number, into a window of another
   // program and into nothing.
   const WPARAM rate = 0x41480000, notANumber = 0x7FC00000;

@@ -278,8 +278,8 @@ TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
   const RECT menuRect = WindowRect(menu);
   EXPECT_EQ(menuRect.left, cursor.x);
   EXPECT_EQ(menuRect.top, cursor.y);
-  // The clock is not brought to the foreground before this menu opens, so
-  // the keyboard does not reach it; the key goes to the menu's queue instead.
+  // Closed by a key in the menu's queue; keyboard_menus_test.cpp presses
+  // the real keys into this menu.
   PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_TRUE(WaitUntil(
       [] {

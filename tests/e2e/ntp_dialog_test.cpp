@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <ios>
@@ -50,7 +51,7 @@ class NtpDialog : public FreshInstall {
   // Starts the clock (with NTP_SERVER stored beforehand when given) and
   // opens the dialog: a right click on the clock, then the item's mnemonic.
   void Open(const std::wstring& storedServer = {}) {
-    // The clock in the top-left corner, clear of the centred dialog.
+    // The clock in the top-left corner.
     WriteIniRect(install_.IniPath(), RECT{10, 10, 110, 30});
     if (!storedServer.empty()) WriteIniString(install_.IniPath(), L"NTP_SERVER", storedServer);
     ASSERT_TRUE(StartClock());
@@ -175,11 +176,16 @@ TEST_P(NtpDialogOpening, ShowsTheServerTheListAnEmptyReportAndTheFocusOnClose) {
   if (RunningUnderWine()) {
     EXPECT_TRUE(IsWindowEnabled(Control(CorrectButtonId)));
   }
-  // Centred on the desktop (to the pixel, rounding either way).
+  // Beside the clock, which the user compares with the server, wholly on
+  // the desktop.
   const RECT desktop = DesktopRect();
   const RECT shown = WindowRect(dialog_);
-  EXPECT_NEAR((shown.left + shown.right) / 2.0, (desktop.left + desktop.right) / 2.0, 1.0);
-  EXPECT_NEAR((shown.top + shown.bottom) / 2.0, (desktop.top + desktop.bottom) / 2.0, 1.0);
+  const RECT clock = WindowRect(clock_);
+  RECT common{};
+  EXPECT_FALSE(IntersectRect(&common, &shown, &clock)) << "the dialog lies over the clock";
+  EXPECT_TRUE(shown.left >= desktop.left && shown.top >= desktop.top && shown.right <= desktop.right &&
+              shown.bottom <= desktop.bottom)
+      << "the dialog is not wholly on the desktop";
   // The clock waits behind the modal dialog and goes on drawing.
   EXPECT_FALSE(IsWindowEnabled(clock_));
   EXPECT_TRUE(ShowsText(clock_));
@@ -278,6 +284,53 @@ TEST_F(NtpDialog, CheckingAgainstChronydReportsTheOffsetAndRemembersTheServer) {
   SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog-report");
   CloseDialogAndClock();
   EXPECT_EQ(ReadIniString(install_.IniPath(), L"NTP_SERVER"), server);
+}
+
+// What a report area shows of its text: whether the last line that holds
+// text lies wholly within the area, asked of the edit control (which lines
+// it shows, where it draws a character) as any program may.
+testing::AssertionResult ShowsItsLastLine(HWND area) {
+  const std::wstring text = ControlText(area);
+  std::size_t end = text.find_last_not_of(L"\r\n");
+  if (end == std::wstring::npos) return testing::AssertionFailure() << "the report area is empty";
+  DWORD_PTR lastLine = 0, lastStart = 0, lineBefore = 0, at = 0, atBefore = 0;
+  const auto ask = [&](UINT message, WPARAM wParam, DWORD_PTR& answer) {
+    return SendMessageTimeoutW(area, message, wParam, 0, SMTO_NORMAL, 2000, &answer) != 0;
+  };
+  if (!ask(EM_LINEFROMCHAR, end, lastLine) || lastLine == 0 || !ask(EM_LINEINDEX, lastLine, lastStart) ||
+      !ask(EM_LINEINDEX, lastLine - 1, lineBefore) || !ask(EM_POSFROMCHAR, lastStart, at) ||
+      !ask(EM_POSFROMCHAR, lineBefore, atBefore))
+    return testing::AssertionFailure() << "the report area does not answer";
+  // The line's top, and its height: how far below the line before it starts.
+  const int top = static_cast<short>(HIWORD(at));
+  const int height = top - static_cast<short>(HIWORD(atBefore));
+  RECT client{};
+  GetClientRect(area, &client);
+  const std::wstring line = text.substr(lastStart, end + 1 - lastStart);
+  if (height <= 0 || top < 0 || top + height > client.bottom)
+    return testing::AssertionFailure()
+           << "the last line \"" << Utf8(line) << "\" (line " << lastLine << ") is drawn at y " << top << ", "
+           << height << " high, in an area " << client.bottom << " high";
+  return testing::AssertionSuccess();
+}
+
+// The report is longer than its area; after the exchange the area shows its
+// end, where the last line says how the exchange ended, without a scroll by
+// the user.
+TEST_F(NtpDialog, AfterAnExchangeTheReportAreaShowsItsEnd) {
+  SERVER_OR_FAIL(server, ChronyHost);
+  Open();
+  EnterServer(server);
+  const std::wstring report = Press(CheckButtonId);
+  ASSERT_FALSE(report.empty());
+  DWORD_PTR firstShown = 0;
+  ASSERT_NE(
+      SendMessageTimeoutW(Control(ReportId), EM_GETFIRSTVISIBLELINE, 0, 0, SMTO_NORMAL, 2000, &firstShown),
+      0);
+  EXPECT_GT(firstShown, 0u) << "the area shows the report from its first line";
+  EXPECT_TRUE(ShowsItsLastLine(Control(ReportId))) << Utf8(report);
+  SaveShotIfAsked(WindowRect(dialog_), L"ntp-dialog-report-end");
+  CloseDialogAndClock();
 }
 
 TEST_F(NtpDialog, ANameThatDoesNotResolveLeavesTheStoredServer) {

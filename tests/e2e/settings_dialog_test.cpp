@@ -193,12 +193,15 @@ TEST_P(SettingsOpening, ShowsEverySettingBesideTheClockWithTheFocusOnOk) {
     decided = EqualRect(&clockBefore, &clock) && before.NoMarkUntil(LocalMoment::Now());
   }
   ASSERT_TRUE(decided) << "each of three openings met a ten-second mark or a resize of the clock";
-  // Beside the clock, against one of its edges, and wholly on the desktop
-  // (dialog_placement_test tries the clock in every part of the desktop).
+  // Beside the clock, as far from one of its edges as the clock is high
+  // (room for its text to grow, which the side has here), and wholly on the
+  // desktop (dialog_placement_test tries the clock in every part of the
+  // desktop).
   const RECT desktop = DesktopRect();
-  EXPECT_TRUE(placed.left == clock.right || placed.right == clock.left || placed.top == clock.bottom ||
-              placed.bottom == clock.top)
-      << "not against an edge of the clock";
+  const LONG room = clock.bottom - clock.top;
+  EXPECT_TRUE(placed.left == clock.right + room || placed.right == clock.left - room ||
+              placed.top == clock.bottom + room || placed.bottom == clock.top - room)
+      << "not the clock's height away from an edge of the clock";
   RECT common{};
   EXPECT_FALSE(IntersectRect(&common, &placed, &clock)) << "over the clock";
   EXPECT_TRUE(placed.left >= desktop.left && placed.top >= desktop.top && placed.right <= desktop.right &&

@@ -269,11 +269,13 @@ std::int32_t Wrapped(std::int64_t value) {
 }
 
 // One axis of a corner pulled inside the desktop: back from the far edge by
-// the window's span when it reaches past it, then to 0 when that is negative.
-std::int32_t PulledInsideByOracle(std::int32_t at, std::int32_t span, std::int32_t farEdge) {
+// the window's span when it reaches past it, then up to the near edge when
+// it is below it.
+std::int32_t PulledInsideByOracle(std::int32_t at, std::int32_t span, std::int32_t nearEdge,
+                                  std::int32_t farEdge) {
   std::int32_t placed = at;
   if (Wrapped(std::int64_t{at} + span) > farEdge) placed = Wrapped(std::int64_t{farEdge} - span);
-  return placed < 0 ? 0 : placed;
+  return placed < nearEdge ? nearEdge : placed;
 }
 
 // One axis of a window centred over another: the other's start plus half its
@@ -288,19 +290,22 @@ std::int32_t CentredByOracle(std::int32_t otherFrom, std::int32_t otherTo, std::
 bool FitsInt32(std::int64_t value) { return value >= INT32_MIN && value <= INT32_MAX; }
 
 // A corner pulled inside the desktop, against the oracle; where no sum wraps
-// and the window is no larger than the desktop's far edges, the window then
-// lies within 0 and those edges.
+// and the window is no larger than the desktop, the window then lies within
+// the desktop's edges.
 void CheckPulledInside(ScreenPoint corner, std::int32_t width, std::int32_t height,
                        const ScreenRect& desktop) {
-  const ScreenPoint placed = PullInsideDesktop(corner, width, height, desktop);
-  FUZZ_EXPECT(placed.x == PulledInsideByOracle(corner.x, width, desktop.right));
-  FUZZ_EXPECT(placed.y == PulledInsideByOracle(corner.y, height, desktop.bottom));
-  const auto within = [](std::int32_t at, std::int32_t span, std::int32_t farEdge, std::int32_t result) {
-    if (span < 0 || span > farEdge || !FitsInt32(std::int64_t{at} + span)) return true;
-    return result >= 0 && std::int64_t{result} + span <= farEdge;
+  const ScreenPoint placed = PullInside(corner, width, height, desktop);
+  FUZZ_EXPECT(placed.x == PulledInsideByOracle(corner.x, width, desktop.left, desktop.right));
+  FUZZ_EXPECT(placed.y == PulledInsideByOracle(corner.y, height, desktop.top, desktop.bottom));
+  const auto within = [](std::int32_t at, std::int32_t span, std::int32_t nearEdge, std::int32_t farEdge,
+                         std::int32_t result) {
+    if (span < 0 || std::int64_t{span} > std::int64_t{farEdge} - nearEdge ||
+        !FitsInt32(std::int64_t{at} + span))
+      return true;
+    return result >= nearEdge && std::int64_t{result} + span <= farEdge;
   };
-  FUZZ_EXPECT(within(corner.x, width, desktop.right, placed.x));
-  FUZZ_EXPECT(within(corner.y, height, desktop.bottom, placed.y));
+  FUZZ_EXPECT(within(corner.x, width, desktop.left, desktop.right, placed.x));
+  FUZZ_EXPECT(within(corner.y, height, desktop.top, desktop.bottom, placed.y));
 }
 
 void CheckCentred(const ScreenRect& other, const ScreenRect& window) {

@@ -112,4 +112,36 @@ TEST(ClockPhase, RunsTheCreationOnceAndTakesInputOnlyWhileRunning) {
   }
 }
 
+// The popup menu of WM_CONTEXTMENU: a right click opens it below the window
+// at the cursor's x (negative on a monitor left of the primary); a menu
+// asked for from the keyboard (lParam -1) opens at the window's bottom-left
+// corner, also on such a monitor.
+TEST(ContextMenuPoint, BelowTheWindowAtTheCursorsXOrAtItsCornerFromTheKeyboard) {
+  struct Row {
+    const char* name;
+    std::uint32_t lParam;
+    ScreenRect window;
+    ScreenPoint point;
+  };
+  constexpr ScreenRect Clock{300, 200, 550, 221};
+  constexpr ScreenRect OnTheLeft{-760, 60, -510, 81};
+  const auto click = [](std::int16_t x, std::int16_t y) {
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
+           static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16;
+  };
+  const Row rows[] = {
+      {"a right click", click(361, 207), Clock, {361, 221}},
+      {"a right click's y is not used", click(361, -5), Clock, {361, 221}},
+      {"a right click at negative x", click(-700, 70), OnTheLeft, {-700, 81}},
+      {"a right click at x = -1", click(-1, 70), OnTheLeft, {-1, 81}},
+      {"the keyboard", 0xFFFFFFFF, Clock, {300, 221}},
+      {"the keyboard on a monitor left of the primary", 0xFFFFFFFF, OnTheLeft, {-760, 81}},
+  };
+  for (const Row& row : rows) {
+    const ScreenPoint point = ContextMenuPoint(row.lParam, row.window);
+    EXPECT_EQ(point.x, row.point.x) << row.name;
+    EXPECT_EQ(point.y, row.point.y) << row.name;
+  }
+}
+
 }  // namespace

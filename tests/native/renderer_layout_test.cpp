@@ -124,7 +124,7 @@ TEST(TextOrigin, HalvesEachMarginTowardZero) {
 }
 
 // A window made huge by extreme margins still gets a defined corner.
-TEST(PullInsideDesktop, WrapsAtTheExtremesInsteadOfOverflowing) {
+TEST(PullInside, WrapsAtTheExtremesInsteadOfOverflowing) {
   constexpr ScreenRect desktop{0, 0, 800, 600};
   struct Case {
     const char* name;
@@ -141,7 +141,7 @@ TEST(PullInsideDesktop, WrapsAtTheExtremesInsteadOfOverflowing) {
       {"smallest corner", {Min, Min}, 200, 21, {0, 0}},
   };
   for (const auto& c : cases) {
-    const ScreenPoint p = PullInsideDesktop(c.corner, c.width, c.height, desktop);
+    const ScreenPoint p = PullInside(c.corner, c.width, c.height, desktop);
     EXPECT_EQ(p.x, c.pulled.x) << c.name;
     EXPECT_EQ(p.y, c.pulled.y) << c.name;
   }

@@ -18,7 +18,7 @@ struct PullCase {
   ScreenPoint pulled;
 };
 
-TEST(PullInsideDesktop, KeepsTheWindowInsideTheDesktop) {
+TEST(PullInside, KeepsTheWindowInsideTheArea) {
   const PullCase cases[] = {
       {"inside: unchanged", {100, 50}, 200, 21, Desktop, {100, 50}},
       {"touching the right edge: unchanged", {600, 579}, 200, 21, Desktop, {600, 579}},
@@ -32,12 +32,19 @@ TEST(PullInsideDesktop, KeepsTheWindowInsideTheDesktop) {
       {"on a monitor to the left", {-1500, 50}, 200, 21, Desktop, {0, 50}},
       {"on a monitor above", {100, -900}, 200, 21, Desktop, {100, 0}},
       {"on a monitor to the left and above", {-1500, -900}, 200, 21, Desktop, {0, 0}},
-      // The desktop's own left and top are not used: the lower bound is 0.
-      {"desktop not at the origin", {50, 60}, 200, 21, {100, 100, 800, 600}, {50, 60}},
-      {"desktop reaching into negative coordinates", {-300, -300}, 200, 21, {-1920, -200, 800, 600}, {0, 0}},
+      // The area's own left and top are the lower bounds: a monitor right of
+      // or below the primary, or left of or above it.
+      {"area not at the origin", {50, 60}, 200, 21, {100, 100, 800, 600}, {100, 100}},
+      {"area reaching into negative coordinates",
+       {-300, -300},
+       200,
+       21,
+       {-1920, -200, 800, 600},
+       {-300, -200}},
+      {"wider than an area at negative coordinates", {-300, 50}, 900, 21, {-800, 0, 0, 600}, {-800, 50}},
   };
   for (const PullCase& c : cases) {
-    const ScreenPoint p = PullInsideDesktop(c.corner, c.width, c.height, c.desktop);
+    const ScreenPoint p = PullInside(c.corner, c.width, c.height, c.desktop);
     EXPECT_EQ(p.x, c.pulled.x) << c.name;
     EXPECT_EQ(p.y, c.pulled.y) << c.name;
   }
@@ -181,6 +188,42 @@ TEST(PlaceBeside, OpensBesideTheClockOnTheRoomiestSideOrCoversTheLeastOfIt) {
     }
     EXPECT_EQ(CoveredArea(p, c.window, c.kept, c.desktop), LeastCoveredArea(c.window, c.kept, c.desktop))
         << "another corner on the desktop covers less of the clock";
+  }
+}
+
+// With room to grow: the window leaves that many pixels between itself and
+// the clock where the side spares them, fewer where it spares fewer, and
+// none where it spares none; the side chosen is the one of the table above.
+TEST(PlaceBeside, LeavesTheClockRoomToGrowWhereTheSideSparesIt) {
+  constexpr ScreenRect Second{1024, 0, 1824, 600};
+  const struct {
+    const char* name;
+    ScreenRect kept;
+    ScreenRect desktop;
+    std::int32_t room;
+    ScreenPoint corner;
+  } cases[] = {
+      {"right of the top-left corner", ClockAt(0, 0), Screen, 20, {260, 0}},
+      {"left of the top-right corner", ClockAt(784, 0), Screen, 20, {394, 0}},
+      {"below a wide clock", ClockAt(0, 0, 600, 20), Screen, 20, {115, 40}},
+      {"above the middle of the bottom edge", ClockAt(392, 748), Screen, 20, {327, 308}},
+      // Left spares 10 pixels: the window leaves those, against the desktop's edge.
+      {"a side that spares less than the room", {380, 300, 700, 500}, Screen, 20, {0, 190}},
+      {"a side that spares nothing", {370, 300, 700, 500}, Screen, 20, {0, 190}},
+      {"no room asked for", ClockAt(0, 0), Screen, 0, {240, 0}},
+      {"a negative room counts as none", ClockAt(0, 0), Screen, -30, {240, 0}},
+      // No side has room: the room changes nothing.
+      {"no room anywhere", {100, 150, 800, 600}, Screen, 20, {654, 348}},
+      // On a second monitor right of the primary, the clock's own.
+      {"on the second monitor", ClockAt(1064, 60, 250, 21), Second, 21, {1335, 0}},
+      {"on a monitor left of the primary", ClockAt(-760, 60, 250, 21), {-800, 0, 0, 600}, 21, {-489, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScreenPoint p = PlaceBeside(c.kept, Dialog, c.desktop, c.room);
+    EXPECT_EQ(p.x, c.corner.x);
+    EXPECT_EQ(p.y, c.corner.y);
+    EXPECT_TRUE(WhollyOn(p, Dialog, c.desktop)) << "not wholly on the desktop";
   }
 }
 

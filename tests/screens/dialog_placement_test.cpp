@@ -1,8 +1,9 @@
 // Where the settings dialog and its colour and font choosers open on the real
-// clock: beside the clock, wholly on the desktop, with every pixel of the
-// clock still in sight, wherever the clock stands (the centre, each corner,
-// the middle of each edge, and the desktop's centre, where a clock that was
-// never moved has its corner). CTest runs this at 96 DPI on a desktop of
+// clock: beside the clock (the dialog with room for the clock to grow),
+// wholly on the desktop, with every pixel of the clock still in sight,
+// wherever the clock stands (the centre, each corner, the middle of each
+// edge, and the desktop's centre, where a clock that was never moved has its
+// corner). CTest runs this at 96 DPI on a desktop of
 // 1024 x 768 and at 144 DPI on one of 1536 x 1152, the same desktop at 150 %,
 // each on a screen of its own; QUENMO_TEST_DPI and QUENMO_TEST_DESKTOP name
 // what the run must find.
@@ -191,6 +192,15 @@ TEST_P(DialogPlacement, TheSettingsDialogAndItsChoosersLeaveTheClockInSight) {
       << "the dialog " << Describe(WindowRect(dialog)) << " beside the clock "
       << Describe(WindowRect(clock_));
   EXPECT_TRUE(LeavesTheClockInSight(dialog)) << "the settings dialog";
+  // Beside the clock it leaves the clock room to grow: as much as the clock
+  // is high, which every side it fits on spares here, at either scale.
+  if (GetParam().dialogFitsBeside) {
+    const RECT placed = WindowRect(dialog), clock = WindowRect(clock_);
+    const long gap = std::max({placed.left - clock.right, clock.left - placed.right,
+                               placed.top - clock.bottom, clock.top - placed.bottom});
+    EXPECT_EQ(gap, clock.bottom - clock.top)
+        << "the dialog " << Describe(placed) << " beside the clock " << Describe(clock);
+  }
   const std::string shot = std::string("placement-") + GetParam().name + "-";
   SaveShotIfAsked(desktop_, std::wstring(shot.begin(), shot.end()).append(L"dialog").c_str());
 

@@ -1,5 +1,5 @@
-// KeepWindowOnScreen, MoveWindowOnScreen, CenterWindowOver and PlaceWindowBeside
-// on real windows.
+// KeepWindowOnScreen, KeepWindowInSight, MoveWindowOnScreen, CenterWindowOver,
+// PlaceWindowBeside and KeepWindowBeside on real windows.
 // Expectations come from the real desktop rectangle, whatever its size.
 
 #include <gtest/gtest.h>
@@ -62,7 +62,8 @@ TEST(MoveWindowOnScreen, PullsTheGivenCornerInsideTheDesktop) {
   for (const PullCase& c : PullCases(ReadDesktop())) {
     SCOPED_TRACE(c.name);
     StandInWindow window(300, 200, c.size.cx, c.size.cy);
-    MoveWindowOnScreen(window.handle(), c.corner.x, c.corner.y);
+    // The cursor at the corner asked for: with one monitor every point is on it or nearest to it.
+    MoveWindowOnScreen(window.handle(), c.corner.x, c.corner.y, POINT{c.corner.x, c.corner.y});
     ExpectPlaced(window.handle(), c);
   }
 }
@@ -87,6 +88,53 @@ TEST(KeepWindowOnScreen, BringsTheWindowToTheTopWithoutActivatingIt) {
   KeepWindowOnScreen(window.handle());
   EXPECT_TRUE(IsAbove(window.handle(), above.handle()));
   EXPECT_EQ(GetActiveWindow(), above.handle());
+}
+
+// Without B_HOLD the clock is left where it is while some of it is on the
+// screen, partly off it too, and only a window wholly off the screen comes
+// back, wholly onto it. With one monitor: onto the desktop.
+TEST(KeepWindowInSight, LeavesAWindowOnTheScreenAndBringsBackOneOffIt) {
+  const Desktop d = ReadDesktop();
+  const std::vector<PullCase> cases = {
+      {"inside stays", {100, 80}, {200, 21}, {100, 80}},
+      {"partly past the right edge stays", {d.right - 100, 80}, {200, 21}, {d.right - 100, 80}},
+      {"partly above the top stays", {100, -10}, {200, 21}, {100, -10}},
+      {"wholly past the right edge comes back", {d.right + 50, 80}, {200, 21}, {d.right - 200, 80}},
+      {"wholly past the bottom-right corner comes back",
+       {d.right + 50, d.bottom + 50},
+       {200, 21},
+       {d.right - 200, d.bottom - 21}},
+      {"wholly left of and above the desktop comes back", {-500, -300}, {200, 21}, {0, 0}},
+  };
+  for (const PullCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StandInWindow window(c.corner.x, c.corner.y, c.size.cx, c.size.cy);
+    ASSERT_EQ(WindowBoxOf(window.handle())[0], c.corner.x) << "the window could not be put at its start";
+    KeepWindowInSight(window.handle());
+    ExpectPlaced(window.handle(), c);
+  }
+}
+
+// A window that lies over the one kept in sight (which grew or moved under
+// it) goes beside it again, where PlaceWindowBeside would put it, without
+// being activated; one that lies clear of it stays where it is.
+TEST(KeepWindowBeside, MovesAWindowOffTheKeptOneWithoutActivatingIt) {
+  const WindowBox desk = DesktopBox();
+  const ScreenRect desktop{desk[0], desk[1], desk[2], desk[3]};
+  StandInWindow kept(20, 30, 240, 20);
+  ShowWindow(kept.handle(), SW_SHOWNOACTIVATE);
+  StandInWindow over(100, 35, 300, 200);
+  ShowWindow(over.handle(), SW_SHOWNOACTIVATE);
+  StandInWindow clear(500, 400, 100, 80);
+  ShowWindow(clear.handle(), SW_SHOW);
+  ASSERT_EQ(GetActiveWindow(), clear.handle());
+
+  KeepWindowBeside(over.handle(), kept.handle());
+  const ScreenPoint beside = PlaceBeside({20, 30, 260, 50}, {100, 35, 400, 235}, desktop, 20);
+  EXPECT_EQ(WindowBoxOf(over.handle()), (WindowBox{beside.x, beside.y, beside.x + 300, beside.y + 200}));
+  KeepWindowBeside(clear.handle(), kept.handle());
+  EXPECT_EQ(WindowBoxOf(clear.handle()), (WindowBox{500, 400, 600, 480}));
+  EXPECT_EQ(GetActiveWindow(), clear.handle()) << "a window moved beside was activated";
 }
 
 struct CenterCase {
@@ -136,8 +184,9 @@ TEST(CenterWindowOver, NamingTheDesktopWindowIsTheSameAsNone) {
 }
 
 // Beside a shown window: where the portable placement says for the real
-// rectangles (its cases are tested natively); a window that is hidden, or
-// none, leaves nothing to keep in sight, and the window is centred.
+// rectangles, with room for the window kept in sight to grow by its height
+// (its cases are tested natively); a window that is hidden, or none, leaves
+// nothing to keep in sight, and the window is centred.
 TEST(PlaceWindowBeside, PlacesTheWindowBesideAShownWindowAndCentresItOtherwise) {
   const WindowBox desk = DesktopBox();
   const ScreenRect desktop{desk[0], desk[1], desk[2], desk[3]};
@@ -146,7 +195,7 @@ TEST(PlaceWindowBeside, PlacesTheWindowBesideAShownWindowAndCentresItOtherwise) 
   ASSERT_TRUE(IsWindowVisible(kept.handle()));
   StandInWindow window(7, 9, 300, 200);
   PlaceWindowBeside(window.handle(), kept.handle());
-  const ScreenPoint beside = PlaceBeside({20, 30, 260, 50}, {0, 0, 300, 200}, desktop);
+  const ScreenPoint beside = PlaceBeside({20, 30, 260, 50}, {0, 0, 300, 200}, desktop, 20);
   EXPECT_EQ(WindowBoxOf(window.handle()), (WindowBox{beside.x, beside.y, beside.x + 300, beside.y + 200}));
   RECT common{};
   const RECT keptRect{20, 30, 260, 50}, placedRect{beside.x, beside.y, beside.x + 300, beside.y + 200};

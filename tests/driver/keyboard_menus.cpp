@@ -1,0 +1,84 @@
+#include "keyboard_menus.h"
+
+#include <cstdio>
+
+#include "app_driver.h"
+
+namespace {
+
+// The foreground window, once it has stayed the same for 200 ms (3 s at
+// most): under Wine a window that has just shown, closed or taken the
+// foreground may still get the X server's focus events of that change,
+// which can hand the foreground on once more.
+HWND SettledForeground() {
+  HWND seen = GetForegroundWindow();
+  ULONGLONG since = GetTickCount64();
+  const ULONGLONG deadline = since + 3000;
+  while (GetTickCount64() < deadline && GetTickCount64() - since < 200) {
+    Sleep(10);
+    if (HWND now = GetForegroundWindow(); now != seen) {
+      seen = now;
+      since = GetTickCount64();
+    }
+  }
+  return seen;
+}
+
+// True once a menu has stayed shown, with the clock in the foreground, for
+// 200 ms; false when the menu goes meanwhile (or in 3 s the foreground
+// never stays the clock's for that long).
+bool MenuStaysOpenWithTheClockInFront(HWND clock) {
+  const ULONGLONG deadline = GetTickCount64() + 3000;
+  ULONGLONG since = GetTickCount64();
+  while (GetTickCount64() < deadline) {
+    if (FindVisibleTopLevelWindows(PopupMenuClass).empty()) return false;
+    if (GetForegroundWindow() != clock) since = GetTickCount64();
+    if (GetTickCount64() - since >= 200) return true;
+    Sleep(10);
+  }
+  return false;
+}
+
+}  // namespace
+
+testing::AssertionResult OpenMenuFromTheKeyboard(HWND clock, const std::vector<WORD>& keys, HWND* menu) {
+  const RECT rect = WindowRect(clock);
+  if (testing::AssertionResult clicked = LeftClickAt(rect.left + 10, rect.top + 5); !clicked) return clicked;
+  if (!WaitUntil(
+          [&] {
+            return GetForegroundWindow() == clock;
+          },
+          2000))
+    return testing::AssertionFailure() << "a click on the clock did not give it the focus";
+  PressKeys(keys);
+  *menu = WaitForPopupMenu();
+  if (*menu == nullptr) return testing::AssertionFailure() << "no menu from the keys";
+  return testing::AssertionSuccess();
+}
+
+testing::AssertionResult OpenTrayMenuForTheKeys(HWND clock) {
+  const HWND icon = WineTrayIcon();
+  if (icon == nullptr) return testing::AssertionFailure() << "no tray icon window to click";
+  const POINT at = CentreOf(icon);
+  for (int click = 1; click <= 3; ++click) {
+    // As a person waits for what the last click or the start has shown.
+    SettledForeground();
+    if (testing::AssertionResult moved = MoveMouseTo(at.x, at.y); !moved) return moved;
+    RightButtonDown();
+    Sleep(100);
+    RightButtonUp();
+    const bool shown = WaitForPopupMenu() != nullptr;
+    if (shown && MenuStaysOpenWithTheClockInFront(clock)) return testing::AssertionSuccess();
+    std::printf("tray: click %d %s\n", click,
+                shown ? "opened a menu that did not stay open with the clock in front" : "opened no menu");
+  }
+  return testing::AssertionFailure() << "no tray menu stayed open with the clock in the foreground";
+}
+
+bool WaitUntilNoMenu(DWORD timeoutMs) {
+  return WaitUntil(
+      [] {
+        return FindVisibleTopLevelWindows(PopupMenuClass).empty();
+      },
+      timeoutMs);
+}
