@@ -216,9 +216,10 @@ TEST(FramePacing, DrawsEachSecondsFirstFrameAsItBeginsAndExactlyTheRateEachSecon
   for (const MachineCase& m : Machines) {
     for (const std::int32_t rate : Rates) {
       SimulatedFrameLoop loop(m.options, m.wait);
-      loop.RunSeconds(rate, 3);  // the coarse timer is found out in the first waits
+      // The coarse timer is found out in the first waits.
+      ASSERT_TRUE(loop.RunSeconds(rate, 3)) << m.name << ", " << rate << " fps";
       loop.ForgetFrames();
-      loop.RunSeconds(rate, 20);
+      ASSERT_TRUE(loop.RunSeconds(rate, 20)) << m.name << ", " << rate << " fps";
       const auto frames = loop.FramesBySecond();
       const auto lateness = loop.FirstFrameLateness();
       ASSERT_GE(WholeSeconds(frames).size(), 18u) << m.name << ", " << rate << " fps";
@@ -241,12 +242,12 @@ TEST(FramePacing, HoldsTheRateAndBoundsEveryWaitAtAnyCounterFrequency) {
         SimulatedMachineOptions options = m.options;
         options.counterFrequency = f;
         SimulatedFrameLoop loop(options, m.wait);
-        loop.RunSeconds(rate, 3);
-        loop.ForgetFrames();
-        loop.Machine().ForgetLongestWait();
-        loop.RunSeconds(rate, 10);
         const std::string where =
             std::string(m.name) + ", " + std::to_string(f) + " Hz, " + std::to_string(rate) + " fps";
+        ASSERT_TRUE(loop.RunSeconds(rate, 3)) << where;
+        loop.ForgetFrames();
+        loop.Machine().ForgetLongestWait();
+        ASSERT_TRUE(loop.RunSeconds(rate, 10)) << where;
         ASSERT_GE(loop.MeasuredRates().size(), 9u) << where;
         // Every measurement counts the same frames: the mean rate is the
         // harmonic mean of the measurements.
@@ -269,7 +270,7 @@ TEST(FramePacing, FollowsTheClockWhenTheCounterDriftsAHundredPartsPerMillion) {
   for (const std::int64_t ppm : {100, -100}) {
     for (const std::int32_t rate : {1, 60}) {
       SimulatedFrameLoop loop({.clockPpm = ppm, .sleepLatencyNs = 100'000});
-      loop.RunSeconds(rate, 600);
+      ASSERT_TRUE(loop.RunSeconds(rate, 600)) << ppm << " ppm, " << rate << " fps";
       const auto frames = loop.FramesBySecond();
       const auto lateness = loop.FirstFrameLateness();
       const std::vector<std::int64_t> seconds = WholeSeconds(frames);
@@ -293,16 +294,16 @@ TEST(FramePacing, IsOnTheSecondAgainWithinTwoSecondsOfASetClock) {
   for (const std::int64_t jump : jumps) {
     for (const std::int32_t rate : {1, 7, 60}) {
       SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-      loop.RunSeconds(rate, 3);
+      const std::string where = std::to_string(jump) + " ticks, " + std::to_string(rate) + " fps";
+      ASSERT_TRUE(loop.RunSeconds(rate, 3)) << where;
       loop.Machine().Work(123'456'789);  // the set lands part-way through a frame
       loop.Machine().SetClock(jump);
       const std::int64_t setAt = loop.Machine().ReadClock();
       loop.ForgetFrames();
       loop.Machine().ForgetLongestWait();
-      loop.RunSeconds(rate, 8);
+      ASSERT_TRUE(loop.RunSeconds(rate, 8)) << where;
       const auto frames = loop.FramesBySecond();
       const auto lateness = loop.FirstFrameLateness();
-      const std::string where = std::to_string(jump) + " ticks, " + std::to_string(rate) + " fps";
       int checked = 0;
       for (const std::int64_t second : WholeSeconds(frames)) {
         EXPECT_LE(frames.at(second), rate) << where << ", second " << second;
@@ -324,16 +325,18 @@ TEST(FramePacing, IsOnTheSecondAgainWithinTwoSecondsOfASetClock) {
 TEST(FramePacing, PaysBackAnOverrunWithinTheSecond) {
   for (const std::int64_t f : CounterFrequencies) {
     SimulatedFrameLoop loop({.counterFrequency = f, .sleepLatencyNs = 100'000});
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2)) << f << " Hz";
     // Into the next second, then an overrun of three frames' worth.
-    while (loop.Machine().ReadClock() % Second > 1 * Ms) loop.RunFrame(60, 500'000);
+    for (int frame = 0; frame < 120 && loop.Machine().ReadClock() % Second > 1 * Ms; ++frame)
+      loop.RunFrame(60, 500'000);
+    ASSERT_LE(loop.Machine().ReadClock() % Second, 1 * Ms) << f << " Hz: never near the start of a second";
     const std::int64_t second = loop.Machine().ReadClock() / Second;
     loop.RunFrame(60, 50'000'000);
     int withoutWait = 0;
-    while (!loop.RunFrame(60, 500'000)) ++withoutWait;
+    for (int frame = 0; frame < 20 && !loop.RunFrame(60, 500'000); ++frame) ++withoutWait;
     EXPECT_GE(withoutWait, 2) << f << " Hz";
     EXPECT_LE(withoutWait, 3) << f << " Hz";
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2)) << f << " Hz";
     EXPECT_EQ(loop.FramesBySecond().at(second), 60) << f << " Hz";
   }
 }
@@ -352,7 +355,7 @@ TEST(FramePacing, PaysBackAnOverrunByAtMostTheLongestDebt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.overrunNs << " ns");
     SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2));
     for (int frame = 0; frame < 120 && loop.Machine().ReadClock() % Second > 1 * Ms; ++frame)
       loop.RunFrame(60, 500'000);
     ASSERT_LE(loop.Machine().ReadClock() % Second, 1 * Ms) << "never near the start of a second";
@@ -364,7 +367,7 @@ TEST(FramePacing, PaysBackAnOverrunByAtMostTheLongestDebt) {
     EXPECT_GE(withoutWait, 2);
     // 100 ms of frames, each of which pays a period less its work.
     EXPECT_LE(withoutWait, 7);
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2));
     if (c.wholeSecond) {
       EXPECT_EQ(loop.FramesBySecond().at(second), 60);
     }
@@ -387,7 +390,7 @@ TEST(FramePacing, StartsAnewAfterAPauseOfAnyLengthWithoutABurst) {
         SCOPED_TRACE(testing::Message() << rate << " fps, a pause of " << pauseNs << " ns "
                                         << (where == Where::InAFrame ? "in a frame" : "in a wait"));
         SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-        loop.RunSeconds(rate, 3);
+        ASSERT_TRUE(loop.RunSeconds(rate, 3));
         loop.ForgetFrames();
         std::int64_t pauseEnd = 0;
         if (where == Where::InAFrame) {
@@ -406,7 +409,7 @@ TEST(FramePacing, StartsAnewAfterAPauseOfAnyLengthWithoutABurst) {
         int withoutWait = 0;
         for (int frame = 0; frame < 3 * rate && !loop.RunFrame(rate, workNs); ++frame) ++withoutWait;
         EXPECT_EQ(withoutWait, 0) << "a burst of frames after the pause";
-        loop.RunSeconds(rate, 4);
+        ASSERT_TRUE(loop.RunSeconds(rate, 4));
         for (const float figure : loop.MeasuredRates())
           EXPECT_NEAR(figure, static_cast<float>(rate), 0.02f * static_cast<float>(rate) + 0.01f)
               << "a figure no second had";
@@ -427,7 +430,7 @@ TEST(FramePacing, StartsAnewAfterAPauseOfAnyLengthWithoutABurst) {
 TEST(FramePacing, ACounterThatRunsBackwardsNeverGivesALongWait) {
   for (const std::int32_t rate : {1, 60}) {
     SimulatedFrameLoop loop({.sleepLatencyNs = 100'000, .counterRunsBackwards = true});
-    loop.RunSeconds(rate, 5);
+    ASSERT_TRUE(loop.RunSeconds(rate, 5));
     EXPECT_LE(loop.Machine().LongestWaitNs(), (LongestFramePeriod(rate) + Ms) * NsPerTick + 100'000) << rate;
     EXPECT_GE(loop.FrameStarts().size(), static_cast<std::size_t>(4 * rate)) << rate;
   }
@@ -435,10 +438,10 @@ TEST(FramePacing, ACounterThatRunsBackwardsNeverGivesALongWait) {
 
 TEST(FramePacing, ANewRateStartsItsScheduleOnTheSecond) {
   SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-  loop.RunSeconds(60, 2);
-  loop.RunSeconds(1, 1);
+  ASSERT_TRUE(loop.RunSeconds(60, 2));
+  ASSERT_TRUE(loop.RunSeconds(1, 1));
   loop.ForgetFrames();
-  loop.RunSeconds(1, 5);
+  ASSERT_TRUE(loop.RunSeconds(1, 5));
   const auto lateness = loop.FirstFrameLateness();
   ASSERT_GE(lateness.size(), 4u);
   for (const auto& [second, late] : lateness) EXPECT_LE(late, 2 * Ms + 1'000) << "second " << second;
@@ -455,19 +458,19 @@ TEST(FramePacing, AboveTenMillionFramesASecondNeverWaits) {
 TEST(FrameWaiter, ChoosesTheTimerOnlyWhereSleepIsCoarseAtAnyCounterFrequency) {
   for (const std::int64_t f : CounterFrequencies) {
     SimulatedFrameLoop coarse({.counterFrequency = f, .sleepTickNs = 15'625'000, .hasTimer = true});
-    coarse.RunSeconds(60, 1);
+    ASSERT_TRUE(coarse.RunSeconds(60, 1));
     EXPECT_TRUE(coarse.Waiter().OnHighResolutionTimer()) << f << " Hz";
     SimulatedFrameLoop fine({.counterFrequency = f, .sleepLatencyNs = 150'000, .hasTimer = true});
-    fine.RunSeconds(60, 2);
+    ASSERT_TRUE(fine.RunSeconds(60, 2));
     EXPECT_FALSE(fine.Waiter().OnHighResolutionTimer()) << f << " Hz";
     EXPECT_EQ(fine.Machine().TimerWaits(), 0) << f << " Hz";
   }
   SimulatedFrameLoop failing({.hasTimer = true}, FrameWait::HighResolutionTimer);
-  failing.RunSeconds(60, 1);
+  ASSERT_TRUE(failing.RunSeconds(60, 1));
   const int timerWaits = failing.Machine().TimerWaits();
   EXPECT_GT(timerWaits, 0);
   failing.Machine().FailTimer();
-  failing.RunSeconds(60, 1);
+  ASSERT_TRUE(failing.RunSeconds(60, 1));
   EXPECT_FALSE(failing.Waiter().OnHighResolutionTimer());
   EXPECT_EQ(failing.Machine().TimerWaits(), timerWaits);
   EXPECT_GT(failing.Machine().Sleeps(), 50);
