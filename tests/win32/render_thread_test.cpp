@@ -451,30 +451,28 @@ TEST_F(RenderThreadTest, ADpiChangeThatGrowsTheWindowPastTheDesktopPullsItInside
   }
 }
 
-// Waits until the local clock has passed the start of a second divisible by
-// ten, plus a little for the frame that notices it.
-void WaitPastATenSecondMark() {
+// The local clock's second, 0 to 59.
+int LocalSecond() {
   SYSTEMTIME now;
-  do {
-    Sleep(20);
-    GetLocalTime(&now);
-  } while (now.wSecond % 10 == 0);  // not one already under way
-  do {
-    Sleep(20);
-    GetLocalTime(&now);
-  } while (now.wSecond % 10 != 0);
+  GetLocalTime(&now);
+  return now.wSecond;
+}
+
+// Waits until the local clock has passed the start of a second divisible by
+// ten, plus a little for the frame that notices it; false when no such second
+// began within the ten that must hold one.
+bool WaitPastATenSecondMark() {
+  if (!WaitFor(2000, [] { return LocalSecond() % 10 != 0; })) return false;  // not one already under way
+  if (!WaitFor(11000, [] { return LocalSecond() % 10 == 0; })) return false;
   Sleep(400);
+  return true;
 }
 
 // Waits until the local second is not divisible by ten and at least one more
-// second of that kind follows, so that no refit falls in what comes next.
-void WaitUntilClearOfATenSecondMark() {
-  SYSTEMTIME now;
-  for (;;) {
-    GetLocalTime(&now);
-    if (now.wSecond % 10 != 0 && now.wSecond % 10 != 9) return;
-    Sleep(50);
-  }
+// second of that kind follows, so that no refit falls in what comes next;
+// false when the clock stayed at such seconds.
+bool WaitUntilClearOfATenSecondMark() {
+  return WaitFor(3000, [] { return LocalSecond() % 10 != 0 && LocalSecond() % 10 != 9; });
 }
 
 // A change of TIME_FORMAT without settingsApplied is drawn from the next
@@ -490,19 +488,19 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
   ASSERT_GT(wide.cx, narrow.cx);
   ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == narrow.cx; }));
 
-  WaitUntilClearOfATenSecondMark();
+  ASSERT_TRUE(WaitUntilClearOfATenSecondMark());
   run->settings.Update([](Settings& s) { SetText(s.TIME_FORMAT, u"quenmo clock"); });
   Sleep(300);
   window->WaitForPostedRequests();
   EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "resized before a ten-second mark";
-  WaitPastATenSecondMark();
+  ASSERT_TRUE(WaitPastATenSecondMark());
   window->WaitForPostedRequests();
   EXPECT_EQ(Width(window->ScreenRect()), wide.cx) << "the refit at the mark follows the wider text";
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20) << "B_HOLD clear: left where it was";
 
   // B_HOLD and a narrower text again, both read by the next frame, neither
   // with a refit of its own.
-  WaitUntilClearOfATenSecondMark();
+  ASSERT_TRUE(WaitUntilClearOfATenSecondMark());
   run->settings.Update([](Settings& s) {
     s.B_HOLD = 1;
     SetText(s.TIME_FORMAT, u"quenmo");
@@ -511,7 +509,7 @@ TEST_F(RenderThreadTest, TenSecondRefitFollowsTheTextAndPullsTheWindowInOnlyWith
   window->WaitForPostedRequests();
   EXPECT_EQ(Width(window->ScreenRect()), wide.cx);
   EXPECT_EQ(window->ScreenRect().left, desktop.right - 20);
-  WaitPastATenSecondMark();
+  ASSERT_TRUE(WaitPastATenSecondMark());
   window->WaitForPostedRequests();
   EXPECT_EQ(Width(window->ScreenRect()), narrow.cx) << "the refit at the mark follows the narrower text";
   EXPECT_EQ(window->ScreenRect().right, desktop.right) << "B_HOLD set: pulled inside at the refit";
@@ -526,7 +524,7 @@ TEST_F(RenderThreadTest, FirstFitIsPulledInsideTheDesktopAtOnceOnlyWithBHold) {
     SCOPED_TRACE(testing::Message() << "B_HOLD " << int{hold});
     settings.B_HOLD = hold;
     MakeWindow(desktop.right - 20, 100);
-    WaitUntilClearOfATenSecondMark();
+    ASSERT_TRUE(WaitUntilClearOfATenSecondMark());
     StartThread();
     const SIZE fitted = FittedSize(settings, u"quenmo");
     ASSERT_TRUE(WaitFor(2000, [&] { return Width(window->ScreenRect()) == fitted.cx; }));
