@@ -25,7 +25,10 @@ constexpr std::int64_t CounterFrequencies[] = {1'000'000,  2'929'688,  3'579'545
                                                10'000'000, 14'318'180, 2'400'000'000};
 
 TEST(CounterScale, TurnsTheCounterIntoHundredNanosecondsAtAnyFrequencyForDays) {
-  for (const std::int64_t f : CounterFrequencies) {
+  // And the lowest frequencies a counter may report, down to 1 Hz.
+  std::vector<std::int64_t> frequencies{1, 2, 3};
+  frequencies.insert(frequencies.end(), std::begin(CounterFrequencies), std::end(CounterFrequencies));
+  for (const std::int64_t f : frequencies) {
     const std::int64_t origin = 123'456'789'012'345;
     const CounterScale scale(origin, f);
     EXPECT_EQ(scale.ToPacerTicks(origin), 0) << f << " Hz";
@@ -79,6 +82,7 @@ TEST(FramePacer, FirstScheduleIsTheFirstSlotFromNow) {
     std::int32_t rate;
     std::int64_t phase;   // of now in its second
     std::int64_t nextAt;  // after the second's start
+    std::int64_t second = SomeSecond;
   };
   const Case cases[] = {
       {"1 fps, just after the second began", 1, 1, Second},
@@ -89,13 +93,49 @@ TEST(FramePacer, FirstScheduleIsTheFirstSlotFromNow) {
       {"7 fps, one tick after a slot", 7, 1'428'572, 2'857'142},
       {"7 fps, after the last slot", 7, 8'571'429, Second},
       {"144 fps, after the last slot", 144, 9'930'556, Second},
+      // A clock before its epoch: the second is still the one that holds now.
+      {"60 fps, between two slots, before the epoch", 60, 200'000, 333'333, -Second},
+      {"7 fps, after the last slot, before the epoch", 7, 8'571'429, Second, -Second},
   };
   for (const Case& c : cases) {
     FramePacer pacer;
-    const PaceReading now{5 * Second, SomeSecond + c.phase};
+    const PaceReading now{5 * Second, c.second + c.phase};
     pacer.EndFrame(now, c.rate);
-    EXPECT_EQ(pacer.NextFrameAt() - SomeSecond, c.nextAt) << c.name;
+    EXPECT_EQ(pacer.NextFrameAt() - c.second, c.nextAt) << c.name;
     EXPECT_EQ(pacer.PaceDebt(now), 0) << c.name;
+  }
+}
+
+// The first frame ends as a second begins, so its schedule's first slot
+// starts then. The next frame end picks the slot after it, unless the clock
+// was set (it moved otherwise than the counter, by more than the tolerance):
+// then the schedule starts anew at the first slot from that moment.
+TEST(FramePacer, PicksTheNextSlotAtTheNextFrameEndUnlessTheClockWasSet) {
+  struct Case {
+    const char* name;
+    std::int32_t rate;
+    PaceReading then;     // the next frame end, from the first
+    std::int64_t nextAt;  // after the first frame end's second
+    bool startedAnew;
+  };
+  const Case cases[] = {
+      {"1 fps, two frame ends at the same instant", 1, {0, 0}, Second, false},
+      // The clock set back by 50 ms during the frame, exactly onto the slot
+      // it was drawn in: that slot comes again, at once.
+      {"1 fps, the clock set back onto a slot's start", 1, {50 * Ms, 0}, 0, true},
+      {"60 fps, the clock set back onto a slot's start", 60, {50 * Ms, 0}, 0, true},
+      {"60 fps, the clock set forward onto a slot's start", 60, {50 * Ms, 500 * Ms}, 500 * Ms, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePacer pacer;
+    const PaceReading first{5 * Second, SomeSecond};
+    pacer.EndFrame(first, c.rate);
+    ASSERT_EQ(pacer.NextFrameAt(), SomeSecond);
+    const PaceReading then{first.counter + c.then.counter, first.clock + c.then.clock};
+    pacer.EndFrame(then, c.rate);
+    EXPECT_EQ(pacer.NextFrameAt() - SomeSecond, c.nextAt);
+    EXPECT_EQ(pacer.OffScheduleSinceLastFrame(), c.startedAnew);
   }
 }
 
@@ -133,6 +173,25 @@ TEST(SleepMilliseconds, CoverTheWholeWaitAndAreNeverInfinite) {
       {-5, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(SleepMillisecondsFor(c.ticks), c.milliseconds) << c.ticks << " ticks";
+}
+
+// A wait longer than 20 ms first waits all but the final 2 ms and a tenth of
+// a percent of it, which a long Sleep may run late by; a shorter one is
+// waited whole.
+TEST(FirstPartOfWait, LeavesTheFinalTwoMillisecondsAndATenthOfAPercentOfALongWait) {
+  struct Case {
+    std::int64_t ticks;
+    std::int64_t firstPart;
+  };
+  const Case cases[] = {
+      {1, 1},
+      {166'667, 166'667},  // a frame at 60 fps
+      {LongWait - 1, LongWait - 1},
+      {LongWait, LongWait},
+      {LongWait + 1, LongWait + 1 - FinalWait - 200},
+      {Second, Second - FinalWait - 10'000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstPartOfWait(c.ticks), c.firstPart) << c.ticks << " ticks";
 }
 
 // Sleep's waits tell a fine system timer from Windows' default coarse one:
@@ -206,6 +265,11 @@ const MachineCase Machines[] = {
      FrameWait::HighResolutionTimer},
     {"Windows' coarse timer, found out, then the high-resolution timer",
      {.sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 500'000}},
+    // The timer on time by the counter, the clock 100 ppm slow against it:
+    // by the clock every wait ends a little early, and is waited again.
+    {"a high-resolution timer whose waits end early by the clock",
+     {.clockPpm = -100, .hasTimer = true},
+     FrameWait::HighResolutionTimer},
 };
 
 constexpr std::int32_t Rates[] = {1, 2, 5, 7, 30, 60, 144, 240};
