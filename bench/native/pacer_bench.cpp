@@ -30,9 +30,12 @@ double Percentile(const std::vector<std::int64_t>& sorted, double fraction) {
 
 void Run(std::int32_t rate, const SimulatedMachineOptions& options, const char* timerName, int seconds) {
   SimulatedFrameLoop loop(options);
-  loop.RunSeconds(rate, 2);
+  const bool ranWarmUp = loop.RunSeconds(rate, 2);
   loop.ForgetFrames();
-  loop.RunSeconds(rate, seconds);
+  if (!ranWarmUp || !loop.RunSeconds(rate, seconds)) {
+    std::printf("pacer %d fps on %s: far more frames than the rate, stopped\n", rate, timerName);
+    return;
+  }
 
   const std::vector<std::int64_t>& starts = loop.FrameStarts();
   std::vector<std::int64_t> intervals;

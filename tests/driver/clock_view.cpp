@@ -87,16 +87,23 @@ SIZE TextSizeIn(const LOGFONTW& font, const std::wstring& text) {
 }
 
 WindowSize ExpectedDefaultWindowSize() {
-  for (;;) {
+  // A measurement takes far less than ten seconds: the second try is within
+  // one ten-second span unless the clock is jumping about.
+  constexpr int MostTries = 10;
+  WindowSize measured{};
+  for (int tries = 0; tries < MostTries; ++tries) {
     SYSTEMTIME before{}, after{};
     GetLocalTime(&before);
     const SIZE text = DefaultFontTextSize(DefaultFormatText(before));
     GetLocalTime(&after);
+    measured = {text.cx + DefaultMarginX, text.cy + DefaultMarginY};
     // The width can change only when a field gains a digit, at a second
     // divisible by ten; measure again if one went by.
-    if (before.wSecond / 10 == after.wSecond / 10 && before.wMinute == after.wMinute)
-      return {text.cx + DefaultMarginX, text.cy + DefaultMarginY};
+    if (before.wSecond / 10 == after.wSecond / 10 && before.wMinute == after.wMinute) return measured;
   }
+  ADD_FAILURE() << "a ten-second mark went by during each of " << MostTries
+                << " measurements of the default text";
+  return measured;
 }
 
 namespace {

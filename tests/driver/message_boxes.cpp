@@ -109,7 +109,15 @@ void MessageBoxWatcher::Watch() {
   while (!stop_.load(std::memory_order_acquire)) {
     if (!DismissOneIfOpen()) Sleep(PollMs);
   }
-  while (DismissOneIfOpen()) {
+  // The boxes still open at the stop; a program that kept opening new ones
+  // would otherwise hold the stop for ever.
+  constexpr int MostBoxesAtStop = 50;
+  for (int dismissed = 0; DismissOneIfOpen(); ++dismissed) {
+    if (dismissed == MostBoxesAtStop) {
+      ADD_FAILURE() << "message boxes still opened one after another after " << MostBoxesAtStop
+                    << " were dismissed at the watch's stop";
+      return;
+    }
   }
 }
 

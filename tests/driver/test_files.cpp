@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <string>
 
 std::wstring WindowsPathOf(const std::string& path) {
   std::wstring wide(path.begin(), path.end());
@@ -18,7 +20,11 @@ std::wstring WindowsPathOf(const std::string& path) {
 ScratchFolder::ScratchFolder(const wchar_t* prefix) {
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  for (unsigned n = GetTickCount();; ++n) {
+  // Names already taken are skipped; a temporary folder where none can be
+  // made fails the test rather than loop for ever.
+  constexpr unsigned MostTries = 1000;
+  const unsigned first = GetTickCount();
+  for (unsigned n = first; n - first < MostTries; ++n) {
     std::wstring candidate = std::wstring(temp) + prefix + L"-" + std::to_wstring(GetCurrentProcessId()) +
                              L"-" + std::to_wstring(n);
     if (CreateDirectoryW(candidate.c_str(), nullptr)) {
@@ -26,6 +32,8 @@ ScratchFolder::ScratchFolder(const wchar_t* prefix) {
       return;
     }
   }
+  throw std::runtime_error("no scratch folder could be made in the temporary folder (error " +
+                           std::to_string(GetLastError()) + ")");
 }
 
 namespace {

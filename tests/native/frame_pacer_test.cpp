@@ -27,7 +27,10 @@ constexpr std::int64_t CounterFrequencies[] = {1'000'000,  2'929'688,  3'579'545
                                                10'000'000, 14'318'180, 2'400'000'000};
 
 TEST(CounterScale, TurnsTheCounterIntoHundredNanosecondsAtAnyFrequencyForDays) {
-  for (const std::int64_t f : CounterFrequencies) {
+  // And the lowest frequencies a counter may report, down to 1 Hz.
+  std::vector<std::int64_t> frequencies{1, 2, 3};
+  frequencies.insert(frequencies.end(), std::begin(CounterFrequencies), std::end(CounterFrequencies));
+  for (const std::int64_t f : frequencies) {
     const std::int64_t origin = 123'456'789'012'345;
     const CounterScale scale(origin, f);
     EXPECT_EQ(scale.ToPacerTicks(origin), 0) << f << " Hz";
@@ -81,6 +84,7 @@ TEST(FramePacer, FirstScheduleIsTheFirstSlotFromNow) {
     std::int32_t rate;
     std::int64_t phase;   // of now in its second
     std::int64_t nextAt;  // after the second's start
+    std::int64_t second = SomeSecond;
   };
   const Case cases[] = {
       {"1 fps, just after the second began", 1, 1, Second},
@@ -91,13 +95,49 @@ TEST(FramePacer, FirstScheduleIsTheFirstSlotFromNow) {
       {"7 fps, one tick after a slot", 7, 1'428'572, 2'857'142},
       {"7 fps, after the last slot", 7, 8'571'429, Second},
       {"144 fps, after the last slot", 144, 9'930'556, Second},
+      // A clock before its epoch: the second is still the one that holds now.
+      {"60 fps, between two slots, before the epoch", 60, 200'000, 333'333, -Second},
+      {"7 fps, after the last slot, before the epoch", 7, 8'571'429, Second, -Second},
   };
   for (const Case& c : cases) {
     FramePacer pacer;
-    const PaceReading now{5 * Second, SomeSecond + c.phase};
+    const PaceReading now{5 * Second, c.second + c.phase};
     pacer.EndFrame(now, c.rate);
-    EXPECT_EQ(pacer.NextFrameAt() - SomeSecond, c.nextAt) << c.name;
+    EXPECT_EQ(pacer.NextFrameAt() - c.second, c.nextAt) << c.name;
     EXPECT_EQ(pacer.PaceDebt(now), 0) << c.name;
+  }
+}
+
+// The first frame ends as a second begins, so its schedule's first slot
+// starts then. The next frame end picks the slot after it, unless the clock
+// was set (it moved otherwise than the counter, by more than the tolerance):
+// then the schedule starts anew at the first slot from that moment.
+TEST(FramePacer, PicksTheNextSlotAtTheNextFrameEndUnlessTheClockWasSet) {
+  struct Case {
+    const char* name;
+    std::int32_t rate;
+    PaceReading then;     // the next frame end, from the first
+    std::int64_t nextAt;  // after the first frame end's second
+    bool startedAnew;
+  };
+  const Case cases[] = {
+      {"1 fps, two frame ends at the same instant", 1, {0, 0}, Second, false},
+      // The clock set back by 50 ms during the frame, exactly onto the slot
+      // it was drawn in: that slot comes again, at once.
+      {"1 fps, the clock set back onto a slot's start", 1, {50 * Ms, 0}, 0, true},
+      {"60 fps, the clock set back onto a slot's start", 60, {50 * Ms, 0}, 0, true},
+      {"60 fps, the clock set forward onto a slot's start", 60, {50 * Ms, 500 * Ms}, 500 * Ms, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FramePacer pacer;
+    const PaceReading first{5 * Second, SomeSecond};
+    pacer.EndFrame(first, c.rate);
+    ASSERT_EQ(pacer.NextFrameAt(), SomeSecond);
+    const PaceReading then{first.counter + c.then.counter, first.clock + c.then.clock};
+    pacer.EndFrame(then, c.rate);
+    EXPECT_EQ(pacer.NextFrameAt() - SomeSecond, c.nextAt);
+    EXPECT_EQ(pacer.OffScheduleSinceLastFrame(), c.startedAnew);
   }
 }
 
@@ -135,6 +175,25 @@ TEST(SleepMilliseconds, CoverTheWholeWaitAndAreNeverInfinite) {
       {-5, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(SleepMillisecondsFor(c.ticks), c.milliseconds) << c.ticks << " ticks";
+}
+
+// A wait longer than 20 ms first waits all but the final 2 ms and a tenth of
+// a percent of it, which a long Sleep may run late by; a shorter one is
+// waited whole.
+TEST(FirstPartOfWait, LeavesTheFinalTwoMillisecondsAndATenthOfAPercentOfALongWait) {
+  struct Case {
+    std::int64_t ticks;
+    std::int64_t firstPart;
+  };
+  const Case cases[] = {
+      {1, 1},
+      {166'667, 166'667},  // a frame at 60 fps
+      {LongWait - 1, LongWait - 1},
+      {LongWait, LongWait},
+      {LongWait + 1, LongWait + 1 - FinalWait - 200},
+      {Second, Second - FinalWait - 10'000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FirstPartOfWait(c.ticks), c.firstPart) << c.ticks << " ticks";
 }
 
 // Sleep's waits tell a fine system timer from Windows' default coarse one:
@@ -208,6 +267,11 @@ const MachineCase Machines[] = {
      FrameWait::HighResolutionTimer},
     {"Windows' coarse timer, found out, then the high-resolution timer",
      {.sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 500'000}},
+    // The timer on time by the counter, the clock 100 ppm slow against it:
+    // by the clock every wait ends a little early, and is waited again.
+    {"a high-resolution timer whose waits end early by the clock",
+     {.clockPpm = -100, .hasTimer = true},
+     FrameWait::HighResolutionTimer},
 };
 
 constexpr std::int32_t Rates[] = {1, 2, 5, 7, 30, 60, 144, 240};
@@ -218,9 +282,10 @@ TEST(FramePacing, DrawsEachSecondsFirstFrameAsItBeginsAndExactlyTheRateEachSecon
   for (const MachineCase& m : Machines) {
     for (const std::int32_t rate : Rates) {
       SimulatedFrameLoop loop(m.options, m.wait);
-      loop.RunSeconds(rate, 3);  // the coarse timer is found out in the first waits
+      // The coarse timer is found out in the first waits.
+      ASSERT_TRUE(loop.RunSeconds(rate, 3)) << m.name << ", " << rate << " fps";
       loop.ForgetFrames();
-      loop.RunSeconds(rate, 20);
+      ASSERT_TRUE(loop.RunSeconds(rate, 20)) << m.name << ", " << rate << " fps";
       const auto frames = loop.FramesBySecond();
       const auto lateness = loop.FirstFrameLateness();
       ASSERT_GE(WholeSeconds(frames).size(), 18u) << m.name << ", " << rate << " fps";
@@ -243,12 +308,12 @@ TEST(FramePacing, HoldsTheRateAndBoundsEveryWaitAtAnyCounterFrequency) {
         SimulatedMachineOptions options = m.options;
         options.counterFrequency = f;
         SimulatedFrameLoop loop(options, m.wait);
-        loop.RunSeconds(rate, 3);
-        loop.ForgetFrames();
-        loop.Machine().ForgetLongestWait();
-        loop.RunSeconds(rate, 10);
         const std::string where =
             std::string(m.name) + ", " + std::to_string(f) + " Hz, " + std::to_string(rate) + " fps";
+        ASSERT_TRUE(loop.RunSeconds(rate, 3)) << where;
+        loop.ForgetFrames();
+        loop.Machine().ForgetLongestWait();
+        ASSERT_TRUE(loop.RunSeconds(rate, 10)) << where;
         ASSERT_GE(loop.MeasuredRates().size(), 9u) << where;
         // Every measurement counts the same frames: the mean rate is the
         // harmonic mean of the measurements.
@@ -271,7 +336,7 @@ TEST(FramePacing, FollowsTheClockWhenTheCounterDriftsAHundredPartsPerMillion) {
   for (const std::int64_t ppm : {100, -100}) {
     for (const std::int32_t rate : {1, 60}) {
       SimulatedFrameLoop loop({.clockPpm = ppm, .sleepLatencyNs = 100'000});
-      loop.RunSeconds(rate, 600);
+      ASSERT_TRUE(loop.RunSeconds(rate, 600)) << ppm << " ppm, " << rate << " fps";
       const auto frames = loop.FramesBySecond();
       const auto lateness = loop.FirstFrameLateness();
       const std::vector<std::int64_t> seconds = WholeSeconds(frames);
@@ -295,16 +360,16 @@ TEST(FramePacing, IsOnTheSecondAgainWithinTwoSecondsOfASetClock) {
   for (const std::int64_t jump : jumps) {
     for (const std::int32_t rate : {1, 7, 60}) {
       SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-      loop.RunSeconds(rate, 3);
+      const std::string where = std::to_string(jump) + " ticks, " + std::to_string(rate) + " fps";
+      ASSERT_TRUE(loop.RunSeconds(rate, 3)) << where;
       loop.Machine().Work(123'456'789);  // the set lands part-way through a frame
       loop.Machine().SetClock(jump);
       const std::int64_t setAt = loop.Machine().ReadClock();
       loop.ForgetFrames();
       loop.Machine().ForgetLongestWait();
-      loop.RunSeconds(rate, 8);
+      ASSERT_TRUE(loop.RunSeconds(rate, 8)) << where;
       const auto frames = loop.FramesBySecond();
       const auto lateness = loop.FirstFrameLateness();
-      const std::string where = std::to_string(jump) + " ticks, " + std::to_string(rate) + " fps";
       int checked = 0;
       for (const std::int64_t second : WholeSeconds(frames)) {
         EXPECT_LE(frames.at(second), rate) << where << ", second " << second;
@@ -326,16 +391,18 @@ TEST(FramePacing, IsOnTheSecondAgainWithinTwoSecondsOfASetClock) {
 TEST(FramePacing, PaysBackAnOverrunWithinTheSecond) {
   for (const std::int64_t f : CounterFrequencies) {
     SimulatedFrameLoop loop({.counterFrequency = f, .sleepLatencyNs = 100'000});
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2)) << f << " Hz";
     // Into the next second, then an overrun of three frames' worth.
-    while (loop.Machine().ReadClock() % Second > 1 * Ms) loop.RunFrame(60, 500'000);
+    for (int frame = 0; frame < 120 && loop.Machine().ReadClock() % Second > 1 * Ms; ++frame)
+      loop.RunFrame(60, 500'000);
+    ASSERT_LE(loop.Machine().ReadClock() % Second, 1 * Ms) << f << " Hz: never near the start of a second";
     const std::int64_t second = loop.Machine().ReadClock() / Second;
     loop.RunFrame(60, 50'000'000);
     int withoutWait = 0;
-    while (!loop.RunFrame(60, 500'000)) ++withoutWait;
+    for (int frame = 0; frame < 20 && !loop.RunFrame(60, 500'000); ++frame) ++withoutWait;
     EXPECT_GE(withoutWait, 2) << f << " Hz";
     EXPECT_LE(withoutWait, 3) << f << " Hz";
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2)) << f << " Hz";
     EXPECT_EQ(loop.FramesBySecond().at(second), 60) << f << " Hz";
   }
 }
@@ -354,7 +421,7 @@ TEST(FramePacing, PaysBackAnOverrunByAtMostTheLongestDebt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.overrunNs << " ns");
     SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2));
     for (int frame = 0; frame < 120 && loop.Machine().ReadClock() % Second > 1 * Ms; ++frame)
       loop.RunFrame(60, 500'000);
     ASSERT_LE(loop.Machine().ReadClock() % Second, 1 * Ms) << "never near the start of a second";
@@ -366,7 +433,7 @@ TEST(FramePacing, PaysBackAnOverrunByAtMostTheLongestDebt) {
     EXPECT_GE(withoutWait, 2);
     // 100 ms of frames, each of which pays a period less its work.
     EXPECT_LE(withoutWait, 7);
-    loop.RunSeconds(60, 2);
+    ASSERT_TRUE(loop.RunSeconds(60, 2));
     if (c.wholeSecond) {
       EXPECT_EQ(loop.FramesBySecond().at(second), 60);
     }
@@ -389,7 +456,7 @@ TEST(FramePacing, StartsAnewAfterAPauseOfAnyLengthWithoutABurst) {
         SCOPED_TRACE(testing::Message() << rate << " fps, a pause of " << pauseNs << " ns "
                                         << (where == Where::InAFrame ? "in a frame" : "in a wait"));
         SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-        loop.RunSeconds(rate, 3);
+        ASSERT_TRUE(loop.RunSeconds(rate, 3));
         loop.ForgetFrames();
         std::int64_t pauseEnd = 0;
         if (where == Where::InAFrame) {
@@ -408,7 +475,7 @@ TEST(FramePacing, StartsAnewAfterAPauseOfAnyLengthWithoutABurst) {
         int withoutWait = 0;
         for (int frame = 0; frame < 3 * rate && !loop.RunFrame(rate, workNs); ++frame) ++withoutWait;
         EXPECT_EQ(withoutWait, 0) << "a burst of frames after the pause";
-        loop.RunSeconds(rate, 4);
+        ASSERT_TRUE(loop.RunSeconds(rate, 4));
         for (const float figure : loop.MeasuredRates())
           EXPECT_NEAR(figure, static_cast<float>(rate), 0.02f * static_cast<float>(rate) + 0.01f)
               << "a figure no second had";
@@ -429,7 +496,7 @@ TEST(FramePacing, StartsAnewAfterAPauseOfAnyLengthWithoutABurst) {
 TEST(FramePacing, ACounterThatRunsBackwardsNeverGivesALongWait) {
   for (const std::int32_t rate : {1, 60}) {
     SimulatedFrameLoop loop({.sleepLatencyNs = 100'000, .counterRunsBackwards = true});
-    loop.RunSeconds(rate, 5);
+    ASSERT_TRUE(loop.RunSeconds(rate, 5));
     EXPECT_LE(loop.Machine().LongestWaitNs(), (LongestFramePeriod(rate) + Ms) * NsPerTick + 100'000) << rate;
     EXPECT_GE(loop.FrameStarts().size(), static_cast<std::size_t>(4 * rate)) << rate;
   }
@@ -437,10 +504,10 @@ TEST(FramePacing, ACounterThatRunsBackwardsNeverGivesALongWait) {
 
 TEST(FramePacing, ANewRateStartsItsScheduleOnTheSecond) {
   SimulatedFrameLoop loop({.sleepLatencyNs = 100'000});
-  loop.RunSeconds(60, 2);
-  loop.RunSeconds(1, 1);
+  ASSERT_TRUE(loop.RunSeconds(60, 2));
+  ASSERT_TRUE(loop.RunSeconds(1, 1));
   loop.ForgetFrames();
-  loop.RunSeconds(1, 5);
+  ASSERT_TRUE(loop.RunSeconds(1, 5));
   const auto lateness = loop.FirstFrameLateness();
   ASSERT_GE(lateness.size(), 4u);
   for (const auto& [second, late] : lateness) EXPECT_LE(late, 2 * Ms + 1'000) << "second " << second;
@@ -457,19 +524,19 @@ TEST(FramePacing, AboveTenMillionFramesASecondNeverWaits) {
 TEST(FrameWaiter, ChoosesTheTimerOnlyWhereSleepIsCoarseAtAnyCounterFrequency) {
   for (const std::int64_t f : CounterFrequencies) {
     SimulatedFrameLoop coarse({.counterFrequency = f, .sleepTickNs = 15'625'000, .hasTimer = true});
-    coarse.RunSeconds(60, 1);
+    ASSERT_TRUE(coarse.RunSeconds(60, 1));
     EXPECT_TRUE(coarse.Waiter().OnHighResolutionTimer()) << f << " Hz";
     SimulatedFrameLoop fine({.counterFrequency = f, .sleepLatencyNs = 150'000, .hasTimer = true});
-    fine.RunSeconds(60, 2);
+    ASSERT_TRUE(fine.RunSeconds(60, 2));
     EXPECT_FALSE(fine.Waiter().OnHighResolutionTimer()) << f << " Hz";
     EXPECT_EQ(fine.Machine().TimerWaits(), 0) << f << " Hz";
   }
   SimulatedFrameLoop failing({.hasTimer = true}, FrameWait::HighResolutionTimer);
-  failing.RunSeconds(60, 1);
+  ASSERT_TRUE(failing.RunSeconds(60, 1));
   const int timerWaits = failing.Machine().TimerWaits();
   EXPECT_GT(timerWaits, 0);
   failing.Machine().FailTimer();
-  failing.RunSeconds(60, 1);
+  ASSERT_TRUE(failing.RunSeconds(60, 1));
   EXPECT_FALSE(failing.Waiter().OnHighResolutionTimer());
   EXPECT_EQ(failing.Machine().TimerWaits(), timerWaits);
   EXPECT_GT(failing.Machine().Sleeps(), 50);

@@ -334,7 +334,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"half_pair_left_at_the_limit_goes",
                                std::u16string(63, u'q') + ClockFace.substr(0, 1), std::u16string(63, u'q')},
                     FormatCase{"pair_ending_at_the_limit_stays", std::u16string(62, u'q') + ClockFace + u"q",
-                               std::u16string(62, u'q') + ClockFace}),
+                               std::u16string(62, u'q') + ClockFace},
+                    // Short of the limit nothing is cut, not even half a pair at the end.
+                    FormatCase{"half_pair_short_of_the_limit_stays", u"ab\xD800", u"ab\xD800"}),
     [](const testing::TestParamInfo<FormatCase>& row) {
       return std::string(row.param.name);
     });

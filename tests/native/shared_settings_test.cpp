@@ -299,8 +299,10 @@ TEST(SharedSettings, AFrameThatStartsAfterAChangeOnAnotherThreadSeesIt) {
       s.TIME_FORMAT[0] = u'!';
     });
     applied.store(true, std::memory_order_release);
+    applied.notify_one();
   });
-  while (!applied.load(std::memory_order_acquire)) std::this_thread::yield();
+  // Sleeps until the store above, which the thread always makes.
+  applied.wait(false, std::memory_order_acquire);
   const Settings frame = shared.Copy();
   ui.join();
   EXPECT_EQ(frame.TX_COLOR, 0x00123456u);

@@ -71,6 +71,19 @@ TEST(CharacterMetricsCache, StartsAnewWhenHalfFullAndKeepsTheLatest) {
   EXPECT_EQ(cache.Find(0x4E00), nullptr);
   ASSERT_NE(cache.Find(0x4E00 + 999), nullptr);
   ASSERT_NE(cache.Find(0x4E00 + 990), nullptr);
+
+  // As many characters as the table has slots (256), then a lookup of one
+  // never stored: it ends only at a free slot, so at most half of them may
+  // still be held. Checked first, so that a full table fails here rather
+  // than leave the lookup probing for ever.
+  constexpr int Slots = 256;
+  CharacterMetricsCache filled;
+  for (int i = 0; i < Slots; ++i) filled.Store(static_cast<char16_t>(0x3400 + i), CharacterMetrics{i, 0, 0});
+  int held = 0;
+  for (int i = 0; i < Slots; ++i) held += filled.Find(static_cast<char16_t>(0x3400 + i)) != nullptr ? 1 : 0;
+  ASSERT_LE(held, Slots / 2);
+  ASSERT_NE(filled.Find(static_cast<char16_t>(0x3400 + Slots - 1)), nullptr);
+  EXPECT_EQ(filled.Find(static_cast<char16_t>(0x3400 + Slots)), nullptr);
 }
 
 TEST(DrawsCellByCell, HoldsForTextsWithoutShapingMarksOrPairs) {
@@ -95,6 +108,11 @@ TEST(DrawsCellByCell, HoldsForTextsWithoutShapingMarksOrPairs) {
       {"a zero-width joiner", u"a\u200Db", false},
       {"a direction mark", u"\u200F12", false},
       {"an ideographic tone mark", u"\u5B57\u302A", false},
+      // Both ends of every range of characters drawn on their own.
+      {"the first of each range",
+       u"\u0020\u00A0\u0370\u048A\u2010\u2030\u2070\u2100\u2E80\u3030\u309B\uAC00\uF900\uFF01", true},
+      {"the last of each range",
+       u"\u007E\u02FF\u0482\u052F\u2027\u205E\u20CF\u2BFF\u3029\u3098\u9FFF\uD7A3\uFAFF\uFFEF", true},
   };
   for (const auto& c : cases) EXPECT_EQ(DrawsCellByCell(c.text), c.expected) << c.name;
 }
@@ -174,6 +192,11 @@ TEST(FindChangedSpan, CoversTheInkOfWhatChangedAndOfWhatMoved) {
       {"a character added at the end", u"12:34:56", u"12:34:567", {53, 62, false}},
       {"a character taken from the end", u"12:34:567", u"12:34:56", {53, 62, false}},
       {"a character added before the last", u"9.5秒", u"9.05秒", {11, 41, true}},
+      // The characters alike at the end are counted only after those alike
+      // at the start; in a run of one digit the two would overlap, and the
+      // span would wrongly reach to the end of the line.
+      {"a digit added to a run of it", u"55", u"555", {16, 25, false}},
+      {"a digit taken from a run of it", u"555", u"55", {16, 25, false}},
       {"to nothing", u"12", u"", {0, 14, false}},
       {"from nothing", u"", u"12", {0, 14, false}},
   };

@@ -163,6 +163,13 @@ TEST(PlaceBeside, OpensBesideTheClockOnTheRoomiestSideOrCoversTheLeastOfIt) {
       {"clock partly off the right edge", ClockAt(900, 300), Dialog, Screen, {530, 100}},
       {"clock off the desktop: centred", ClockAt(2000, 100), Dialog, Screen, {327, 174}},
       {"empty clock: centred", ClockAt(392, 374, 0, 0), Dialog, Screen, {327, 174}},
+      // Exactly as wide (tall) as the desktop still fits along it.
+      {"window as wide as the desktop, room below", ClockAt(392, 0), {0, 0, 1024, 420}, Screen, {0, 20}},
+      {"window as tall as the desktop, room to the right",
+       ClockAt(0, 374),
+       {0, 0, 370, 768},
+       Screen,
+       {240, 0}},
       // Larger than the desktop: centred on it that way, as much off either end.
       {"window larger than the desktop", ClockAt(392, 374), {0, 0, 1100, 800}, Screen, {-38, -16}},
       {"window taller than the desktop", ClockAt(0, 0), {0, 0, 300, 900}, Screen, {724, -66}},

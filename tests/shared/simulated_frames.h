@@ -135,9 +135,17 @@ class SimulatedFrameLoop {
   }
 
   // Frames of a varying 0.2-1.0 ms of work for the clock's seconds given.
-  void RunSeconds(std::int32_t rate, std::int64_t seconds) {
+  // False, at once, when the seconds took twice the frames the rate gives
+  // them (and a few): a pacer that stopped waiting, or a clock that went
+  // back, would otherwise keep the loop going.
+  [[nodiscard]] bool RunSeconds(std::int32_t rate, std::int64_t seconds) {
     const std::int64_t end = machine_.ReadClock() + seconds * PacerTicksPerSecond;
-    while (machine_.ReadClock() < end) RunFrame(rate, NextWorkNs());
+    const std::int64_t mostFrames = 2 * (seconds + 1) * rate + 10;
+    for (std::int64_t frame = 0; machine_.ReadClock() < end; ++frame) {
+      if (frame == mostFrames) return false;
+      RunFrame(rate, NextWorkNs());
+    }
+    return true;
   }
 
   std::int64_t NextWorkNs() {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,30 @@
 namespace {
 
 constexpr COLORREF Sentinel = RGB(0xFF, 0x00, 0xFF);  // what the window shows where nothing was drawn
+
+// How long a test waits for a thread of its own to get on before it counts
+// the thread as stuck.
+constexpr ULONGLONG StuckThreadMs = 10'000;
+
+// Waits until done() holds, looking again after each Sleep(pollMs); false
+// when it did not within StuckThreadMs.
+template <class Done>
+bool WaitForThread(DWORD pollMs, Done done) {
+  const ULONGLONG end = GetTickCount64() + StuckThreadMs;
+  while (!done()) {
+    if (GetTickCount64() >= end) return false;
+    Sleep(pollMs);
+  }
+  return true;
+}
+
+// A thread of the test stuck inside the renderer can be neither joined nor
+// left running with the test's objects gone: the failure ends the run.
+[[noreturn]] void EndRunOnStuckThread(const char* what) {
+  ADD_FAILURE() << what << " within " << StuckThreadMs / 1000 << " s; the thread is stuck, the run ends here";
+  std::fflush(stdout);
+  std::_Exit(1);
+}
 
 // The window's pixels as the renderer should leave them: background, with the
 // reference text placed at x, y and cut at the window's edges.
@@ -534,12 +559,20 @@ TEST_F(RendererTest, BusyRendererSkipsTheFrameWithItsDebuggerLine) {
   clockText = u"00:00:00";
   DebugOutputCapture output;
   std::atomic<bool> held{false}, release{false};
+  // The lock is held until the frame is done, or for StuckThreadMs at most:
+  // a frame that waited for the lock instead of skipping would otherwise
+  // wait for ever.
   std::thread holder([&] {
     std::lock_guard<std::mutex> guard(renderer().drawLock);
     held.store(true);
-    while (!release.load()) Sleep(1);
+    WaitForThread(1, [&] {
+      return release.load();
+    });
   });
-  while (!held.load()) Sleep(1);
+  if (!WaitForThread(1, [&] {
+        return held.load();
+      }))
+    EndRunOnStuckThread("the drawing lock was not taken");
   const DWORD start = GetTickCount();
   {
     WindowDC target(window->handle());
@@ -1008,14 +1041,20 @@ TEST_F(RendererTest, ColourChangeFromAnotherThreadNeverShowsHalfAFrame) {
   for (int i = 0; i < 80; ++i) {
     // Two frames since the last change: the first of them has finished.
     const int wanted = changes.empty() ? 2 : changes.back().firstFrameAfter + 2;
-    while (started.load() < wanted) Sleep(0);
+    if (!WaitForThread(0, [&] {
+          return started.load() >= wanted;
+        }))
+      EndRunOnStuckThread("the drawing thread did not start its next frames");
     Change change{backgrounds[i % 2], texts[i % 2], finished.load(), 0};
     SetBackgroundBrush(renderer(), change.background);
     SetRendererTextColor(renderer(), change.text);
     change.firstFrameAfter = started.load();
     changes.push_back(change);
   }
-  while (started.load() < changes.back().firstFrameAfter + 3) Sleep(1);
+  if (!WaitForThread(1, [&] {
+        return started.load() >= changes.back().firstFrameAfter + 3;
+      }))
+    EndRunOnStuckThread("the drawing thread did not start its next frames");
   stop.store(true);
   render.join();
 
