@@ -314,14 +314,6 @@ bool IsRefusedSystemCommand(WPARAM command) {
   }
 }
 
-// ShowWindow minimises or maximises any program's window, and minimise-all
-// does so by the window's own commands, which are refused above; a clock
-// minimised or maximised all the same is restored at once, so that it never
-// stays with its pixels stopped or covering the screen.
-void RestoreIfMinimisedOrMaximised(HWND window, WPARAM sizeKind) {
-  if (sizeKind == SIZE_MINIMIZED || sizeKind == SIZE_MAXIMIZED) ShowWindowAsync(window, SW_RESTORE);
-}
-
 // The whole window is client area, so a press outside it never happens; one
 // that another program posts (on the caption, the minimise button) would
 // start the platform's move loop or button tracking. They change nothing.
@@ -466,9 +458,6 @@ LRESULT HandleClockMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       // The capture went elsewhere: the drag cannot go on.
       if (reinterpret_cast<HWND>(lParam) != window)
         renderSignals.dragging.store(false, std::memory_order_release);
-      return 0;
-    case WM_SIZE:
-      RestoreIfMinimisedOrMaximised(window, wParam);
       return 0;
     case WM_SYSCOMMAND:
       if (IsRefusedSystemCommand(wParam)) return 0;

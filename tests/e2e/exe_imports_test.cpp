@@ -281,7 +281,6 @@ const std::map<std::string, std::vector<Allowed>> AllowedImports = {
          {"SetWindowPos"},
          {"SetWindowTextW"},
          {"ShowWindow"},
-         {"ShowWindowAsync"},
          {"TrackPopupMenuEx"},
          {"TranslateAcceleratorW"},
          {"TranslateMessage"},
