@@ -40,6 +40,14 @@ void CenterWindowOverArea(HWND window, const ScreenRect& area) {
   SetWindowPos(window, HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE);
 }
 
+// Beside kept, which is shown, with room for it to grow by its own height:
+// about two more characters of the clock's text.
+ScreenPoint BesideShownWindow(HWND window, HWND kept) {
+  const ScreenRect keptRect = WindowScreenRect(kept);
+  return PlaceBeside(keptRect, WindowScreenRect(window), MonitorOfWindow(kept),
+                     WrapSub(keptRect.bottom, keptRect.top));
+}
+
 }  // namespace
 
 ScreenRect ToScreenRect(const RECT& rect) {
@@ -76,14 +84,6 @@ void MoveWindowOnScreen(HWND window, int x, int y, POINT cursor) {
 void CenterWindowOver(HWND window, HWND other) {
   if (other == nullptr) other = GetDesktopWindow();
   CenterWindowOverArea(window, WindowScreenRect(other));
-}
-
-// Beside kept, which is shown, with room for it to grow by its own height:
-// about two more characters of the clock's text.
-ScreenPoint BesideShownWindow(HWND window, HWND kept) {
-  const ScreenRect keptRect = WindowScreenRect(kept);
-  return PlaceBeside(keptRect, WindowScreenRect(window), MonitorOfWindow(kept),
-                     WrapSub(keptRect.bottom, keptRect.top));
 }
 
 void PlaceWindowBeside(HWND window, HWND kept) {

@@ -392,20 +392,19 @@ testing::AssertionResult MoveMouseTo(int x, int y) {
 
 void LeftButtonDown() { SendMouse(MOUSEEVENTF_LEFTDOWN); }
 void LeftButtonUp() { SendMouse(MOUSEEVENTF_LEFTUP); }
-void RightButtonDown() { SendMouse(MOUSEEVENTF_RIGHTDOWN); }
-void RightButtonUp() { SendMouse(MOUSEEVENTF_RIGHTUP); }
 
 namespace {
 
 // Moves the cursor to x, y and presses and releases a button there. The
 // click lands where the cursor is when the button goes down; a cursor taken
 // away meanwhile may have taken the click elsewhere, and the failure says so.
-testing::AssertionResult ClickAt(int x, int y, DWORD down, DWORD up, const char* button) {
+testing::AssertionResult ClickAt(int x, int y, DWORD down, DWORD up, const char* button, DWORD heldMs) {
   SetCursorPos(x, y);
   if (testing::AssertionResult moved = MoveMouseTo(x, y); !moved)
     return testing::AssertionFailure()
            << "no " << button << " click at " << x << ", " << y << ": " << moved.message();
   SendMouse(down);
+  if (heldMs > 0) Sleep(heldMs);
   SendMouse(up);
   const POINT spot = OnScreen(x, y);
   if (!CursorIsAt(spot.x, spot.y))
@@ -417,11 +416,19 @@ testing::AssertionResult ClickAt(int x, int y, DWORD down, DWORD up, const char*
 }  // namespace
 
 testing::AssertionResult LeftClickAt(int x, int y) {
-  return ClickAt(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, "left");
+  return ClickAt(x, y, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, "left", 0);
 }
 
+// The right button is held for 100 ms, as a hand holds it. On Wine's tray
+// window the press gives the tray the foreground and the clock takes it
+// back for the menu it opens at the release; when the X server's news of
+// the first change reaches the clock after the second, Wine ends the menu
+// (WM_CANCELMODE) just after it opened. A release right after the press
+// made that happen in about one click of fifteen.
+constexpr DWORD RightButtonHeldMs = 100;
+
 testing::AssertionResult RightClickAt(int x, int y) {
-  return ClickAt(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, "right");
+  return ClickAt(x, y, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP, "right", RightButtonHeldMs);
 }
 
 void PressKeys(const std::vector<WORD>& virtualKeys) {

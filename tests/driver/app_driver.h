@@ -171,8 +171,8 @@ void SaveShotIfAsked(const RECT& area, const wchar_t* name);
 [[nodiscard]] testing::AssertionResult MoveMouseTo(int x, int y);
 void LeftButtonDown();
 void LeftButtonUp();
-void RightButtonDown();
-void RightButtonUp();
+// The right button is held for 100 ms between its press and its release,
+// as a hand holds it (app_driver.cpp says why).
 [[nodiscard]] testing::AssertionResult RightClickAt(int x, int y);
 [[nodiscard]] testing::AssertionResult LeftClickAt(int x, int y);
 // Presses and releases the keys in order (modifiers first), then releases

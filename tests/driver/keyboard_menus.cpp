@@ -63,10 +63,7 @@ testing::AssertionResult OpenTrayMenuForTheKeys(HWND clock) {
   for (int click = 1; click <= 3; ++click) {
     // As a person waits for what the last click or the start has shown.
     SettledForeground();
-    if (testing::AssertionResult moved = MoveMouseTo(at.x, at.y); !moved) return moved;
-    RightButtonDown();
-    Sleep(100);
-    RightButtonUp();
+    if (testing::AssertionResult clicked = RightClickAt(at.x, at.y); !clicked) return clicked;
     const bool shown = WaitForPopupMenu() != nullptr;
     if (shown && MenuStaysOpenWithTheClockInFront(clock)) return testing::AssertionSuccess();
     std::printf("tray: click %d %s\n", click,

@@ -28,9 +28,8 @@
 // foreground, the clock takes it back for its menu at the release, and
 // when the X server's news of the first change reaches the clock after the
 // second, Wine ends the clock's menu (WM_CANCELMODE) a few milliseconds
-// after it opened. A click with the release right after the press made
-// that happen in about one run of fifteen; the button is held here for
-// 100 ms between the two, as a hand holds it. Should a menu still close by
+// after it opened. RightClickAt holds the button as a hand does, which
+// leaves that news the time to arrive first. Should a menu still close by
 // itself, a person clicks again; so does this, three times at most, and
 // prints that it did.
 [[nodiscard]] testing::AssertionResult OpenTrayMenuForTheKeys(HWND clock);
