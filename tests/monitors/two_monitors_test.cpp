@@ -167,6 +167,15 @@ TEST_F(TwoMonitors, StartsWhereItWasStoredOnTheSecondMonitorAndSavesThatPlace) {
   EXPECT_EQ(saved->top, stored.y);
 }
 
+// A clock that was never moved (no place stored) starts with its corner at
+// the primary monitor's centre, whichever side the second monitor is on.
+TEST_F(TwoMonitors, AClockNeverMovedStartsWithItsCornerAtThePrimarysCentre) {
+  WriteIniTimeFormat(install_.IniPath(), SteadyFormat);
+  ASSERT_TRUE(StartClock());
+  ASSERT_TRUE(ShowsText(clock_));
+  EXPECT_TRUE(ClockAt({(Primary.left + Primary.right) / 2, (Primary.top + Primary.bottom) / 2}));
+}
+
 struct NowhereCase {
   const char* name;
   std::uint8_t hold;
