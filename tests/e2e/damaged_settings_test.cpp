@@ -158,14 +158,20 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// Whether the platform lets this process open the file for writing (without
-// writing to it): what decides whether the clock's save goes through.
-bool PlatformLetsWrite(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                            OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  CloseHandle(file);
-  return true;
+// Whether the platform lets this process replace the file as the clock's
+// save does: a new file made beside it and moved over it. Tried on a file
+// of the same attributes beside it, so the settings file stays untouched.
+bool PlatformLetsReplace(const std::wstring& path) {
+  const std::wstring target = path + L".probe-old", source = path + L".probe-new";
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  bool replaced = false;
+  if (attributes != INVALID_FILE_ATTRIBUTES && WriteWholeFile(target, "old") &&
+      WriteWholeFile(source, "new") && SetFileAttributesW(target.c_str(), attributes))
+    replaced = MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+  SetFileAttributesW(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(target.c_str());
+  DeleteFileW(source.c_str());
+  return replaced;
 }
 
 // ---- Where the clock lives ----------------------------------------------------
@@ -194,7 +200,7 @@ std::wstring SubfolderForExePathOf(std::size_t length) {
 enum class Save {
   Writes,             // the close writes the file
   Refused,            // the platform refuses the write: one notice
-  AsThePlatformLets,  // either, as PlatformLetsWrite tells before the start
+  AsThePlatformLets,  // either, as PlatformLetsReplace tells before the start
 };
 
 struct DamageCase {
@@ -289,11 +295,11 @@ std::vector<DamageCase> Cases() {
          e});
   }
   cases.push_back({"EmptyFile", here, file(""), Expected{}});
-  // Wine difference: the tests run as root, and under Wine the read-only
-  // attribute is the file's Unix write permission, which root passes: the
-  // save goes through (the file stays read-only) and no notice appears. On
-  // Windows the write is refused and the notice appears; PlatformLetsWrite
-  // tells which before the start.
+  // Wine difference: the tests run as root, and Wine 8 lets a read-only file
+  // be replaced by a move, which root may do: the save goes through and no
+  // notice appears. Windows, and Wine 10 like it, refuse to replace a
+  // read-only file: the save is refused, the notice appears and the file
+  // stays as it was. PlatformLetsReplace tells which before the start.
   cases.push_back({"ReadOnlyFile", here,
                    [](const std::wstring& ini) {
                      WriteFixture(ini, "[CONFIG]\r\n" + ReadablePart());
@@ -385,7 +391,7 @@ TEST_P(DamagedSettings, StartsWithWhatCanBeReadAndTheCloseLeavesAFileThatLoadsCl
   c.damage(ini);
   if (HasFatalFailure()) return;
   const bool refused =
-      c.save == Save::Refused || (c.save == Save::AsThePlatformLets && !PlatformLetsWrite(ini));
+      c.save == Save::Refused || (c.save == Save::AsThePlatformLets && !PlatformLetsReplace(ini));
   const bool folderInTheWay = IsFolder(ini);
   const std::string before = ReadWholeFile(ini);
 
