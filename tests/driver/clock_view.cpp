@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -308,6 +309,15 @@ SIZE LargestDefaultMarginsNow() {
           std::max(0L, desktop.bottom - desktop.top - text.cy)};
 }
 
+namespace {
+
+bool InkWithinAPixel(const RECT& ink, const RECT& expected) {
+  return std::abs(ink.left - expected.left) <= 1 && std::abs(ink.top - expected.top) <= 1 &&
+         std::abs(ink.right - expected.right) <= 1 && std::abs(ink.bottom - expected.bottom) <= 1;
+}
+
+}  // namespace
+
 testing::AssertionResult ShowsWholeDefaultTextOnScreen(HWND clock, DWORD timeoutMs) {
   std::string seen = "nothing";
   const bool whole = WaitUntil(
@@ -333,8 +343,11 @@ testing::AssertionResult ShowsWholeDefaultTextOnScreen(HWND clock, DWORD timeout
         RECT expected = *reference.ink;
         OffsetRect(&expected, (window.right - window.left - reference.extent.cx) / 2,
                    (window.bottom - window.top - reference.extent.cy) / 2);
+        // The frame on the screen may show a later millisecond than the text
+        // drawn here, and other digits' ink may reach a pixel further at an
+        // edge; a wrong margin or a cut text is off by more.
         const std::optional<RECT> ink = TextInkBounds(shot);
-        if (!ink || !EqualRect(&*ink, &expected)) {
+        if (!ink || !InkWithinAPixel(*ink, expected)) {
           seen = "the window at " + Describe(window) + " with its text's ink at " +
                  (ink ? Describe(*ink) : std::string("nowhere")) + ", expected at " + Describe(expected) +
                  " for a text of " + std::to_string(reference.extent.cx) + " x " +
