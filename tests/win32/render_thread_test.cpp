@@ -301,6 +301,13 @@ TEST_P(RateTexts, ShowTheMeasuredRateInTheTitleAndTheSettingsDialogLabel) {
                       }))
       << "label never showed a rate: " << Narrow(TextOf(label));
 
+  // The label shows the rate it starts with before the first measurement,
+  // which comes a frame after a rate's worth of frames on the schedule: by
+  // two rates' worth of frames a measured figure is shown.
+  ASSERT_TRUE(WaitFor(20000, [&] {
+    return framesEnded.load() >= 2 * rate.frameRate + 2;
+  })) << "the frames did not run";
+
   // Frames ended over two seconds of the test's clock, once the first rate
   // is shown (the loop runs steadily by then).
   const int framesBefore = framesEnded.load();
