@@ -216,53 +216,49 @@ ensure_scaled_wineprefixes() {
   for layout in "${QUENMO_TEST_MONITORS[@]}"; do make_monitors_wineprefix "$(monitors_wineprefix "$layout")"; done
 }
 
-# A copy of the test prefix that reads the monitors through Xinerama.
-make_monitors_wineprefix() { # prefix
-  local source=$WINEPREFIX prefix=$1 base
+# A copy of the test prefix ($WINEPREFIX, made by ensure_wineprefix first)
+# with the registry values that the command given sets in it (run with
+# WINEPREFIX set to the copy), made once: the marker names the copy's recipe
+# and the test prefix's, so a copy made by an older recipe of either is made
+# anew. The test prefix's server is idle while it is copied, so its registry
+# is on disk.
+make_test_wineprefix_copy() { # prefix, marker, what (for the messages), command...
+  local source=$WINEPREFIX prefix=$1 marker=$2 what=$3 base
+  shift 3
   base=$(cat "$source/.quenmo-ready" 2>/dev/null) || { say "no test prefix to copy at $source"; exit 1; }
-  local recipe=1
-  [ "$(cat "$prefix/.quenmo-ready" 2>/dev/null)" = "monitors $recipe, test $base" ] && return 0
-  say "making the Wine prefix $prefix (monitors through Xinerama)"
+  [ "$(cat "$prefix/.quenmo-ready" 2>/dev/null)" = "$marker, test $base" ] && return 0
+  say "making the Wine prefix $prefix ($what)"
   WINEPREFIX=$source wineserver -w
   rm -rf "$prefix"
   cp -a "$source" "$prefix"
   rm -f "$prefix/.quenmo-ready"
   (
     export WINEPREFIX=$prefix
-    without_clock_rights wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f \
-      >/dev/null 2>&1
+    "$@"
     status=$?
     wineserver -w
     exit $status
-  ) || { say "cannot turn Wine's RandR off in $prefix"; exit 1; }
-  echo "monitors $recipe, test $base" >"$prefix/.quenmo-ready"
+  ) || { say "cannot set $what in $prefix"; exit 1; }
+  echo "$marker, test $base" >"$prefix/.quenmo-ready"
 }
 
+# A copy of the test prefix that reads the monitors through Xinerama.
+turn_wine_randr_off() {
+  without_clock_rights wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+}
+make_monitors_wineprefix() { # prefix
+  make_test_wineprefix_copy "$1" "monitors 1" "monitors through Xinerama" turn_wine_randr_off
+}
+
+set_log_pixels() { # dpi
+  without_clock_rights wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    >/dev/null 2>&1 &&
+    without_clock_rights wine reg add \
+      'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+      /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+}
 make_scaled_wineprefix() { # prefix, dpi
-  local source=$WINEPREFIX prefix=$1 dpi=$2
-  local base
-  base=$(cat "$source/.quenmo-ready" 2>/dev/null) || { say "no test prefix to copy at $source"; exit 1; }
-  # The marker names this recipe and the test prefix's: a copy made by an
-  # older recipe of either is made anew.
-  local recipe=1
-  [ "$(cat "$prefix/.quenmo-ready" 2>/dev/null)" = "scaled $recipe, test $base, dpi $dpi" ] && return 0
-  say "making the Wine prefix $prefix (LogPixels $dpi)"
-  WINEPREFIX=$source wineserver -w
-  rm -rf "$prefix"
-  cp -a "$source" "$prefix"
-  rm -f "$prefix/.quenmo-ready"
-  (
-    export WINEPREFIX=$prefix
-    without_clock_rights wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-      >/dev/null 2>&1 &&
-      without_clock_rights wine reg add \
-        'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-        /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
-    status=$?
-    wineserver -w
-    exit $status
-  ) || { say "cannot set LogPixels $dpi in $prefix"; exit 1; }
-  echo "scaled $recipe, test $base, dpi $dpi" >"$prefix/.quenmo-ready"
+  make_test_wineprefix_copy "$1" "scaled 1, dpi $2" "LogPixels $2" set_log_pixels "$2"
 }
 
 cmake_tree() { # dir, extra cmake args...
