@@ -60,7 +60,11 @@ mount_system() { # root
 }
 
 # Ends what is still running inside root (Xvfb, wineserver, the NTP servers):
-# asked first, then killed; then unmounts everything in reverse order.
+# asked first, then killed; then unmounts everything in reverse order. A
+# process is inside when its root is the same directory (device and inode):
+# inside a chroot the kernel names a root outside it by its path from the
+# machine's own root, so a root of the same path on the host, or in another
+# root, would look alike by name.
 unmount_all() { # [root]
   local root=${1:-} p i left
   if [ -n "$root" ]; then
@@ -68,7 +72,7 @@ unmount_all() { # [root]
     for signal in TERM KILL; do
       left=0
       for p in /proc/[0-9]*; do
-        if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ]; then
+        if [ "$p/root" -ef "$root" ]; then
           kill "-$signal" "${p#/proc/}" 2>/dev/null && left=1
         fi
       done
@@ -76,7 +80,7 @@ unmount_all() { # [root]
       for i in $(seq 20); do
         left=0
         for p in /proc/[0-9]*; do
-          [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && { left=1; break; }
+          [ "$p/root" -ef "$root" ] && { left=1; break; }
         done
         [ $left = 0 ] && break
         sleep 0.25
