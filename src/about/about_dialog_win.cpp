@@ -9,7 +9,7 @@
 #include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
 #include "res/app_icon_image_win.h"
-#include "res/app_title.h"
+#include "res/user_texts_win.h"
 #include "scoped_handles_win.h"
 #include "screen/display_scale.h"
 #include "screen/window_dpi_win.h"
@@ -19,12 +19,10 @@
 namespace {
 
 constexpr std::size_t AboutTextUnits = 128;  // terminator included
-// The line under the title: the program's authors, by no one's name.
-constexpr wchar_t Notice[] = L"© 2025 Quenmo の作者たち";
-// The title, the line feed and the notice fit the text buffer: the notice may
-// take at most 102 units.
-static_assert(std::size(AppTitle) - 1 + 1 + std::size(Notice) - 1 < AboutTextUnits);
-static_assert(std::size(Notice) - 1 <= 102);
+// The title, the line feed and the notice (the program's authors, by no
+// one's name) fit the text buffer: the notice may take at most 102 units.
+static_assert(UserTextLength(TextId::AppTitle) + 1 + UserTextLength(TextId::AboutNotice) < AboutTextUnits);
+static_assert(UserTextLength(TextId::AboutNotice) <= 102);
 
 // The text's font is the clock's at a cell height of 20; the OK button's is
 // 14 high, bold, italic and underlined. Both in 96-DPI pixels: they are made
@@ -120,7 +118,7 @@ void KeepOwnFontsOnDpiChange(HWND dialog) {
 // dialog has ended.
 void OnInitDialog(AboutDialogOpening& opening, HWND dialog) {
   wchar_t text[AboutTextUnits];
-  wsprintfW(text, L"%s\n%s", AsWide(AppTitle), Notice);
+  wsprintfW(text, L"%s\n%s", UserTextW(TextId::AppTitle), UserTextW(TextId::AboutNotice));
   SetDlgItemTextW(dialog, IDC_ABOUT_TEXT, text);
 
   ApplyAboutFonts(opening, dialog, WindowDpi(dialog));

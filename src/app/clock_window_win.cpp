@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "about/about_dialog_win.h"
@@ -19,8 +20,8 @@
 #include "ntp/ntp_privilege_win.h"
 #include "render/clock_renderer_win.h"
 #include "render/renderer_win.h"
-#include "res/app_title.h"
 #include "res/resource.h"
+#include "res/user_texts_win.h"
 #include "scoped_handles_win.h"
 #include "screen/window_dpi_win.h"
 #include "screen/window_placement_win.h"
@@ -146,8 +147,9 @@ void AddTrayIcon(HWND window) {
   trayIcon.uCallbackMessage = WM_TRAY_CALLBACK;
   trayIconImage.Replace(LoadTrayIcon());
   trayIcon.hIcon = trayIconImage.get();
-  static_assert(sizeof AppTitle <= sizeof trayIcon.szTip);
-  std::memcpy(trayIcon.szTip, AppTitle, sizeof AppTitle);
+  static_assert(UserTextLength(TextId::AppTitle) < std::size(trayIcon.szTip));
+  std::memcpy(trayIcon.szTip, UserText(TextId::AppTitle),
+              (UserTextLength(TextId::AppTitle) + 1) * sizeof(char16_t));
   LateShell_NotifyIconW(NIM_ADD, &trayIcon);
 }
 
@@ -508,8 +510,9 @@ bool RegisterClockWindowClass() {
 // CreateWindowExW, finds the phase Creating and runs the creation work.
 HWND CreateClockWindow(HWND owner) {
   clockPhase = ClockPhase::Creating;
-  return CreateWindowExW(0, ClockWindowClassName, AsWide(AppTitle), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0,
-                         0, 0, 0, owner, nullptr, appInstance, nullptr);
+  return CreateWindowExW(0, ClockWindowClassName, UserTextW(TextId::AppTitle),
+                         WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0, owner, nullptr, appInstance,
+                         nullptr);
 }
 
 // The handle comes from the argument: clockWindow is stored only when
@@ -534,7 +537,7 @@ int OnClockWindowCreate(HWND window) {
 void StartClockNetworking(HWND window, std::uint8_t low, std::uint8_t high) {
   if (const std::optional<NetworkStartFailure> failure = StartNetworking(low, high)) {
     StartCommonControls();
-    MessageBoxW(window, AsWide(NetworkStartFailureText(*failure)), AsWide(AppTitle), MB_OK);
+    MessageBoxW(window, AsWide(NetworkStartFailureText(*failure)), UserTextW(TextId::AppTitle), MB_OK);
   }
 }
 

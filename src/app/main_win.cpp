@@ -11,19 +11,14 @@
 #include "frames/render_signals_win.h"
 #include "guarded_procedures_win.h"
 #include "late_bound_win.h"
-#include "res/app_title.h"
 #include "res/resource.h"
+#include "res/user_texts_win.h"
 #include "screen/window_dpi_win.h"
 
 namespace {
 
 // A second instance recognises the first by this class.
 constexpr wchar_t OwnerWindowClassName[] = L"Quenmo_class";
-
-constexpr wchar_t AlreadyRunningText[] = L"もうすでに起動しています！";
-constexpr wchar_t ClassRegistrationFailedText[] = L"ウィンドウクラスの登録に失敗しました！";
-constexpr wchar_t WindowCreationFailedText[] = L"ウィンドウの作成に失敗しました！";
-constexpr wchar_t ThreadCreationFailedText[] = L"マルチスレッドの作成に失敗しました！";
 
 constexpr int ExitAlreadyRunning = 1;
 constexpr int ExitNoWindowClass = 1;
@@ -32,9 +27,9 @@ constexpr int ExitNoRenderThread = 3;
 constexpr int ExitOrderly = 0;
 
 // Start-up failures are shown without an owner: no window of ours is shown yet.
-int FailStartup(const wchar_t* text, int exitCode) {
+int FailStartup(TextId text, int exitCode) {
   StartCommonControls();
-  MessageBoxW(nullptr, text, AsWide(AppTitle), MB_OK);
+  MessageBoxW(nullptr, UserTextW(text), UserTextW(TextId::AppTitle), MB_OK);
   return exitCode;
 }
 
@@ -76,8 +71,8 @@ bool RegisterOwnerWindowClass() {
 }
 
 HWND CreateOwnerWindow() {
-  return CreateWindowExW(0, OwnerWindowClassName, AsWide(AppTitle), 0, 0, 0, 0, 0, nullptr, nullptr,
-                         appInstance, nullptr);
+  return CreateWindowExW(0, OwnerWindowClassName, UserTextW(TextId::AppTitle), 0, 0, 0, 0, 0, nullptr,
+                         nullptr, appInstance, nullptr);
 }
 
 // An accelerator goes to the window of its message, so Alt+? and Alt+/ work
@@ -120,21 +115,21 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   appInstance = instance;
   if (FindWindowW(OwnerWindowClassName, nullptr) != nullptr)
-    return FailStartup(AlreadyRunningText, ExitAlreadyRunning);
+    return FailStartup(TextId::AlreadyRunning, ExitAlreadyRunning);
 
-  if (!RegisterOwnerWindowClass()) return FailStartup(ClassRegistrationFailedText, ExitNoWindowClass);
+  if (!RegisterOwnerWindowClass()) return FailStartup(TextId::ClassRegistrationFailed, ExitNoWindowClass);
   ownerWindow = CreateOwnerWindow();
-  if (ownerWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
+  if (ownerWindow == nullptr) return FailStartup(TextId::WindowCreationFailed, ExitNoWindow);
 
-  if (!RegisterClockWindowClass()) return FailStartup(ClassRegistrationFailedText, ExitNoWindowClass);
+  if (!RegisterClockWindowClass()) return FailStartup(TextId::ClassRegistrationFailed, ExitNoWindowClass);
   clockWindow = CreateClockWindow(ownerWindow);
-  if (clockWindow == nullptr) return FailStartup(WindowCreationFailedText, ExitNoWindow);
+  if (clockWindow == nullptr) return FailStartup(TextId::WindowCreationFailed, ExitNoWindow);
 
   ApplyClockSettingsFile(clockWindow);
   // The render thread makes the font and scales the margins at the DPI of
   // the monitor the window has been placed on.
   renderSignals.windowDpi.store(WindowDpi(clockWindow), std::memory_order_release);
-  if (!StartClockRenderThread()) return FailStartup(ThreadCreationFailedText, ExitNoRenderThread);
+  if (!StartClockRenderThread()) return FailStartup(TextId::ThreadCreationFailed, ExitNoRenderThread);
   FinishClockStartup();
 
   RunMessageLoop(LoadAcceleratorsW(appInstance, MAKEINTRESOURCEW(IDA_QUENMO)));

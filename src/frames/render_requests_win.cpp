@@ -4,7 +4,7 @@
 
 #include "render/bounded_text_win.h"
 #include "render/renderer_win.h"
-#include "res/app_title.h"
+#include "res/user_texts_win.h"
 #include "screen/window_placement_win.h"
 #include "window_messages_win.h"
 
@@ -46,10 +46,10 @@ void ShowRateIfAsked(RenderRequests& requests, HWND window, HWND label) {
   if (!Take(requests.showRate)) return;
   // A double: "%2.02f" takes one.
   const double fps = requests.measuredFps.load(std::memory_order_relaxed);
-  SetWindowTextF(window, RateTextUnits, L"%s - %2.02f fps", AsWide(AppTitle), fps);
+  SetWindowTextF(window, RateTextUnits, UserTextW(TextId::TitleWithRate), UserTextW(TextId::AppTitle), fps);
   // A label whose dialog has closed meanwhile is no window any more: the call
   // then fails without effect.
-  if (label != nullptr) SetWindowTextF(label, RateTextUnits, L"現在[%2.02f fps]", fps);
+  if (label != nullptr) SetWindowTextF(label, RateTextUnits, UserTextW(TextId::RateLabel), fps);
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "ntp/ntp_checks.h"
+#include "res/user_texts.h"
 
 namespace {
 
 void AppendTwoDigits(std::u16string& out, std::int64_t value) { AppendDecimal(out, value, 2); }
 
-void AppendNumberedLine(std::u16string& out, std::u16string_view label, std::int64_t value) {
-  out += label;
+void AppendNumberedLine(std::u16string& out, TextId label, std::int64_t value) {
+  out += UserText(label);
   AppendDecimal(out, value);
   out += u"\r\n";
 }
@@ -29,19 +30,20 @@ std::u16string ReferenceIdText(const NtpPacket& reply, NtpPlatform& platform) {
 }
 
 std::u16string HeaderBlock(const NtpPacket& reply, NtpPlatform& platform) {
-  std::u16string block = NtpPacketMarker;
-  AppendNumberedLine(block, u"Leap Indicator : ", LeapIndicator(reply));
-  AppendNumberedLine(block, u"Version Number : ", VersionNumber(reply));
-  block += u"Mode ";
+  std::u16string block = UserText(TextId::NtpPacketMarker);
+  AppendNumberedLine(block, TextId::NtpLeapIndicatorLabel, LeapIndicator(reply));
+  AppendNumberedLine(block, TextId::NtpVersionNumberLabel, VersionNumber(reply));
+  block += UserText(TextId::NtpModeLabel);
   AppendDecimal(block, Mode(reply));
-  block += u" , Stratum ";
+  block += UserText(TextId::NtpStratumLabel);
   AppendDecimal(block, Stratum(reply));
   block += u"\r\n";
-  AppendNumberedLine(block, u"Precision ", Precision(reply));
-  if (Stratum(reply) == 1) block += u"Reference ID : " + ReferenceIdText(reply, platform) + u"\r\n";
-  block += RootLine(u"Root Delay : ", GetBigEndian32(reply, NtpRootDelayAt));
-  block += RootLine(u"Root Dispersion : ", GetBigEndian32(reply, NtpRootDispersionAt));
-  block += NtpPacketMarker;
+  AppendNumberedLine(block, TextId::NtpPrecisionLabel, Precision(reply));
+  if (Stratum(reply) == 1)
+    block += UserText(TextId::NtpReferenceIdLabel) + ReferenceIdText(reply, platform) + u"\r\n";
+  block += RootLine(UserText(TextId::NtpRootDelayLabel), GetBigEndian32(reply, NtpRootDelayAt));
+  block += RootLine(UserText(TextId::NtpRootDispersionLabel), GetBigEndian32(reply, NtpRootDispersionAt));
+  block += UserText(TextId::NtpPacketMarker);
   block += u"\r\n";
   return block;
 }
@@ -53,11 +55,11 @@ std::optional<LocalTime> CalendarOf(const UnixMicroTime& time, NtpPlatform& plat
   return calendar;
 }
 
-std::u16string TimeLine(std::u16string_view label, const UnixMicroTime& time, NtpPlatform& platform) {
+std::u16string TimeLine(TextId label, const UnixMicroTime& time, NtpPlatform& platform) {
   const std::optional<LocalTime> calendar = CalendarOf(time, platform);
-  std::u16string line(label);
+  std::u16string line(UserText(label));
   line += u" : ";
-  line += calendar ? CalendarText(*calendar) : std::u16string(NtpNoCalendarText);
+  line += calendar ? CalendarText(*calendar) : UserText(TextId::NtpNoCalendar);
   line += u"\r\n";
   return line;
 }
@@ -72,7 +74,7 @@ std::u16string OffsetLine(std::int64_t offsetMicroseconds) {
   AppendDecimal(line, static_cast<std::int64_t>(magnitude / 1'000'000u));
   line += u".";
   AppendDecimal(line, static_cast<std::int64_t>(magnitude % 1'000'000u), 6);
-  line += offsetMicroseconds > 0 ? u"秒遅れています！\r\n\r\n" : u"秒進んでいます！\r\n\r\n";
+  line += UserText(offsetMicroseconds > 0 ? TextId::NtpClockBehind : TextId::NtpClockAhead);
   return line;
 }
 
@@ -82,7 +84,7 @@ std::u16string RootLine(std::u16string_view label, std::uint32_t fixed16_16) {
   AppendDecimal(line, value.seconds);
   line += u".";
   AppendDecimal(line, value.microseconds, 6);
-  line += u"s\r\n";
+  line += UserText(TextId::NtpSecondsUnit);
   return line;
 }
 
@@ -113,12 +115,12 @@ int Analyze(std::span<const std::uint8_t> received, const NtpSentRequest& sent,
   // A zero first word (also what an empty datagram leaves) is no packet at
   // all: nothing of it is worth showing.
   if (FirstWord(reply) == 0) {
-    report.Append(NtpInvalidPacketText);
+    report.Append(UserText(TextId::NtpInvalidPacket));
     return NtpReplyRefused;
   }
 
   // Show what came before judging it, so that a refused reply can be read.
-  report.Append(NtpReceivedText);
+  report.Append(UserText(TextId::NtpReceived));
   report.Append(HeaderBlock(reply, platform));
 
   if (const std::optional<NtpCheck> failed = CheckNtpReply(reply, received.size(), sent.transmit)) {
@@ -136,34 +138,34 @@ int Analyze(std::span<const std::uint8_t> received, const NtpSentRequest& sent,
   const std::int64_t offset = NtpOffsetMicroseconds(t1, t2, t3, t4);
   report.Append(OffsetLine(offset));
 
-  report.Append(TimeLine(u"Local T1 time", t1, platform));
-  report.Append(TimeLine(u"NTP T2 time", t2, platform));
-  report.Append(TimeLine(u"NTP T3 time", t3, platform));
-  report.Append(TimeLine(u"Local T4 time", t4, platform));
+  report.Append(TimeLine(TextId::NtpLocalT1Label, t1, platform));
+  report.Append(TimeLine(TextId::NtpServerT2Label, t2, platform));
+  report.Append(TimeLine(TextId::NtpServerT3Label, t3, platform));
+  report.Append(TimeLine(TextId::NtpLocalT4Label, t4, platform));
 
   // The corrected time: the clock read again now plus the offset, that is
   // the server's time at this moment as the exchange estimates it.
   const UnixMicroTime now = ToUnixMicroTime(platform.ReadUtcClock());
   const UnixMicroTime corrected = FromMicroseconds(ToMicroseconds(now) + offset);
   const std::optional<LocalTime> newLocal = CalendarOf(corrected, platform);
-  std::u16string newLocalLine = u"\r\nNew Local time : ";
-  newLocalLine += newLocal ? CalendarText(*newLocal) : std::u16string(NtpNoCalendarText);
+  std::u16string newLocalLine = UserText(TextId::NtpNewLocalTimeLabel);
+  newLocalLine += newLocal ? CalendarText(*newLocal) : UserText(TextId::NtpNoCalendar);
   newLocalLine += u"\r\n";
   report.Append(newLocalLine);
 
   if (!apply) return NtpReplyUsed;
   if (!newLocal) {
-    report.Append(NtpNoCorrectedTimeText);
+    report.Append(UserText(TextId::NtpNoCorrectedTime));
     return NtpClockNotSet;
   }
   // Twice: the first call can be converted with the daylight-saving state of
   // the old time; the second one sees the state of the new time and decides.
   platform.SetLocalClock(*newLocal);
   if (!platform.SetLocalClock(*newLocal)) {
-    report.Append(NtpClockNotSetText);
+    report.Append(UserText(TextId::NtpSetClockFailed));
     return NtpClockNotSet;
   }
-  report.Append(NtpClockSetText);
+  report.Append(UserText(TextId::NtpSetClockDone));
   return NtpReplyUsed;
 }
 

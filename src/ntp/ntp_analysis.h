@@ -69,19 +69,6 @@ int AnalyzeNtpReply(std::span<const std::uint8_t> received, const NtpSentRequest
 int AnalyzeNtpReply(std::span<const std::uint8_t> received, const NtpSentRequest& sent,
                     const UtcTime& arrival, NtpReport& report, bool apply, NtpPlatform& platform);
 
-// The report texts that AnalyzeNtpReply writes.
-inline constexpr char16_t NtpInvalidPacketText[] = u"NTPパケットが有効ではありません！\r\n\r\n";
-inline constexpr char16_t NtpReceivedText[] = u"NTPパケット受信完了！\r\n\r\n";
-inline constexpr char16_t NtpPacketMarker[] = u"*** NTP Packet ***\r\n";
-inline constexpr char16_t NtpClockSetText[] = u"\r\n時刻を同期しました！\r\n";
-inline constexpr char16_t NtpClockNotSetText[] =
-    u"\r\n時刻の同期に失敗しました！\r\n管理者権限で実行すると成功するかもしれません！\r\n";
-// In place of a date that the calendar conversion could not give.
-inline constexpr char16_t NtpNoCalendarText[] = u"(日時に変換できません)";
-// With apply, when the corrected time has no calendar date to set.
-inline constexpr char16_t NtpNoCorrectedTimeText[] =
-    u"\r\n時刻の同期に失敗しました！\r\n修正後の時刻を日時に変換できませんでした！\r\n";
-
 // The offset line: behind when theta > 0, ahead otherwise (0 included),
 // "s.uuuuuu" from |theta|.
 std::u16string OffsetLine(std::int64_t offsetMicroseconds);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "ntp/ntp_report.h"
+#include "res/user_texts.h"
 
 bool HasPacketLength(std::size_t receivedBytes) { return receivedBytes == NtpPacketBytes; }
 
@@ -58,33 +59,33 @@ std::u16string FailedCheckLine(NtpCheck check, const NtpPacket& reply, std::size
   std::u16string line;
   switch (check) {
     case NtpCheck::Length:
-      line = u"NTPパケットの長さが48バイトではありません！(";
+      line = UserText(TextId::NtpLengthHead);
       AppendDecimal(line, static_cast<std::int64_t>(receivedBytes));
-      line += u"バイト受信)\r\n";
+      line += UserText(TextId::NtpLengthTail);
       break;
     case NtpCheck::Mode:
-      line = u"NTPパケットがサーバーの応答(Mode 4)ではありません！\r\n";
+      line = UserText(TextId::NtpNotServerMode);
       break;
     case NtpCheck::Version:
-      line = u"NTPパケットのバージョンが1から4の範囲にありません！\r\n";
+      line = UserText(TextId::NtpUnknownVersion);
       break;
     case NtpCheck::Originate:
-      line = u"NTPパケットの送信元時刻が送信した時刻と一致しません！\r\n";
+      line = UserText(TextId::NtpOriginateMismatch);
       break;
     case NtpCheck::KissOfDeath:
-      line = u"NTPサーバーに時刻の提供を断られました！(Kiss-o'-Death : " + KissCode(reply) + u")\r\n";
+      line = UserText(TextId::NtpKissOfDeathHead) + KissCode(reply) + UserText(TextId::NtpKissOfDeathTail);
       break;
     case NtpCheck::Stratum:
-      line = u"NTPサーバーの階層(Stratum)が1から15の範囲にありません！\r\n";
+      line = UserText(TextId::NtpUnusableStratum);
       break;
     case NtpCheck::Leap:
-      line = u"NTPサーバーの時刻が同期していません！(Leap Indicator 3)\r\n";
+      line = UserText(TextId::NtpUnsynchronisedServer);
       break;
     case NtpCheck::ReceiveTimestamp:
-      line = u"NTPパケットの受信時刻(T2)が0です！\r\n";
+      line = UserText(TextId::NtpNoReceiveTimestamp);
       break;
     case NtpCheck::TransmitTimestamp:
-      line = u"NTPパケットの送信時刻(T3)が0です！\r\n";
+      line = UserText(TextId::NtpNoTransmitTimestamp);
       break;
   }
   return line;

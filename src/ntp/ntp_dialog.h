@@ -1,8 +1,7 @@
 #pragma once
 
 // The NTP dialog's decisions that need no window: how much of the server
-// field is used, what an empty field shows, and when the server is
-// remembered in NTP_SERVER.
+// field is used and when the server is remembered in NTP_SERVER.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +14,6 @@ inline constexpr std::uint32_t NtpServerFieldLimit = 260;
 // The buffer that the field is read into, terminator included: at most 259
 // characters of the field are used.
 inline constexpr std::size_t NtpServerTextUnits = PathUnits;
-
-// Shown in the report area when a button is pressed with an empty field.
-inline constexpr char16_t NtpEmptyServerText[] = u"接続するNTPサーバー名を入力してほしい";
 
 // A server is remembered after an exchange that returned 0: a reply came,
 // even when the analysis refused it or the clock could not be set.

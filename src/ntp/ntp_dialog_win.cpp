@@ -11,6 +11,7 @@
 #include "ntp/ntp_report.h"
 #include "ntp/ntp_servers.h"
 #include "res/ntp_dialog_ids.h"
+#include "res/user_texts_win.h"
 #include "screen/window_placement_win.h"
 #include "settings/settings.h"
 
@@ -83,7 +84,7 @@ void RunExchange(const NtpDialogContext& context, HWND dialog, bool apply) {
   std::array<wchar_t, NtpServerTextUnits> server{};
   GetDlgItemTextW(dialog, IDC_NTP_SERVER, server.data(), static_cast<int>(server.size()));
   if (server[0] == L'\0') {
-    SetDlgItemTextW(dialog, IDC_NTP_REPORT, AsWide(NtpEmptyServerText));
+    SetDlgItemTextW(dialog, IDC_NTP_REPORT, UserTextW(TextId::NtpEmptyServer));
     return;
   }
   // The old report goes first, so that while the wait cursor shows no

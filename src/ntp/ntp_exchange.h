@@ -30,8 +30,8 @@ enum NtpQueryResult : std::int32_t {
   NtpQueryRandomFailed = 9,
 };
 
-// "NTPサーバーに接続しました\r\n<host>\r\n": the host's name from the reverse
-// lookup, or its numeric address.
+// The connected line (TextId::NtpConnected), then the host on a line of its
+// own: its name from the reverse lookup, or its numeric address.
 void AppendNtpConnectedLine(NtpReport& report, std::u16string_view host);
 
 // The error line of a failed step with the socket layer's last error

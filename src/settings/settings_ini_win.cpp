@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "late_bound_win.h"
-#include "res/app_title.h"
+#include "res/user_texts_win.h"
 #include "settings/settings.h"
 #include "settings/settings_file_encoding_win.h"
 #include "settings/settings_file_io_win.h"
@@ -166,9 +166,9 @@ bool saveFailureTold = false;
 void TellSaveFailedOnce(HWND owner, const std::wstring& iniPath) {
   if (saveFailureTold) return;
   saveFailureTold = true;
-  const std::wstring text = std::wstring(AsWide(u"設定を保存できませんでした。\n")) + iniPath;
+  const std::wstring text = std::wstring(UserTextW(TextId::SettingsNotSaved)) + iniPath;
   StartCommonControls();
-  MessageBoxW(owner, text.c_str(), AsWide(AppTitle), MB_OK);
+  MessageBoxW(owner, text.c_str(), UserTextW(TextId::AppTitle), MB_OK);
 }
 
 }  // namespace

@@ -14,8 +14,8 @@
 #include "late_bound_win.h"
 #include "render/desktop_fit_win.h"
 #include "render/renderer_win.h"
-#include "res/app_title.h"
 #include "res/settings_dialog_ids.h"
+#include "res/user_texts_win.h"
 #include "scoped_handles_win.h"
 #include "screen/display_scale.h"
 #include "screen/window_dpi_win.h"
@@ -26,8 +26,6 @@
 SettingsDialogCalls SystemSettingsDialogCalls() { return {LateChooseFontW, LatePlaySoundW}; }
 
 namespace {
-
-constexpr wchar_t EmptyFormatText[] = L"日付と時間の書式を入力してください！";
 
 // What the text fields take as typed: the format no more than the settings
 // file keeps of it, the sound file what SOUND_FILE holds beside its terminator.
@@ -239,7 +237,7 @@ void OnOk(const SettingsDialogContext& context, HWND dialog) {
   ConfirmedFields fields{};
   ReadFormat(dialog, fields.format);
   if (fields.format[0] == L'\0') {
-    MessageBoxW(dialog, EmptyFormatText, AsWide(AppTitle), MB_ICONINFORMATION);
+    MessageBoxW(dialog, UserTextW(TextId::EmptyFormat), UserTextW(TextId::AppTitle), MB_ICONINFORMATION);
     return;
   }
   ReadOtherFields(context, dialog, fields);

@@ -55,6 +55,7 @@
 #include "ntp/ntp_report.h"
 #include "ntp/ntp_time.h"
 #include "ntp_fakes.h"
+#include "res/user_texts.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sentTransmi
   if (b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) {
     out.refused = true;
     out.result = NtpReplyRefused;
-    out.report = NtpInvalidPacketText;
+    out.report = UserText(TextId::NtpInvalidPacket);
     return out;
   }
 
@@ -264,8 +265,8 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sentTransmi
   const int precision = b[3] < 128 ? b[3] : b[3] - 256;
 
   std::u16string& r = out.report;
-  r = NtpReceivedText;
-  r += NtpPacketMarker;
+  r = UserText(TextId::NtpReceived);
+  r += UserText(TextId::NtpPacketMarker);
   r += u"Leap Indicator : " + Decimal(leap) + u"\r\n";
   r += u"Version Number : " + Decimal(version) + u"\r\n";
   r += u"Mode " + Decimal(mode) + u" , Stratum " + Decimal(stratum) + u"\r\n";
@@ -281,7 +282,7 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sentTransmi
   }
   r += u"Root Delay : " + SixteenSixteen(BigEndianWord(b, 4)) + u"\r\n";
   r += u"Root Dispersion : " + SixteenSixteen(BigEndianWord(b, 8)) + u"\r\n";
-  r += NtpPacketMarker;
+  r += UserText(TextId::NtpPacketMarker);
   r += u"\r\n";
 
   const RawTimestamp originate = TimestampAt(b, 24);
@@ -349,8 +350,8 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sentTransmi
   };
   auto timeLine = [&](std::u16string_view label, Wide micro) {
     const std::optional<LocalTime> t = calendar(micro);
-    r += std::u16string(label) + u" : " + (t ? CalendarLineText(*t) : std::u16string(NtpNoCalendarText)) +
-         u"\r\n";
+    r += std::u16string(label) + u" : " +
+         (t ? CalendarLineText(*t) : std::u16string(UserText(TextId::NtpNoCalendar))) + u"\r\n";
   };
   timeLine(u"Local T1 time", t1);
   timeLine(u"NTP T2 time", t2);
@@ -361,16 +362,16 @@ Expected Oracle(std::span<const std::uint8_t> received, RawTimestamp sentTransmi
   const Wide corrected = MicrosecondsOfClockCount(counts.now) + theta;
   const std::optional<LocalTime> newLocal = calendar(corrected);
   r += u"\r\nNew Local time : " +
-       (newLocal ? CalendarLineText(*newLocal) : std::u16string(NtpNoCalendarText)) + u"\r\n";
+       (newLocal ? CalendarLineText(*newLocal) : std::u16string(UserText(TextId::NtpNoCalendar))) + u"\r\n";
   if (!apply) return out;
   if (!newLocal) {
     out.result = NtpClockNotSet;
-    r += NtpNoCorrectedTimeText;
+    r += UserText(TextId::NtpNoCorrectedTime);
     return out;
   }
   out.setTime = newLocal;
   out.result = platform.setResults[1] ? NtpReplyUsed : NtpClockNotSet;
-  r += platform.setResults[1] ? NtpClockSetText : NtpClockNotSetText;
+  r += UserText(platform.setResults[1] ? TextId::NtpSetClockDone : TextId::NtpSetClockFailed);
   return out;
 }
 
@@ -477,13 +478,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!expected.setTime) {
     FUZZ_EXPECT(platform.setCalls.empty());
     FUZZ_EXPECT(result == NtpClockNotSet);
-    if (roomy) FUZZ_EXPECT(EndsWith(added, NtpNoCorrectedTimeText));
+    if (roomy) FUZZ_EXPECT(EndsWith(added, UserText(TextId::NtpNoCorrectedTime)));
     return 0;
   }
   FUZZ_EXPECT(platform.setCalls.size() == 2);
   for (const LocalTime& set : platform.setCalls) FUZZ_EXPECT(SameLocalTime(set, *expected.setTime));
   FUZZ_EXPECT(platform.setCalls[0].milliseconds <= 999);
   FUZZ_EXPECT((result == NtpReplyUsed) == platform.setResults[1]);
-  if (roomy) FUZZ_EXPECT(EndsWith(added, result == NtpReplyUsed ? NtpClockSetText : NtpClockNotSetText));
+  if (roomy)
+    FUZZ_EXPECT(EndsWith(
+        added, UserText(result == NtpReplyUsed ? TextId::NtpSetClockDone : TextId::NtpSetClockFailed)));
   return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "ntp/ntp_exchange.h"
 #include "ntp_fakes.h"
+#include "res/user_texts.h"
 
 namespace {
 
@@ -213,8 +214,10 @@ TEST(AnalyzeNtpReply, EachCheckRefusesTheReplyAlone) {
     EXPECT_EQ(x.RunBytes(bytes, true), NtpReplyRefused) << c.name;
 
     const std::u16string text = x.Text();
-    EXPECT_EQ(text.rfind(NtpReceivedText, 0), 0u) << c.name << ": the received line comes first";
-    const std::size_t headerEnd = text.find(closingMarker, std::u16string_view(NtpReceivedText).size() + 1);
+    EXPECT_EQ(text.rfind(UserText(TextId::NtpReceived), 0), 0u)
+        << c.name << ": the received line comes first";
+    const std::size_t headerEnd =
+        text.find(closingMarker, std::u16string_view(UserText(TextId::NtpReceived)).size() + 1);
     ASSERT_NE(headerEnd, std::u16string::npos) << c.name << ": the header block is kept";
     EXPECT_EQ(text.substr(headerEnd + closingMarker.size()), c.line)
         << c.name << ": one line names the check";

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "res/user_texts.h"
+
 namespace {
 
 std::u16string ServerOf(const Settings& settings) {
@@ -45,7 +47,7 @@ TEST(RememberNtpServer, Keeps259CharactersAndTheTerminator) {
 TEST(NtpServerField, TakesTwoHundredSixtyTypedAndUsesTwoHundredFiftyNine) {
   EXPECT_EQ(NtpServerFieldLimit, 260u);
   EXPECT_EQ(NtpServerTextUnits - 1, 259u);
-  EXPECT_EQ(std::u16string(NtpEmptyServerText), u"接続するNTPサーバー名を入力してほしい");
+  EXPECT_EQ(std::u16string(UserText(TextId::NtpEmptyServer)), u"接続するNTPサーバー名を入力してほしい");
 }
 
 }  // namespace

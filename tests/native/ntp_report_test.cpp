@@ -11,6 +11,7 @@
 #include "ntp/ntp_analysis.h"
 #include "ntp/ntp_exchange.h"
 #include "ntp_fakes.h"
+#include "res/user_texts.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(NtpReport, ALongestRealisticReportFitsWhole) {
   const NtpSentRequest sent{reply.originate, ntp_test::Utc(1'757'203'200, 250'000)};
   EXPECT_EQ(AnalyzeNtpReply(reply.Bytes(), sent, b.report, true, platform), NtpClockNotSet);
   EXPECT_LT(b.report.Length(), NtpReportUnits / 4);
-  EXPECT_TRUE(b.report.View().ends_with(NtpClockNotSetText));
+  EXPECT_TRUE(b.report.View().ends_with(UserText(TextId::NtpSetClockFailed)));
 }
 
 struct DecimalCase {

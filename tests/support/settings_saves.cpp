@@ -1,11 +1,11 @@
 #include "settings_saves.h"
 
-#include "res/app_title.h"
+#include "res/user_texts.h"
 #include "settings/settings_ini_win.h"
 #include "settings_records.h"
 
 std::vector<SeenMessageBox> SaveAndCollectBoxes(const std::wstring& ini, HWND window) {
-  MessageBoxWatcher watcher({WideOf(AppTitle), GetCurrentProcessId()});
+  MessageBoxWatcher watcher({WideOf(UserText(TextId::AppTitle)), GetCurrentProcessId()});
   SaveSettingsTo(ini, window);
   return watcher.Stop();
 }

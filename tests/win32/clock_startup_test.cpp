@@ -22,7 +22,7 @@
 #include "clock_commands.h"
 #include "clock_window_run.h"
 #include "message_boxes.h"
-#include "res/app_title.h"
+#include "res/user_texts_win.h"
 #include "settings_file.h"
 #include "test_files.h"
 #include "window_messages_win.h"
@@ -260,7 +260,7 @@ TEST_P(ClockNetworkStart, ARefusedStartIsShownInABoxAndTheClockRunsOn) {
   const HWND clock = run.clock();
   EXPECT_EQ(EndWinsockStarts(), 1) << "Winsock starts of the window's creation";
 
-  MessageBoxWatcher watcher({AsWide(AppTitle), GetCurrentProcessId(), run.threadId()});
+  MessageBoxWatcher watcher({UserTextW(TextId::AppTitle), GetCurrentProcessId(), run.threadId()});
   ASSERT_TRUE(run.RunOnWindowThread([&] {
     StartClockNetworking(clock, row.low, row.high);
   }));
@@ -271,7 +271,7 @@ TEST_P(ClockNetworkStart, ARefusedStartIsShownInABoxAndTheClockRunsOn) {
   } else {
     ASSERT_EQ(boxes.size(), 1u) << "message boxes";
     EXPECT_EQ(boxes[0].text, row.shown);
-    EXPECT_EQ(boxes[0].caption, AsWide(AppTitle));
+    EXPECT_EQ(boxes[0].caption, UserTextW(TextId::AppTitle));
     EXPECT_EQ(boxes[0].owner, clock) << "the box's owner is not the clock window";
   }
   EXPECT_EQ(EndWinsockStarts(), row.startsLeft) << "Winsock starts of the call";

@@ -31,6 +31,7 @@
 #include "ntp/ntp_dialog_win.h"
 #include "ntp/ntp_exchange.h"
 #include "res/ntp_dialog_ids.h"
+#include "res/user_texts.h"
 #include "test_scale.h"
 #include "utf8_text.h"
 
@@ -110,7 +111,7 @@ std::u16string FullReport(const std::u16string& host) {
 
 std::vector<ReportText> EveryText() {
   std::vector<ReportText> texts;
-  texts.push_back({"empty_field", NtpEmptyServerText});
+  texts.push_back({"empty_field", UserText(TextId::NtpEmptyServer)});
   for (const NtpQueryResult step : FailedSteps) {
     for (const std::int32_t code : ErrorCodes) {
       ntp_test::ReportBuffer buffer;
@@ -124,10 +125,10 @@ std::vector<ReportText> EveryText() {
   for (const NtpCheck check : Checks)
     texts.push_back({"check_" + std::to_string(static_cast<int>(check)),
                      FailedCheckLine(check, kissing.Packet(), NtpPacketBytes - 1)});
-  texts.push_back({"invalid_packet", NtpInvalidPacketText});
-  texts.push_back({"clock_set", NtpClockSetText});
-  texts.push_back({"clock_not_set", NtpClockNotSetText});
-  texts.push_back({"no_corrected_time", NtpNoCorrectedTimeText});
+  texts.push_back({"invalid_packet", UserText(TextId::NtpInvalidPacket)});
+  texts.push_back({"clock_set", UserText(TextId::NtpSetClockDone)});
+  texts.push_back({"clock_not_set", UserText(TextId::NtpSetClockFailed)});
+  texts.push_back({"no_corrected_time", UserText(TextId::NtpNoCorrectedTime)});
   texts.push_back({"connected_longest_host", ConnectedTo(LongestHostName())});
   texts.push_back({"full_report", FullReport(u"ntp-tk01.ocn.ad.jp")});
   texts.push_back({"full_report_longest_host", FullReport(LongestHostName())});
@@ -176,7 +177,7 @@ TEST(NtpReportTexts, TheFullReportRunsToTheRefusedCorrection) {
   EXPECT_NE(report.find(u"Reference ID : WWWW\r\n"), std::u16string::npos);
   EXPECT_NE(report.find(u"秒遅れています！"), std::u16string::npos);
   EXPECT_NE(report.find(u"New Local time : 2089/12/30 23:59:5"), std::u16string::npos);
-  const std::u16string_view ending(NtpClockNotSetText);
+  const std::u16string_view ending(UserText(TextId::NtpSetClockFailed));
   ASSERT_GE(report.size(), ending.size());
   EXPECT_EQ(report.substr(report.size() - ending.size()), ending);
 }

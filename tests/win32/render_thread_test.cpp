@@ -19,7 +19,7 @@
 #include "render/bounded_text_win.h"
 #include "render/renderer_win.h"
 #include "render_test_support.h"
-#include "res/app_title.h"
+#include "res/user_texts_win.h"
 #include "screen_pixels.h"
 #include "ten_second_marks.h"
 #include "test_window.h"
@@ -96,7 +96,7 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
-const std::wstring TitlePrefix = std::wstring(AsWide(AppTitle)) + L" - ";
+const std::wstring TitlePrefix = std::wstring(UserTextW(TextId::AppTitle)) + L" - ";
 
 // Polls condition every 20 ms for up to milliseconds; true once it holds.
 template <class Condition>
@@ -670,7 +670,8 @@ INSTANTIATE_TEST_SUITE_P(Bounds, SetWindowTextFTest,
 
 TEST(SetWindowTextF, FormatsTheRateTitleWithAWideTitleString) {
   TestWindow target(10, 10, 20, 20);
-  SetWindowTextF(target.handle(), 64, L"%s - %2.02f fps", AsWide(AppTitle), static_cast<double>(59.94f));
+  SetWindowTextF(target.handle(), 64, L"%s - %2.02f fps", UserTextW(TextId::AppTitle),
+                 static_cast<double>(59.94f));
   EXPECT_EQ(TextOf(target.handle()), L"Quenmo - ver 2025.09 GDI - 59.94 fps");
   SetWindowTextF(target.handle(), 64, L"現在[%2.02f fps]", 7.5);
   EXPECT_EQ(TextOf(target.handle()), L"現在[7.50 fps]");

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "res/app_title.h"
+#include "res/user_texts.h"
 #include "settings/shared_settings_win.h"
 #include "settings_file.h"
 #include "settings_records.h"
@@ -40,7 +40,7 @@ TEST(HeldFile, TellsTheUserKeepsTheFileAsItWasAndTheNextSaveStoresEverything) {
   const std::vector<SeenMessageBox> boxes = SaveAndCollectBoxes(ini, window.handle());
   held.Release();
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, WideOf(AppTitle));
+  EXPECT_EQ(boxes[0].caption, WideOf(UserText(TextId::AppTitle)));
   EXPECT_EQ(boxes[0].text, L"設定を保存できませんでした。\n" + ini);
   EXPECT_EQ(boxes[0].owner, window.handle());
   EXPECT_EQ(ReadWholeFile(ini), before);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "message_boxes.h"
-#include "res/app_title.h"
+#include "res/user_texts.h"
 #include "settings/settings_ini_win.h"
 #include "settings/shared_settings_win.h"
 #include "settings_records.h"
@@ -57,7 +57,7 @@ TEST(RefusedSave, TellsTheUserOncePerRunAndKeepsTheSettings) {
   ASSERT_TRUE(PlatformRefusesWrite(noFolder));
   const std::vector<SeenMessageBox> first = SaveAndCollectBoxes(noFolder, window.handle());
   ASSERT_EQ(first.size(), 1u);
-  EXPECT_EQ(first[0].caption, WideOf(AppTitle));
+  EXPECT_EQ(first[0].caption, WideOf(UserText(TextId::AppTitle)));
   EXPECT_EQ(first[0].text, L"設定を保存できませんでした。\n" + noFolder);
   EXPECT_EQ(first[0].owner, window.handle());
   EXPECT_EQ(first[0].threadId, GetCurrentThreadId());
