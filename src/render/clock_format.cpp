@@ -32,6 +32,7 @@ void AppendDayName(std::u16string& out, const char16_t* const (&names)[7], std::
 }
 
 // Appends the text of one code; false when code is no code letter.
+// The codes also stand in docs/manual.txt ("Format codes") and tests/fuzz/clock_format_fuzz.cpp (CodeText).
 bool AppendCode(std::u16string& out, char16_t code, const LocalTime& time) {
   switch (code) {
     case u'Y':

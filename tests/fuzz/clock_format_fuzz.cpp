@@ -49,6 +49,7 @@ std::u16string Digits(std::uint32_t value, std::size_t width) {
 // in upper case are padded to two digits (%N to three), in lower case bare;
 // %y is the year's last two digits, %n the hundredths (milliseconds / 10, two
 // digits); %W and %w name days 0 (Sunday) to 6 and give nothing for others.
+// The codes also stand in src/render/clock_format.cpp (AppendCode) and docs/manual.txt ("Format codes").
 std::optional<std::u16string> CodeText(char16_t c, const LocalTime& t) {
   static constexpr std::u16string_view Kanji[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
   static constexpr std::u16string_view English[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
