@@ -33,21 +33,33 @@ class FrameTiming : public FreshInstall {
     ASSERT_TRUE(StartClock());
   }
 
-  // Looks at the window's pixels every 2 ms or so for a while and keeps the
-  // moment each change was first seen: the clock as it was read just before
-  // the shot that showed it.
-  std::vector<std::int64_t> ChangesSeen(DWORD forMs) {
+  // When each change of the window's pixels happened, as far as shots can
+  // tell: after the clock was read before the last shot that did not show it
+  // (from) and before the clock was read after the first shot that did (to).
+  // A shot takes a while, so the moment read before it alone may lie just
+  // before a change that the shot still caught.
+  struct SeenChange {
+    std::int64_t from;
+    std::int64_t to;
+  };
+
+  // Looks at the window's pixels every 2 ms or so for a while.
+  std::vector<SeenChange> ChangesSeen(DWORD forMs) {
     const RECT rect = WindowRect(clock_);
-    std::vector<std::int64_t> changes;
+    std::vector<SeenChange> changes;
+    std::int64_t lastShotStart = PreciseClock();
     PixelImage last = CaptureScreen(rect);
     const ULONGLONG end = GetTickCount64() + forMs;
     while (GetTickCount64() < end) {
       Sleep(2);
-      const std::int64_t seenAt = PreciseClock();
+      const std::int64_t shotStart = PreciseClock();
       PixelImage now = CaptureScreen(rect);
-      if (now == last) continue;
-      changes.push_back(seenAt);
-      last = std::move(now);
+      const std::int64_t shotEnd = PreciseClock();
+      if (now != last) {
+        changes.push_back({lastShotStart, shotEnd});
+        last = std::move(now);
+      }
+      lastShotStart = shotStart;
     }
     return changes;
   }
@@ -57,12 +69,17 @@ TEST_F(FrameTiming, AtOneFrameASecondEveryChangeOfTheSecondComesWithin50MsOfItsS
   StartAtOneFrameASecond(L"%S");
   // The first frames of the start are drawn whenever the start happens.
   Sleep(1500);
-  const std::vector<std::int64_t> changes = ChangesSeen(6500);
+  const std::vector<SeenChange> changes = ChangesSeen(6500);
   ASSERT_GE(changes.size(), 5u) << "the shown second changed fewer than five times in 6.5 s";
-  for (const std::int64_t seenAt : changes) {
-    const std::int64_t intoSecond = seenAt % TicksPerSecond;
-    EXPECT_LT(intoSecond, 50 * TicksPerMs)
-        << "a change seen " << intoSecond / TicksPerMs << " ms after its second began";
+  for (const SeenChange& change : changes) {
+    // The last second that began before the change was seen: the change
+    // belongs to it, and must have happened within 50 ms of its start. One
+    // that came early, before its second began, is seen before the second
+    // and so belongs to the one before, far more than 50 ms on.
+    const std::int64_t secondStart = change.to - change.to % TicksPerSecond;
+    EXPECT_LT(change.from, secondStart + 50 * TicksPerMs)
+        << "a change seen between " << (change.from - secondStart) / TicksPerMs << " and "
+        << (change.to - secondStart) / TicksPerMs << " ms after its second began";
   }
 }
 
