@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "frames/render_requests_win.h"
+#include "app/render_requests_win.h"
 #include "stand_in_window.h"
 #include "window_messages_win.h"
 
