@@ -1,8 +1,10 @@
-# Shared by tools/test, tools/run, tools/bench and tools/measure-app:
-# installs what is missing, prepares the project-local Wine prefix, builds
-# both trees, provides an X display, runs processes without the right to set
-# the host's clock and starts the tests' NTP servers on loopback. Source it;
-# it defines functions and changes nothing on its own.
+# Shared by tools/test, tools/run and the measuring tools (tools/bench,
+# tools/measure-app, tools/measure-dialogs, tools/soak): installs what is
+# missing, prepares the project-local Wine prefix, builds both trees, provides
+# an X display, runs processes without the right to set the host's clock,
+# starts the tests' NTP servers on loopback, and gives the measuring tools
+# their set-up and their readings of a process. Source it; it defines
+# functions and changes nothing on its own.
 
 say() { printf '%s\n' "$*" >&2; }
 
@@ -341,6 +343,42 @@ start_xvfb() { # size, Xvfb arguments...
     n=$((n + 1))
   done
   say "Xvfb did not start"; exit 1
+}
+
+# ---- Measuring -------------------------------------------------------------------
+
+# The set-up of a measuring tool: a Wine prefix of its own
+# ($QUENMO_BUILD/wineprefix-NAME; tools that share a name share the prefix) and
+# an Xvfb display of its own, from QUENMO_XVFB_DISPLAY + OFFSET up, so that it
+# can run beside the tests (a clock in the tests' prefix would make theirs
+# refuse to start) and beside the other tools; before them, what is missing
+# is installed and the Win32 tree built. Set an EXIT trap that calls
+# stop_display first.
+start_measuring() { # name, display offset
+  export WINEPREFIX=$QUENMO_BUILD/wineprefix-$1
+  export QUENMO_XVFB_DISPLAY=$(( ${QUENMO_XVFB_DISPLAY:-90} + $2 ))
+  unset DISPLAY
+  ensure_packages
+  build_win32
+  ensure_wineprefix
+  ensure_display
+}
+
+# The Windows path of a Linux path, on Wine's drive Z:.
+windows_path() { echo "Z:$(echo "$1" | tr / '\\')"; }
+
+# The time the process's threads have run, in nanoseconds: the scheduler's
+# own sum per thread (/proc/PID/stat counts in 10 ms ticks, too coarse for a
+# clock that runs 5 to 10 ms a second). A thread that has ended takes its
+# time with it: read it over a stretch in which the process starts none.
+process_cpu_ns() { # pid
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ t += $1 } END { printf "%.0f\n", t }'
+}
+
+# The median of the numbers on standard input, one a line; "none" for none.
+median() {
+  sort -n | awk '{ v[NR] = $1 } END {
+    if (NR == 0) print "none"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 # ---- NTP servers for the tests --------------------------------------------------

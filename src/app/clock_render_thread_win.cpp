@@ -2,8 +2,8 @@
 
 #include <atomic>
 
+#include "app/render_requests_win.h"
 #include "app/shell_state_win.h"
-#include "frames/render_requests_win.h"
 #include "frames/render_signals_win.h"
 #include "frames/render_thread_win.h"
 #include "render/clock_renderer_win.h"

@@ -9,10 +9,14 @@
 // holds, and the label the rate goes into is the one the UI thread itself
 // was given by the settings dialog. Any program may post these messages too,
 // with any parameters; one that finds nothing noted does nothing.
+//
+// This is the render thread's side; the UI thread's, which carries the
+// requests out, is app/render_requests_win.h, beside the clock window.
 
 #include <atomic>
 
 #include "win32.h"
+#include "window_messages_win.h"
 
 // What the render thread has asked of the window's thread and that is not
 // yet done. Each flag is raised (release) after what it asks for is in
@@ -26,23 +30,27 @@ struct RenderRequests {
   std::atomic<float> measuredFps{0.0f};   // the last rate measured
 };
 
-// The clock window's requests, between its render thread and its UI thread.
-extern RenderRequests renderRequests;
-
-struct Renderer;
+// Raised after what it announces is in place, then the message goes.
+inline void AskWindowThread(std::atomic<bool>& request, HWND window, UINT message) {
+  request.store(true, std::memory_order_release);
+  PostMessageW(window, message, 0, 0);
+}
 
 // Render thread. A resize is to the size of the renderer's last fit, asked
 // for when the fit says the window needs it.
-void PostResize(RenderRequests& requests, HWND window);
-void PostKeepOnScreen(RenderRequests& requests, HWND window);
-void PostKeepInSight(RenderRequests& requests, HWND window);
-void PostRateTexts(RenderRequests& requests, HWND window, float measuredFps);
+inline void PostResize(RenderRequests& requests, HWND window) {
+  AskWindowThread(requests.resize, window, WM_RENDER_RESIZE);
+}
 
-// UI thread: carries out what the message asks for, if it is one of the
-// requests above and the render thread noted it in requests; a window
-// procedure that hosts the renderer calls this first, with that renderer (a
-// resize takes its last fit's size and shows its back buffer). The rate goes into the window's title and,
-// when rateLabel is not null, into that label (the settings dialog's, while it is open). The message's
-// parameters are not read. True when the message was one of the requests, noted or not.
-bool HandleRenderRequest(Renderer& renderer, RenderRequests& requests, HWND window, UINT message,
-                         HWND rateLabel);
+inline void PostKeepOnScreen(RenderRequests& requests, HWND window) {
+  AskWindowThread(requests.keepOnScreen, window, WM_RENDER_KEEP_ON_SCREEN);
+}
+
+inline void PostKeepInSight(RenderRequests& requests, HWND window) {
+  AskWindowThread(requests.keepInSight, window, WM_RENDER_KEEP_IN_SIGHT);
+}
+
+inline void PostRateTexts(RenderRequests& requests, HWND window, float measuredFps) {
+  requests.measuredFps.store(measuredFps, std::memory_order_relaxed);
+  AskWindowThread(requests.showRate, window, WM_RENDER_SHOW_RATE);
+}

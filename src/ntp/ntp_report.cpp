@@ -31,21 +31,3 @@ void NtpReport::Append(std::u16string_view text) {
 const char16_t* NtpReport::Text() const { return capacity_ > 0 ? buffer_ : u""; }
 
 std::u16string_view NtpReport::View() const { return std::u16string_view(Text(), length_); }
-
-void AppendDecimal(std::u16string& out, std::int64_t value, int minimumDigits) {
-  // The magnitude in unsigned arithmetic, so that the most negative value
-  // has one too.
-  std::uint64_t magnitude = static_cast<std::uint64_t>(value);
-  if (value < 0) {
-    out.push_back(u'-');
-    magnitude = 0 - magnitude;
-  }
-  char16_t digits[20];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  for (int i = count; i < minimumDigits; ++i) out.push_back(u'0');
-  while (count > 0) out.push_back(digits[--count]);
-}

@@ -5,8 +5,6 @@
 // doubled "\r\n".
 
 #include <cstddef>
-#include <cstdint>
-#include <string>
 #include <string_view>
 
 // The NTP dialog's report buffer, terminator included.
@@ -36,7 +34,3 @@ class NtpReport {
   std::size_t capacity_;
   std::size_t length_ = 0;
 };
-
-// Appends value in decimal: a minus sign when negative, then at least
-// minimumDigits digits (leading zeros fill up).
-void AppendDecimal(std::u16string& out, std::int64_t value, int minimumDigits = 1);

@@ -1,30 +1,22 @@
 #include "render/clock_format.h"
 
-#include <cstddef>
+#include <cstdint>
+
+#include "decimal_text.h"
 
 namespace {
 
 constexpr const char16_t* DayOfWeekKanji[7] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
 constexpr const char16_t* DayOfWeekEnglish[7] = {u"Sun", u"Mon", u"Tue", u"Wed", u"Thu", u"Fri", u"Sat"};
 
-void AppendZero(std::u16string& out) { out.append(u"0"); }
+void AppendTwoDigits(std::u16string& out, std::uint32_t value) { AppendDecimal(out, value, 2); }
 
-void AppendTwoDigits(std::u16string& out, std::uint32_t value) {
-  if (value < 10) AppendZero(out);
-  AppendNumber(out, value);
-}
+void AppendThreeDigits(std::u16string& out, std::uint32_t value) { AppendDecimal(out, value, 3); }
 
-void AppendThreeDigits(std::u16string& out, std::uint32_t value) {
-  if (value < 100) AppendZero(out);
-  if (value < 10) AppendZero(out);
-  AppendNumber(out, value);
-}
-
-// Hundredths of a second: the leading zero is decided on the millisecond, the
-// third digit is dropped.
+// Hundredths of a second: the millisecond without its third digit, two
+// digits at least (a leading zero below 100 ms).
 void AppendHundredths(std::u16string& out, std::uint32_t milliseconds) {
-  if (milliseconds < 100) AppendZero(out);
-  AppendNumber(out, milliseconds / 10);
+  AppendDecimal(out, milliseconds / 10, 2);
 }
 
 void AppendDayName(std::u16string& out, const char16_t* const (&names)[7], std::uint16_t day) {
@@ -36,7 +28,7 @@ void AppendDayName(std::u16string& out, const char16_t* const (&names)[7], std::
 bool AppendCode(std::u16string& out, char16_t code, const LocalTime& time) {
   switch (code) {
     case u'Y':
-      AppendNumber(out, time.year);
+      AppendDecimal(out, time.year);
       return true;
     case u'y':
       AppendTwoDigits(out, time.year % 100u);
@@ -45,31 +37,31 @@ bool AppendCode(std::u16string& out, char16_t code, const LocalTime& time) {
       AppendTwoDigits(out, time.month);
       return true;
     case u'm':
-      AppendNumber(out, time.month);
+      AppendDecimal(out, time.month);
       return true;
     case u'D':
       AppendTwoDigits(out, time.day);
       return true;
     case u'd':
-      AppendNumber(out, time.day);
+      AppendDecimal(out, time.day);
       return true;
     case u'H':
       AppendTwoDigits(out, time.hour);
       return true;
     case u'h':
-      AppendNumber(out, time.hour);
+      AppendDecimal(out, time.hour);
       return true;
     case u'F':
       AppendTwoDigits(out, time.minute);
       return true;
     case u'f':
-      AppendNumber(out, time.minute);
+      AppendDecimal(out, time.minute);
       return true;
     case u'S':
       AppendTwoDigits(out, time.second);
       return true;
     case u's':
-      AppendNumber(out, time.second);
+      AppendDecimal(out, time.second);
       return true;
     case u'N':
       AppendThreeDigits(out, time.milliseconds);
@@ -92,17 +84,6 @@ bool AppendCode(std::u16string& out, char16_t code, const LocalTime& time) {
 }
 
 }  // namespace
-
-void AppendNumber(std::u16string& out, std::uint32_t value) {
-  // Filled from the end; ten digits hold any 32-bit value.
-  char16_t digits[10];
-  std::size_t first = sizeof digits / sizeof digits[0];
-  do {
-    digits[--first] = static_cast<char16_t>(u'0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  out.append(digits + first, digits + sizeof digits / sizeof digits[0]);
-}
 
 void FormatClockText(std::u16string& out, const char16_t* format, const LocalTime& time) {
   out.clear();  // keeps the storage for the next frame

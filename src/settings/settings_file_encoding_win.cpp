@@ -36,9 +36,7 @@ Creation CreateUtf16FileUnlessThere(const std::wstring& iniPath) {
 
 // The file's first bytes (up to `count`), or nothing when it cannot be read.
 std::optional<std::string> ReadStart(const std::wstring& path, DWORD count) {
-  const OpenedFile file(CreateFileW(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const OpenedFile file = OpenForReading(path);
   if (!file.Open()) return std::nullopt;
   std::string bytes(count, '\0');
   DWORD read = 0;
@@ -68,20 +66,15 @@ std::optional<std::wstring> DecodeAnsi(const std::string& bytes) {
 
 // The copy's whole text in UTF-16LE, written over it.
 bool WriteUtf16File(const std::wstring& path, const std::wstring& text) {
-  OpenedFile file(
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Open()) return false;
-  const bool written = WriteAllTo(file.get(), std::string_view(Utf16ByteOrderMark, ByteOrderMarkBytes)) &&
-                       WriteAllTo(file.get(), std::string_view(reinterpret_cast<const char*>(text.data()),
-                                                               text.size() * sizeof(wchar_t)));
-  return file.Close() && written;
+  std::string bytes(Utf16ByteOrderMark, ByteOrderMarkBytes);
+  bytes.append(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(wchar_t));
+  return WriteNewFile(path, bytes);
 }
 
 bool ConvertAnsiFileToUtf16(const std::wstring& path) {
   // The profile functions may keep the file's text and its encoding in a
-  // cache; this flushes and drops it, so that the writes after the
-  // conversion read the converted file.
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+  // cache: the writes after the conversion must read the converted file.
+  DropProfileCache(path);
   const std::optional<std::string> bytes = ReadFileBytes(path);
   if (!bytes) return false;
   const std::optional<std::wstring> text = DecodeAnsi(*bytes);

@@ -2,35 +2,11 @@
 
 #include <cstdint>
 
-#include "scoped_handles_win.h"
-
 namespace {
-
-OpenedFile OpenForReading(const std::wstring& path) {
-  return OpenedFile(CreateFileW(path.c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// The profile functions may keep a file's text in a cache (Wine's do); this
-// writes out and drops what they hold of path, so that what comes next reads
-// and writes the file on disk.
-void DropProfileCache(const std::wstring& path) {
-  WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
-}
 
 bool FileIsMissing(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES &&
          GetLastError() == ERROR_FILE_NOT_FOUND;
-}
-
-// Writes bytes as the whole of a new file at path (replacing any there).
-bool WriteNewFile(const std::wstring& path, std::string_view bytes) {
-  OpenedFile file(
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.Open()) return false;
-  const bool written = WriteAllTo(file.get(), bytes);
-  return file.Close() && written;
 }
 
 // How often and how far apart MoveOver tries again while the file is held.
@@ -38,6 +14,24 @@ constexpr int MoveAttempts = 10;
 constexpr DWORD MoveRetryMs = 50;
 
 }  // namespace
+
+OpenedFile OpenForReading(const std::wstring& path) {
+  return OpenedFile(CreateFileW(path.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+void DropProfileCache(const std::wstring& path) {
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, path.c_str());
+}
+
+bool WriteNewFile(const std::wstring& path, std::string_view bytes) {
+  OpenedFile file(
+      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Open()) return false;
+  const bool written = WriteAllTo(file.get(), bytes);
+  return file.Close() && written;
+}
 
 std::optional<std::string> ReadFileBytes(const std::wstring& path) {
   const OpenedFile file = OpenForReading(path);

@@ -9,10 +9,24 @@
 #include <string>
 #include <string_view>
 
+#include "scoped_handles_win.h"
 #include "win32.h"
+
+// Opens an existing file for reading, letting others read, write and delete
+// it meanwhile; check Open().
+OpenedFile OpenForReading(const std::wstring& path);
+
+// The profile functions may keep a file's text in a cache (Wine's do); this
+// writes out and drops what they hold of path, so that what comes next reads
+// and writes the file on disk.
+void DropProfileCache(const std::wstring& path);
 
 // The file's bytes, or nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileBytes(const std::wstring& path);
+
+// Writes bytes as the whole of a new file at path (replacing any there); true
+// when every byte went and the file closed.
+bool WriteNewFile(const std::wstring& path, std::string_view bytes);
 
 // Writes all of bytes to an open file; true when every byte went.
 bool WriteAllTo(HANDLE file, std::string_view bytes);

@@ -14,8 +14,8 @@ namespace {
 
 struct WindowSearch {
   const wchar_t* className;
-  DWORD processId;
-  bool visibleOnly;
+  DWORD processId;  // 0: any
+  bool shownOnly;
   std::vector<HWND> found;
 };
 
@@ -24,7 +24,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
   wchar_t className[256] = {};
   GetClassNameW(window, className, 256);
   if (wcscmp(className, search->className) != 0) return TRUE;
-  if (search->visibleOnly && !IsWindowVisible(window)) return TRUE;
+  if (search->shownOnly && !IsWindowVisible(window)) return TRUE;
   if (search->processId != 0) {
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
@@ -32,12 +32,6 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
   }
   search->found.push_back(window);
   return TRUE;
-}
-
-std::vector<HWND> Collect(const wchar_t* className, DWORD processId, bool visibleOnly) {
-  WindowSearch search{className, processId, visibleOnly, {}};
-  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 std::wstring QuenmoExeFromEnvironment() {
@@ -86,12 +80,26 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
   }
 }
 
+std::vector<HWND> TopLevelWindowsOfClass(const wchar_t* className, DWORD processId, bool shownOnly) {
+  WindowSearch search{className, processId, shownOnly, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<HWND> ThreadWindowsOfClass(DWORD threadId, const wchar_t* className, bool shownOnly) {
+  WindowSearch search{className, 0, shownOnly, {}};
+  EnumThreadWindows(threadId, CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 HWND FindTopLevelWindow(const wchar_t* className, DWORD processId) {
-  const std::vector<HWND> found = Collect(className, processId, false);
+  const std::vector<HWND> found = TopLevelWindowsOfClass(className, processId, false);
   return found.empty() ? nullptr : found.front();
 }
 
-std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className) { return Collect(className, 0, true); }
+std::vector<HWND> FindVisibleTopLevelWindows(const wchar_t* className) {
+  return TopLevelWindowsOfClass(className, 0, true);
+}
 
 HWND WaitForPopupMenu(DWORD timeoutMs) {
   HWND menu = nullptr;

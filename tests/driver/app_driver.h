@@ -22,6 +22,7 @@
 inline constexpr wchar_t OwnerWindowClass[] = L"Quenmo_class";
 inline constexpr wchar_t ClockWindowClass[] = L"Quenmo_window_class";
 inline constexpr wchar_t PopupMenuClass[] = L"#32768";
+inline constexpr wchar_t DialogClass[] = L"#32770";  // dialogs and message boxes
 inline constexpr wchar_t AppTitleText[] = L"Quenmo - ver 2025.09 GDI";
 
 // True under Wine (its ntdll exports wine_get_version), where a few checks
@@ -31,6 +32,10 @@ bool RunningUnderWine();
 // Polls every 10 ms until condition() holds or timeoutMs have passed.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs);
 
+// Every top-level window of the class, in Z order, shown or not (shownOnly:
+// shown ones only): of the process (0 = any process), or of the thread.
+std::vector<HWND> TopLevelWindowsOfClass(const wchar_t* className, DWORD processId, bool shownOnly);
+std::vector<HWND> ThreadWindowsOfClass(DWORD threadId, const wchar_t* className, bool shownOnly);
 // The first visible-or-not top-level window of the class owned by the process
 // (0 = any process), or null.
 HWND FindTopLevelWindow(const wchar_t* className, DWORD processId = 0);

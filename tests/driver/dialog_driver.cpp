@@ -22,7 +22,7 @@ std::optional<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 bool IsShownDialog(HWND window) {
   wchar_t name[16] = {};
   GetClassNameW(window, name, 16);
-  return std::wcscmp(name, L"#32770") == 0 && IsWindowVisible(window);
+  return std::wcscmp(name, DialogClass) == 0 && IsWindowVisible(window);
 }
 
 struct OwnedSearch {
@@ -51,21 +51,6 @@ BOOL CALLBACK CheckCaption(HWND window, LPARAM parameter) {
     return TRUE;
   search->found = window;
   return FALSE;
-}
-
-struct ProcessDialogs {
-  DWORD processId;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectProcessDialog(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<ProcessDialogs*>(parameter);
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (process == search->processId && std::wcscmp(name, L"#32770") == 0) search->found.push_back(window);
-  return TRUE;
 }
 
 }  // namespace
@@ -107,9 +92,7 @@ HWND WaitForDialog(DWORD processId, const std::wstring& caption, DWORD timeoutMs
 }
 
 std::vector<HWND> DialogsOfProcess(DWORD processId) {
-  ProcessDialogs search{processId, {}};
-  EnumWindows(CollectProcessDialog, reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  return TopLevelWindowsOfClass(DialogClass, processId, false);
 }
 
 bool WaitUntilClosed(HWND window, DWORD timeoutMs) {

@@ -56,3 +56,25 @@ testing::AssertionResult FreshInstall::StartShownClock() {
                                           "of the text colour or fewer inside the edge)";
   return testing::AssertionSuccess();
 }
+
+testing::AssertionResult FreshInstall::HideClock() {
+  ShowWindow(clock_, SW_HIDE);
+  if (WaitUntil(
+          [&] {
+            return !IsWindowVisible(clock_);
+          },
+          2000))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the clock window was still visible 2 s after SW_HIDE";
+}
+
+testing::AssertionResult FreshInstall::ShowClockFromTheTrayIcon() {
+  if (testing::AssertionResult clicked = ClickTrayIcon(clock_, MouseButton::Left); !clicked) return clicked;
+  if (WaitUntil(
+          [&] {
+            return IsWindowVisible(clock_) != 0;
+          },
+          3000))
+    return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the clock was not shown within 3 s of the click on its tray icon";
+}

@@ -29,6 +29,13 @@ class FreshInstall : public testing::Test {
   // (ShowsText): the clock as a person first sees it.
   testing::AssertionResult StartShownClock();
 
+  // Hides the clock's window, as another program may (ShowWindow SW_HIDE),
+  // and waits until it is hidden (2 s at most): ASSERT_TRUE(HideClock()).
+  testing::AssertionResult HideClock();
+  // A left click on the tray icon (ClickTrayIcon), and the wait until the
+  // clock's window is shown (3 s at most): what brings a hidden clock back.
+  testing::AssertionResult ShowClockFromTheTrayIcon();
+
   ClockInstall install_;
   std::unique_ptr<ClockProcess> app_;
   HWND clock_ = nullptr;

@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "app_driver.h"
+#include "clock_view.h"
+#include "dialog_driver.h"
 
 namespace {
 
@@ -41,6 +42,23 @@ bool MenuStaysOpenWithTheClockInFront(HWND clock) {
 
 }  // namespace
 
+void PrintTo(const MenuKeysCase& row, std::ostream* out) { *out << row.name; }
+
+std::vector<MenuKeysCase> MenuKeysCases() {
+  return {{"ShiftF10", {VK_SHIFT, VK_F10}}, {"MenuKey", {VK_APPS}}};
+}
+
+void PrintTo(const TrayKeysCase& row, std::ostream* out) { *out << row.name; }
+
+std::vector<TrayKeysCase> TrayKeysCases() {
+  return {
+      {"Escape", {VK_ESCAPE}, nullptr},
+      {"DownAndEnter", {VK_DOWN, VK_RETURN}, L"設定ダイアログ"},
+      {"NtpItemKey", {'S'}, L"NTPサーバーへ接続するダイアログ"},
+      {"AboutItemKey", {'A'}, L"バージョン情報"},
+  };
+}
+
 testing::AssertionResult OpenMenuFromTheKeyboard(HWND clock, const std::vector<WORD>& keys, HWND* menu) {
   const RECT rect = WindowRect(clock);
   if (testing::AssertionResult clicked = LeftClickAt(rect.left + 10, rect.top + 5); !clicked) return clicked;
@@ -54,6 +72,16 @@ testing::AssertionResult OpenMenuFromTheKeyboard(HWND clock, const std::vector<W
   *menu = WaitForPopupMenu();
   if (*menu == nullptr) return testing::AssertionFailure() << "no menu from the keys";
   return testing::AssertionSuccess();
+}
+
+testing::AssertionResult OpenMenuAtTheClocksCorner(HWND clock, const std::vector<WORD>& keys, HWND* menu) {
+  const RECT at = WindowRect(clock);
+  if (testing::AssertionResult opened = OpenMenuFromTheKeyboard(clock, keys, menu); !opened) return opened;
+  const RECT opened = WindowRect(*menu);
+  if (opened.left == at.left && opened.top == at.bottom) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "the menu opened at " << opened.left << ", " << opened.top
+                                     << ", not at the clock's bottom-left corner " << at.left << ", "
+                                     << at.bottom;
 }
 
 testing::AssertionResult OpenTrayMenuForTheKeys(HWND clock) {
@@ -78,4 +106,21 @@ bool WaitUntilNoMenu(DWORD timeoutMs) {
         return FindVisibleTopLevelWindows(PopupMenuClass).empty();
       },
       timeoutMs);
+}
+
+void ExpectTrayKeysOutcome(const TrayKeysCase& row, const ClockProcess& app, HWND clock) {
+  PressKeys(row.keys);
+  if (row.opens == nullptr) {
+    EXPECT_TRUE(WaitUntilNoMenu()) << "the keys did not close the tray menu";
+    EXPECT_TRUE(app.Running());
+    EXPECT_TRUE(ShowsText(clock));
+    return;
+  }
+  const HWND dialog = WaitForOwnedDialog(clock);
+  ASSERT_NE(dialog, nullptr) << "the keys chose no dialog; a menu is "
+                             << (FindVisibleTopLevelWindows(PopupMenuClass).empty() ? "not shown"
+                                                                                    : "still shown");
+  EXPECT_EQ(WindowTitle(dialog), row.opens);
+  PressKeys({VK_ESCAPE});
+  EXPECT_TRUE(WaitUntilClosed(dialog));
 }

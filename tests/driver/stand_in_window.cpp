@@ -30,7 +30,7 @@ WindowBox DesktopBox() { return WindowBoxOf(GetDesktopWindow()); }
 StandInWindow::StandInWindow(int x, int y, int width, int height, DWORD exStyle) {
   static const ATOM registered = RegisterStandInClass();
   (void)registered;
-  window_ = CreateWindowExW(exStyle, ClassName, L"Quenmo test window", WS_POPUP, x, y, width, height, nullptr,
+  window_ = CreateWindowExW(exStyle, ClassName, StandInWindowTitle, WS_POPUP, x, y, width, height, nullptr,
                             nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 

@@ -14,9 +14,14 @@ WindowBox BoxOf(const RECT& rect);
 WindowBox WindowBoxOf(HWND window);  // GetWindowRect
 WindowBox DesktopBox();
 
-// Created hidden on the calling thread, destroyed with the object. Keep it on
-// the test's thread: SetWindowPos on a window of one's own thread is carried
-// out before the call returns.
+// Its title, which nothing here changes.
+inline constexpr wchar_t StandInWindowTitle[] = L"Quenmo test window";
+
+// Created hidden on the calling thread, destroyed with the object on that
+// thread; its class paints black and handles nothing else itself (a window
+// that paints otherwise subclasses it, as TestWindow does). Keep it on the
+// test's thread unless it needs a message loop of its own: SetWindowPos on a
+// window of one's own thread is carried out before the call returns.
 class StandInWindow {
  public:
   StandInWindow(int x, int y, int width, int height, DWORD exStyle = 0);

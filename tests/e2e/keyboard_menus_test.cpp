@@ -9,12 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
-#include <string>
-#include <vector>
 
 #include "app_driver.h"
-#include "clock_view.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
 #include "settings_file.h"
@@ -35,24 +31,14 @@ class KeyboardMenus : public FreshInstall {
   }
 };
 
-struct KeysCase {
-  const char* name;
-  std::vector<WORD> keys;
-};
-void PrintTo(const KeysCase& row, std::ostream* out) { *out << row.name; }
-
-class MenuFromTheKeyboard : public KeyboardMenus, public testing::WithParamInterface<KeysCase> {};
+class MenuFromTheKeyboard : public KeyboardMenus, public testing::WithParamInterface<MenuKeysCase> {};
 
 // At the clock's bottom-left corner, not at the screen's left edge; its
 // items' keys work there as in the menu of a right click.
 TEST_P(MenuFromTheKeyboard, OpensAtTheClocksBottomLeftCorner) {
   ASSERT_NO_FATAL_FAILURE(Launch(300, 200));
-  const RECT clock = WindowRect(clock_);
   HWND menu = nullptr;
-  ASSERT_TRUE(OpenMenuFromTheKeyboard(clock_, GetParam().keys, &menu));
-  const RECT opened = WindowRect(menu);
-  EXPECT_EQ(opened.left, clock.left);
-  EXPECT_EQ(opened.top, clock.bottom);
+  ASSERT_TRUE(OpenMenuAtTheClocksCorner(clock_, GetParam().keys, &menu));
   PressKeys({'A'});  // ABOUT(&A)
   const HWND dialog = WaitForOwnedDialog(clock_);
   ASSERT_NE(dialog, nullptr) << "the item's key chose no dialog";
@@ -61,19 +47,8 @@ TEST_P(MenuFromTheKeyboard, OpensAtTheClocksBottomLeftCorner) {
   EXPECT_TRUE(WaitUntilClosed(dialog));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MenuFromTheKeyboard,
-                         testing::Values(KeysCase{"ShiftF10", {VK_SHIFT, VK_F10}},
-                                         KeysCase{"MenuKey", {VK_APPS}}),
-                         [](const testing::TestParamInfo<KeysCase>& row) {
-                           return std::string(row.param.name);
-                         });
-
-struct TrayKeysCase {
-  const char* name;
-  std::vector<WORD> keys;
-  const wchar_t* opens;  // the caption of the dialog the keys choose, or null: the menu closes
-};
-void PrintTo(const TrayKeysCase& row, std::ostream* out) { *out << row.name; }
+INSTANTIATE_TEST_SUITE_P(Keys, MenuFromTheKeyboard, testing::ValuesIn(MenuKeysCases()),
+                         NameOfRow<MenuKeysCase>);
 
 class TrayMenuKeys : public KeyboardMenus, public testing::WithParamInterface<TrayKeysCase> {};
 
@@ -82,27 +57,9 @@ class TrayMenuKeys : public KeyboardMenus, public testing::WithParamInterface<Tr
 TEST_P(TrayMenuKeys, ChooseOrCloseTheTrayMenu) {
   ASSERT_NO_FATAL_FAILURE(Launch(300, 200));
   ASSERT_TRUE(OpenTrayMenuForTheKeys(clock_));
-  PressKeys(GetParam().keys);
-  if (GetParam().opens == nullptr) {
-    EXPECT_TRUE(WaitUntilNoMenu()) << "the keys did not close the tray menu";
-    EXPECT_TRUE(app_->Running());
-    EXPECT_TRUE(ShowsText(clock_));
-    return;
-  }
-  const HWND dialog = WaitForOwnedDialog(clock_);
-  ASSERT_NE(dialog, nullptr) << "the keys chose no dialog";
-  EXPECT_EQ(WindowTitle(dialog), GetParam().opens);
-  PressKeys({VK_ESCAPE});
-  EXPECT_TRUE(WaitUntilClosed(dialog));
+  ExpectTrayKeysOutcome(GetParam(), *app_, clock_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TrayMenuKeys,
-                         testing::Values(TrayKeysCase{"Escape", {VK_ESCAPE}, nullptr},
-                                         TrayKeysCase{
-                                             "DownAndEnter", {VK_DOWN, VK_RETURN}, L"設定ダイアログ"},
-                                         TrayKeysCase{"ItemKey", {'S'}, L"NTPサーバーへ接続するダイアログ"}),
-                         [](const testing::TestParamInfo<TrayKeysCase>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, TrayMenuKeys, testing::ValuesIn(TrayKeysCases()), NameOfRow<TrayKeysCase>);
 
 }  // namespace

@@ -205,17 +205,7 @@ TEST_F(PopupMenu, EscapeClosesItAndTheClockRunsOn) {
 
 // The icon is clicked as a person clicks it (ClickTrayIcon: for real in
 // Wine's tray window; on Windows the shell's callback messages).
-class TrayIcon : public ClockOnScreen {
- protected:
-  void HideClock() {
-    ShowWindow(clock_, SW_HIDE);
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          return !IsWindowVisible(clock_);
-        },
-        2000));
-  }
-};
+using TrayIcon = ClockOnScreen;
 
 struct TrayClickCase {
   const char* name;
@@ -236,7 +226,9 @@ class TrayLeftClick : public TrayIcon, public testing::WithParamInterface<TrayCl
 // check can fail under Wine too.
 TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
   Launch(300, 200);
-  if (GetParam().hidden) HideClock();
+  if (GetParam().hidden) {
+    ASSERT_TRUE(HideClock());
+  }
   StandInWindow other(600, 500, 120, 60);
   ShowWindow(other.handle(), SW_SHOW);
   SetForegroundWindow(other.handle());
@@ -245,13 +237,7 @@ TEST_P(TrayLeftClick, ShowsAndActivatesTheClock) {
         return GetForegroundWindow() == other.handle();
       },
       2000));
-  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        return IsWindowVisible(clock_) != 0;
-      },
-      3000))
-      << "not shown";
+  ASSERT_TRUE(ShowClockFromTheTrayIcon());
   EXPECT_TRUE(WaitUntil(
       [&] {
         return GetForegroundWindow() == clock_;
@@ -292,7 +278,7 @@ TEST_F(TrayIcon, ARightClickOpensTheMenuAtTheCursor) {
 // hidden and no menu opens. Sent as the shell would send them.
 TEST_F(TrayIcon, OtherMouseMessagesDoNothing) {
   Launch(300, 200);
-  HideClock();
+  ASSERT_TRUE(HideClock());
   for (const UINT message :
        std::initializer_list<UINT>{WM_LBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONDBLCLK,
                                    WM_MBUTTONUP, WM_MOUSEMOVE, WM_CONTEXTMENU}) {

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr wchar_t DialogClass[] = L"#32770";
 constexpr int AboutTextId = 1000;
 
 class ProgramAgentInClock : public FreshInstall {

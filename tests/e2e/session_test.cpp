@@ -144,19 +144,8 @@ TEST_F(TaskbarCreated, PutsTheIconBackThatTheShellLost) {
       << "the icon did not come back";
 
   // It is the clock's own record: a left click on it brings the hidden clock back.
-  ShowWindow(clock_, SW_HIDE);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return !IsWindowVisible(clock_);
-      },
-      2000));
-  ASSERT_TRUE(ClickTrayIcon(clock_, MouseButton::Left));
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        return IsWindowVisible(clock_) != 0;
-      },
-      3000))
-      << "the clock was not shown";
+  ASSERT_TRUE(HideClock());
+  EXPECT_TRUE(ShowClockFromTheTrayIcon());
 }
 
 // ---- An elevated clock ----------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "decimal_text.h"
 #include "fuzz_input.h"
 #include "render/clock_format.h"
 
@@ -162,14 +163,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FormatClockText(again, format.c_str(), time);
   FUZZ_EXPECT(again == out);
 
-  // AppendNumber gives the decimal text of any 32-bit value: digits only, no
-  // leading zero, and the value read back.
+  // AppendDecimal gives the decimal text of any 32-bit value: digits only, no
+  // leading zero, and the value read back; given a width, the same with
+  // zeros in front up to it, as the renderer above pads.
   const std::uint32_t value = static_cast<std::uint32_t>(time.year) << 16 | time.month;
   std::u16string number = u"x";
-  AppendNumber(number, value);
+  AppendDecimal(number, value);
   const std::u16string digits = number.substr(1);
   FUZZ_EXPECT(!digits.empty() && digits.size() <= 10 && AllDigits(digits));
   FUZZ_EXPECT(digits.size() == 1 || digits[0] != u'0');
   FUZZ_EXPECT(ValueOf(digits) == value);
+  const int width = time.dayOfWeek % 16;
+  std::u16string padded = u"x";
+  AppendDecimal(padded, value, width);
+  FUZZ_EXPECT(padded == u"x" + Digits(value, static_cast<std::size_t>(width)));
   return 0;
 }

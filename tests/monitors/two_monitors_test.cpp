@@ -391,74 +391,32 @@ TEST_F(TwoMonitors, ADialogOverTheClockGoesBesideItAtAChangeOfTheDisplay) {
   EXPECT_TRUE(WaitUntilClosed(dialog));
 }
 
-struct KeyboardMenuCase {
-  const char* name;
-  std::vector<WORD> keys;
-};
-void PrintTo(const KeyboardMenuCase& row, std::ostream* out) { *out << row.name; }
-
-class KeyboardMenu : public TwoMonitors, public testing::WithParamInterface<KeyboardMenuCase> {};
+class KeyboardMenu : public TwoMonitors, public testing::WithParamInterface<MenuKeysCase> {};
 
 // The menu asked for from the keyboard opens at the clock's bottom-left
 // corner, on the clock's monitor (at negative x on one left of the
 // primary), and Escape closes it.
 TEST_P(KeyboardMenu, OpensAtTheClocksBottomLeftCorner) {
   ASSERT_NO_FATAL_FAILURE(Launch({second_.left + 40, 60}));
-  const RECT clock = WindowRect(clock_);
   HWND menu = nullptr;
-  ASSERT_TRUE(OpenMenuFromTheKeyboard(clock_, GetParam().keys, &menu));
-  const RECT opened = WindowRect(menu);
-  EXPECT_EQ(opened.left, clock.left);
-  EXPECT_EQ(opened.top, clock.bottom);
+  ASSERT_TRUE(OpenMenuAtTheClocksCorner(clock_, GetParam().keys, &menu));
   PressKeys({VK_ESCAPE});
   EXPECT_TRUE(WaitUntilNoMenu()) << "Escape did not close the menu";
   EXPECT_TRUE(app_->Running());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyboardMenu,
-                         testing::Values(KeyboardMenuCase{"ShiftF10", {VK_SHIFT, VK_F10}},
-                                         KeyboardMenuCase{"MenuKey", {VK_APPS}}),
-                         [](const testing::TestParamInfo<KeyboardMenuCase>& row) {
-                           return std::string(row.param.name);
-                         });
-
-struct TrayKeysCase {
-  const char* name;
-  std::vector<WORD> keys;
-  const wchar_t* opens;  // the caption of the dialog the keys choose, or null: the menu closes
-};
-void PrintTo(const TrayKeysCase& row, std::ostream* out) { *out << row.name; }
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardMenu, testing::ValuesIn(MenuKeysCases()), NameOfRow<MenuKeysCase>);
 
 class TrayMenuKeys : public TwoMonitors, public testing::WithParamInterface<TrayKeysCase> {};
 
-// The tray icon's menu takes the real keys: Escape closes it, an arrow
-// moves onto the first item and Enter chooses it (the settings dialog), and
-// an item's own key chooses that item (ABOUT(&A)).
+// The tray icon's menu takes the real keys with the clock on the second
+// monitor, as on one (keyboard_menus.h).
 TEST_P(TrayMenuKeys, ChooseOrCloseTheTrayMenu) {
   ASSERT_NO_FATAL_FAILURE(Launch({second_.left + 40, 60}));
   ASSERT_TRUE(OpenTrayMenuForTheKeys(clock_));
-  PressKeys(GetParam().keys);
-  if (GetParam().opens == nullptr) {
-    EXPECT_TRUE(WaitUntilNoMenu()) << "the keys did not close the tray menu";
-    EXPECT_TRUE(app_->Running());
-    return;
-  }
-  const HWND dialog = WaitForOwnedDialog(clock_);
-  ASSERT_NE(dialog, nullptr) << "the keys chose no dialog; a menu is "
-                             << (FindVisibleTopLevelWindows(PopupMenuClass).empty() ? "not shown"
-                                                                                    : "still shown");
-  EXPECT_EQ(WindowTitle(dialog), GetParam().opens);
-  PressKeys({VK_ESCAPE});
-  EXPECT_TRUE(WaitUntilClosed(dialog));
+  ExpectTrayKeysOutcome(GetParam(), *app_, clock_);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TrayMenuKeys,
-                         testing::Values(TrayKeysCase{"Escape", {VK_ESCAPE}, nullptr},
-                                         TrayKeysCase{
-                                             "DownAndEnter", {VK_DOWN, VK_RETURN}, L"設定ダイアログ"},
-                                         TrayKeysCase{"ItemKey", {'A'}, L"バージョン情報"}),
-                         [](const testing::TestParamInfo<TrayKeysCase>& row) {
-                           return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, TrayMenuKeys, testing::ValuesIn(TrayKeysCases()), NameOfRow<TrayKeysCase>);
 
 }  // namespace

@@ -213,32 +213,4 @@ TEST(AllocationCounter, SeesAStringGrow) {
   EXPECT_GE(scope.Allocations(), 1u);
 }
 
-struct NumberCase {
-  std::uint32_t value;
-  std::u16string expected;
-};
-
-TEST(AppendNumber, AppendsTheDecimalTextWithoutLeadingZeros) {
-  const NumberCase cases[] = {
-      {0, u"0"},     {7, u"7"},         {10, u"10"},           {42, u"42"},
-      {100, u"100"}, {65535, u"65535"}, {1000000, u"1000000"}, {4294967295u, u"4294967295"},
-  };
-  for (const NumberCase& c : cases) {
-    std::u16string out = u"x";
-    AppendNumber(out, c.value);
-    EXPECT_EQ(out, u"x" + c.expected) << c.value;
-  }
-}
-
-TEST(AppendNumber, AllocatesNothingWithinCapacity) {
-  std::u16string out;
-  out.reserve(64);
-  allocation_counter::Scope scope;
-  for (std::uint32_t value = 0; value < 100000; value += 997) {
-    out.clear();
-    AppendNumber(out, value);
-  }
-  EXPECT_EQ(scope.Allocations(), 0u);
-}
-
 }  // namespace

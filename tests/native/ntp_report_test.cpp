@@ -114,32 +114,6 @@ TEST(NtpReport, ALongestRealisticReportFitsWhole) {
   EXPECT_TRUE(b.report.View().ends_with(UserText(TextId::NtpSetClockFailed)));
 }
 
-struct DecimalCase {
-  std::int64_t value;
-  int digits;
-  std::u16string text;
-};
-
-TEST(AppendDecimal, SignDigitsAndLeadingZeros) {
-  const DecimalCase cases[] = {
-      {0, 1, u"0"},
-      {7, 1, u"7"},
-      {7, 2, u"07"},
-      {7, 6, u"000007"},
-      {123456, 6, u"123456"},
-      {1234567, 6, u"1234567"},
-      {-20, 1, u"-20"},
-      {-5, 3, u"-005"},
-      {std::numeric_limits<std::int64_t>::max(), 1, u"9223372036854775807"},
-      {std::numeric_limits<std::int64_t>::min(), 1, u"-9223372036854775808"},
-  };
-  for (const DecimalCase& c : cases) {
-    std::u16string out = u">";
-    AppendDecimal(out, c.value, c.digits);
-    EXPECT_EQ(out, u">" + c.text) << c.value << " with " << c.digits << " digits";
-  }
-}
-
 TEST(OffsetLine, AheadWhenZeroOrNegativeBehindWhenPositive) {
   EXPECT_EQ(OffsetLine(0), u"0.000000秒進んでいます！\r\n\r\n");
   EXPECT_EQ(OffsetLine(1), u"0.000001秒遅れています！\r\n\r\n");

@@ -1,6 +1,5 @@
 #include "clock_window_run.h"
 
-#include <cwchar>
 #include <memory>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "app/clock_startup_win.h"
 #include "app/clock_window_win.h"
 #include "app/shell_state_win.h"
+#include "app_driver.h"
 #include "settings/settings_ini_win.h"
 #include "settings_file.h"
 
@@ -57,27 +57,6 @@ bool RegisterClasses() {
     return RegisterClassExW(&windowClass) != 0 && RegisterClockWindowClass();
   }();
   return registered;
-}
-
-struct ThreadWindows {
-  const wchar_t* className;
-  bool shownOnly;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectOfClass(HWND window, LPARAM parameter) {
-  auto* search = reinterpret_cast<ThreadWindows*>(parameter);
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (std::wcscmp(name, search->className) == 0 && (!search->shownOnly || IsWindowVisible(window)))
-    search->found.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> WindowsOfThread(DWORD threadId, const wchar_t* className, bool shownOnly) {
-  ThreadWindows search{className, shownOnly, {}};
-  EnumThreadWindows(threadId, CollectOfClass, reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 // The clock's tray icon as the shell holds it: the window and the icon's id.
@@ -195,8 +174,12 @@ bool ClockWindowRun::Ended(DWORD timeoutMs) const {
   return thread_ == nullptr || WaitForSingleObject(thread_, timeoutMs) == WAIT_OBJECT_0;
 }
 
-std::vector<HWND> ClockWindowRun::Dialogs() const { return WindowsOfThread(threadId_, L"#32770", false); }
-std::vector<HWND> ClockWindowRun::ShownMenus() const { return WindowsOfThread(threadId_, L"#32768", true); }
+std::vector<HWND> ClockWindowRun::Dialogs() const {
+  return ThreadWindowsOfClass(threadId_, DialogClass, false);
+}
+std::vector<HWND> ClockWindowRun::ShownMenus() const {
+  return ThreadWindowsOfClass(threadId_, PopupMenuClass, true);
+}
 
 std::wstring FreshRunSettingsFile(std::int32_t frameRate) {
   const std::optional<std::wstring> path = SettingsFilePath();

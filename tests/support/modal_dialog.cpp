@@ -1,24 +1,8 @@
 #include "modal_dialog.h"
 
-#include <string>
+#include <vector>
 
 #include "app_driver.h"
-
-namespace {
-
-struct ThreadDialog {
-  HWND found = nullptr;
-};
-
-BOOL CALLBACK FindShownDialog(HWND window, LPARAM parameter) {
-  wchar_t name[16] = {};
-  GetClassNameW(window, name, 16);
-  if (std::wstring(name) != L"#32770" || !IsWindowVisible(window)) return TRUE;
-  reinterpret_cast<ThreadDialog*>(parameter)->found = window;
-  return FALSE;
-}
-
-}  // namespace
 
 ModalDialogRun::ModalDialogRun(int templateId, DLGPROC procedure, LPARAM parameter)
     : ended_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
@@ -34,9 +18,8 @@ ModalDialogRun::ModalDialogRun(int templateId, DLGPROC procedure, LPARAM paramet
   CloseHandle(started);
   WaitUntil(
       [this] {
-        ThreadDialog search;
-        EnumThreadWindows(threadId_, FindShownDialog, reinterpret_cast<LPARAM>(&search));
-        dialog_ = search.found;
+        const std::vector<HWND> shown = ThreadWindowsOfClass(threadId_, DialogClass, true);
+        dialog_ = shown.empty() ? nullptr : shown.front();
         return dialog_ != nullptr || WaitForSingleObject(ended_, 0) == WAIT_OBJECT_0;
       },
       5000);

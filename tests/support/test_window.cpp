@@ -4,29 +4,16 @@
 
 #include <mutex>
 
-#include "frames/render_requests_win.h"
+#include "app/render_requests_win.h"
+#include "stand_in_window.h"
 #include "window_messages_win.h"
 
 namespace {
 
-constexpr wchar_t TestWindowClass[] = L"QuenmoRendererTestWindow";
 constexpr UINT WM_TEST_FENCE = WM_APP + 40;  // lParam: event to set
 constexpr UINT WM_TEST_BLOCK = WM_APP + 41;  // wParam: milliseconds, lParam: title
 constexpr UINT WM_TEST_CLOSE = WM_APP + 42;
 constexpr UINT WM_TEST_ADD_CHILD = WM_APP + 43;  // wParam: id, lParam: counts its paints
-
-void RegisterTestClass() {
-  static const ATOM registered = [] {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = DefWindowProcW;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = TestWindowClass;
-    return RegisterClassExW(&windowClass);
-  }();
-  (void)registered;
-}
 
 }  // namespace
 
@@ -34,7 +21,6 @@ TestWindow::TestWindow(int x, int y, int width, int height, COLORREF fill)
     : fill_(fill),
       ready_(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
       unblocked_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
-  RegisterTestClass();
   thread_ = std::thread([this, x, y, width, height] {
     Run(x, y, width, height);
   });
@@ -52,23 +38,22 @@ void TestWindow::Run(int x, int y, int width, int height) {
   // Made once, so that painting makes no GDI objects that a count could catch
   // half-way.
   fillBrush_ = CreateSolidBrush(fill_);
-  window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TestWindowClass, L"renderer test", WS_POPUP, x,
-                            y, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (window_ != nullptr) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::Procedure));
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    UpdateWindow(window_);
-  }
-  SetEvent(ready_);
-  if (window_ == nullptr) {
-    DeleteObject(fillBrush_);
-    return;
-  }
-  MSG message;
-  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+  {
+    // The stand-in is destroyed on this thread when the loop has ended.
+    const StandInWindow standIn(x, y, width, height, WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+    window_ = standIn.handle();
+    if (window_ != nullptr) {
+      SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+      SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TestWindow::Procedure));
+      ShowWindow(window_, SW_SHOWNOACTIVATE);
+      UpdateWindow(window_);
+    }
+    SetEvent(ready_);
+    MSG message;
+    while (window_ != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
   }
   DeleteObject(fillBrush_);
 }
@@ -105,7 +90,7 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return reinterpret_cast<LRESULT>(child);
     }
     case WM_TEST_CLOSE:
-      DestroyWindow(window_);
+      PostQuitMessage(0);
       return 0;
     case WM_WINDOWPOSCHANGED:
       if ((reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOSIZE) == 0) ++sizeChanges_;
@@ -132,9 +117,6 @@ LRESULT TestWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       EndPaint(window_, &paint);
       return 0;
     }
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
   }
   return DefWindowProcW(window_, message, wParam, lParam);
 }

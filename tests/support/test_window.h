@@ -1,8 +1,8 @@
 #pragma once
 
 // A window for renderer tests (and the benchmarks that draw on a window): a
-// borderless popup of the tests' own class, owned by a thread of its own that
-// pumps messages and carries out the renderer's posted requests, as the clock
+// stand-in window (stand_in_window.h) owned by a thread of its own that pumps
+// messages and carries out the renderer's posted requests, as the clock
 // window's UI thread does.
 
 #include <atomic>
@@ -16,8 +16,8 @@
 
 class TestWindow {
  public:
-  // Creates the window at x, y with the given size, shown and topmost, and a
-  // plain title. Its thread answers paint messages as the clock window does,
+  // Creates the window at x, y with the given size, shown and topmost, with
+  // the stand-in's title (StandInWindowTitle). Its thread answers paint messages as the clock window does,
   // from the renderer's back buffer, and paints in fill while the renderer
   // has none.
   TestWindow(int x, int y, int width, int height, COLORREF fill = RGB(0xFF, 0x00, 0xFF));

@@ -16,8 +16,8 @@
 #include <ostream>
 #include <string>
 
+#include "app/render_requests_win.h"
 #include "clock_window_run.h"
-#include "frames/render_requests_win.h"
 #include "render/clock_renderer_win.h"
 #include "render/renderer_win.h"
 #include "render_test_support.h"

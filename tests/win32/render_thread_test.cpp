@@ -21,6 +21,7 @@
 #include "render_test_support.h"
 #include "res/user_texts_win.h"
 #include "screen_pixels.h"
+#include "stand_in_window.h"
 #include "ten_second_marks.h"
 #include "test_window.h"
 
@@ -198,7 +199,7 @@ TEST_F(RenderThreadTest, StopBeforeTheFirstFrameDrawsNothingAndReleasesTheRender
         << shown.Count(Sentinel) << " pixels of the window's fill and " << shown.Count(settings.BG_COLOR)
         << " of the background among " << shown.width() * shown.height();
     EXPECT_EQ(shown.Count(settings.TX_COLOR), 0u) << "text was drawn";
-    EXPECT_EQ(TextOf(window->handle()), L"renderer test");
+    EXPECT_EQ(TextOf(window->handle()), StandInWindowTitle);
   }
 }
 

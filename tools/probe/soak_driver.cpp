@@ -39,8 +39,6 @@
 
 namespace {
 
-constexpr wchar_t DialogClass[] = L"#32770";
-
 enum class Action { About, Settings, Ntp, Drag, Look };
 
 const char* ActionName(Action kind) {

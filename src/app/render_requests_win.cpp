@@ -1,4 +1,4 @@
-#include "frames/render_requests_win.h"
+#include "app/render_requests_win.h"
 
 #include <cstddef>
 
@@ -11,12 +11,6 @@
 namespace {
 
 inline constexpr std::size_t RateTextUnits = 64;  // terminator included
-
-// Raised after what it announces is in place, then the message goes.
-void Ask(std::atomic<bool>& request, HWND window, UINT message) {
-  request.store(true, std::memory_order_release);
-  PostMessageW(window, message, 0, 0);
-}
 
 bool Take(std::atomic<bool>& request) { return request.exchange(false, std::memory_order_acq_rel); }
 
@@ -55,21 +49,6 @@ void ShowRateIfAsked(RenderRequests& requests, HWND window, HWND label) {
 }  // namespace
 
 RenderRequests renderRequests;
-
-void PostResize(RenderRequests& requests, HWND window) { Ask(requests.resize, window, WM_RENDER_RESIZE); }
-
-void PostKeepOnScreen(RenderRequests& requests, HWND window) {
-  Ask(requests.keepOnScreen, window, WM_RENDER_KEEP_ON_SCREEN);
-}
-
-void PostKeepInSight(RenderRequests& requests, HWND window) {
-  Ask(requests.keepInSight, window, WM_RENDER_KEEP_IN_SIGHT);
-}
-
-void PostRateTexts(RenderRequests& requests, HWND window, float measuredFps) {
-  requests.measuredFps.store(measuredFps, std::memory_order_relaxed);
-  Ask(requests.showRate, window, WM_RENDER_SHOW_RATE);
-}
 
 bool HandleRenderRequest(Renderer& renderer, RenderRequests& requests, HWND window, UINT message,
                          HWND rateLabel) {
