@@ -13,11 +13,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/win32.h"
 #include "render/clock_format.h"
 #include "res/resource.h"
 #include "settings/settings.h"
 #include "time/local_time.h"
-#include "win32.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "base/win32.h"
 #include "render/clock_format.h"
 #include "render/renderer_win.h"
 #include "settings/settings.h"
 #include "test_window.h"
 #include "time/time_source_win.h"
-#include "win32.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "base/win32.h"
 #include "ntp/ntp_exchange_win.h"
 #include "ntp/ntp_report.h"
-#include "win32.h"
 
 namespace {
 

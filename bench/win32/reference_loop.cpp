@@ -24,13 +24,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/win32.h"
 #include "frames/frame_pacer.h"
 #include "frames/frame_wait_win.h"
 #include "render/clock_format.h"
 #include "settings/settings.h"
 #include "time/local_time.h"
 #include "time/time_source_win.h"
-#include "win32.h"
 
 #ifndef QUENMO_LOOP_DRAWS
 #define QUENMO_LOOP_DRAWS 1

@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/win32.h"
 #include "frames/frame_wait_win.h"
 #include "frames/render_thread_win.h"
 #include "settings/settings.h"
 #include "test_window.h"
 #include "time/time_source_win.h"
-#include "win32.h"
 
 namespace {
 

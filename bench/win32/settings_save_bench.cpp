@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/win32.h"
 #include "settings/settings_ini_win.h"
-#include "win32.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "about/hsv_color.h"
+#include "base/guarded_procedures_win.h"
+#include "base/scoped_handles_win.h"
 #include "frames/render_signals_win.h"
-#include "guarded_procedures_win.h"
 #include "res/about_dialog_ids.h"
 #include "res/app_icon_image_win.h"
 #include "res/user_texts_win.h"
-#include "scoped_handles_win.h"
 #include "screen/display_scale.h"
 #include "screen/window_dpi_win.h"
 #include "screen/window_placement_win.h"

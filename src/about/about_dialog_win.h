@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dialog_opening_win.h"
-#include "scoped_handles_win.h"
-#include "win32.h"
+#include "base/dialog_opening_win.h"
+#include "base/scoped_handles_win.h"
+#include "base/win32.h"
 
 struct RenderSignals;
 class SharedSettings;

@@ -5,8 +5,8 @@
 // them at the system's DPI (the primary monitor's scale when the session
 // began), so they are loaded at the icon sizes of that DPI.
 
-#include "scoped_handles_win.h"
-#include "win32.h"
+#include "base/scoped_handles_win.h"
+#include "base/win32.h"
 
 // The icons a window class was registered with. The class uses them for as
 // long as it is registered, for the program's classes the rest of the

@@ -5,7 +5,7 @@
 // started by wWinMain once the settings have placed and shown the window,
 // stopped by the clock's end before the window goes.
 
-#include "win32.h"
+#include "base/win32.h"
 
 // Starts the thread; false when it cannot be created.
 bool StartClockRenderThread();

@@ -4,8 +4,8 @@
 // process's settings, and the clock window, created hidden, is placed,
 // ordered and shown as they say.
 
+#include "base/win32.h"
 #include "settings/settings_ini_win.h"
-#include "win32.h"
 
 // Places window at the stored rectangle, topmost or not as B_TOPMOST says,
 // and shows it, then makes stored.settings the process's settings

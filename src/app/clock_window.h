@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "screen_rect.h"
+#include "base/screen_rect.h"
 
 // Until start-up has loaded the settings and shown the window, the settings
 // in memory are the defaults: anything that saved them then would write them

@@ -12,9 +12,11 @@
 #include "app/clock_window.h"
 #include "app/render_requests_win.h"
 #include "app/shell_state_win.h"
+#include "base/guarded_procedures_win.h"
+#include "base/late_bound_win.h"
+#include "base/scoped_handles_win.h"
+#include "base/window_messages_win.h"
 #include "frames/render_signals_win.h"
-#include "guarded_procedures_win.h"
-#include "late_bound_win.h"
 #include "ntp/ntp_dialog_win.h"
 #include "ntp/ntp_exchange_win.h"
 #include "ntp/ntp_privilege_win.h"
@@ -22,14 +24,12 @@
 #include "render/renderer_win.h"
 #include "res/resource.h"
 #include "res/user_texts_win.h"
-#include "scoped_handles_win.h"
 #include "screen/window_dpi_win.h"
 #include "screen/window_placement_win.h"
 #include "settings/settings.h"
 #include "settings/settings_ini_win.h"
 #include "settings/shared_settings_win.h"
 #include "settings_dialog/settings_dialog_win.h"
-#include "window_messages_win.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "win32.h"
+#include "base/win32.h"
 
 inline constexpr wchar_t ClockWindowClassName[] = L"Quenmo_window_class";
 

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
+#include "base/window_messages_win.h"
 #include "render/bounded_text_win.h"
 #include "render/renderer_win.h"
 #include "res/user_texts_win.h"
 #include "screen/window_placement_win.h"
-#include "window_messages_win.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the window that hosts a renderer carries out what its render thread asked
 // for, when the request's message arrives.
 
+#include "base/win32.h"
 #include "frames/render_requests_win.h"
-#include "win32.h"
 
 // The clock window's requests, between its render thread and its UI thread.
 extern RenderRequests renderRequests;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "base/win32.h"
 #include "frames/frame_wait.h"
-#include "win32.h"
 
 // One per render thread: the timer, where the system offers one, is made
 // with it and closed with it.

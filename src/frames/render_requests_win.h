@@ -15,8 +15,8 @@
 
 #include <atomic>
 
-#include "win32.h"
-#include "window_messages_win.h"
+#include "base/win32.h"
+#include "base/window_messages_win.h"
 
 // What the render thread has asked of the window's thread and that is not
 // yet done. Each flag is raised (release) after what it asks for is in

@@ -8,7 +8,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "win32.h"
+#include "base/win32.h"
 
 struct RenderSignals {
   // UI thread at close, never cleared; read by the render loop at the end of

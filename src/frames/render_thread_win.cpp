@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/late_bound_win.h"
+#include "base/scoped_handles_win.h"
 #include "frames/frame_pacer.h"
 #include "frames/frame_triggers.h"
 #include "frames/frame_wait.h"
@@ -9,10 +11,8 @@
 #include "frames/rate_meter.h"
 #include "frames/render_requests_win.h"
 #include "frames/render_signals_win.h"
-#include "late_bound_win.h"
 #include "render/clock_format.h"
 #include "render/renderer_win.h"
-#include "scoped_handles_win.h"
 #include "settings/settings.h"
 #include "time/local_time.h"
 #include "time/time_source_win.h"

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "base/win32.h"
 #include "frames/frame_wait_win.h"
 #include "frames/render_requests_win.h"
 #include "frames/render_signals_win.h"
 #include "render/renderer_win.h"
 #include "settings/settings.h"
-#include "win32.h"
 
 // Called by the render thread at the end of every frame, after its sleep, with
 // the counter value that ended the frame. For measurements.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "ntp/ntp_checks.h"
 #include "res/user_texts.h"
 

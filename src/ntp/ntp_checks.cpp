@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "res/user_texts.h"
 
 bool HasPacketLength(std::size_t receivedBytes) { return receivedBytes == NtpPacketBytes; }

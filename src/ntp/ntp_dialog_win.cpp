@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "guarded_procedures_win.h"
+#include "base/guarded_procedures_win.h"
 #include "ntp/ntp_dialog.h"
 #include "ntp/ntp_exchange_win.h"
 #include "ntp/ntp_report.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dialog_opening_win.h"
-#include "win32.h"
+#include "base/dialog_opening_win.h"
+#include "base/win32.h"
 
 class SharedSettings;
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "res/user_texts.h"
 
 void AppendNtpConnectedLine(NtpReport& report, std::u16string_view host) {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/win32.h"
 #include "ntp/ntp_exchange.h"
 #include "ntp/ntp_report.h"
-#include "win32.h"
 
 // WSAStartup for the version low.high (low is the major number). Returns the
 // failure that WSAStartup reported (NetworkStartFailureText gives its text),

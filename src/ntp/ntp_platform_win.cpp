@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "late_bound_win.h"
+#include "base/late_bound_win.h"
 
 static_assert(sizeof(LocalTime) == sizeof(SYSTEMTIME));
 

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
+#include "base/win32.h"
 #include "ntp/ntp_analysis.h"
-#include "win32.h"
 
 class WindowsNtpPlatform final : public NtpPlatform {
  public:

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // Sets a window's text from a printf-style format, bounded to capacity units
 // (terminator included, at least 1): a longer result keeps its first

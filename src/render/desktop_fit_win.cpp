@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "base/scoped_handles_win.h"
 #include "render/clock_format.h"
-#include "scoped_handles_win.h"
 #include "screen/display_scale.h"
 #include "screen/monitors_win.h"
 #include "time/time_source_win.h"

@@ -15,9 +15,9 @@
 
 #include <string_view>
 
+#include "base/win32.h"
 #include "screen/window_fit.h"
 #include "settings/settings.h"
-#include "win32.h"
 
 // The extent of text in the font (in the pixels it is made at), measured on a memory device context of
 // the screen, as the renderer measures it on its own. 0 x 0 when it cannot

@@ -22,13 +22,13 @@
 #include <string_view>
 #include <vector>
 
+#include "base/scoped_handles_win.h"
+#include "base/win32.h"
 #include "render/shown_frame.h"
-#include "scoped_handles_win.h"
 #include "screen/display_scale.h"
 #include "screen/window_fit.h"
 #include "screen/window_placement.h"
 #include "settings/settings.h"
-#include "win32.h"
 
 // The clock window's drawing objects. Each object is selected into memoryDC
 // the moment it is made; its holder keeps the object it displaced and selects

@@ -2,8 +2,8 @@
 
 // Icon 135, the program's icon, at the size a place shows it.
 
+#include "base/win32.h"
 #include "res/resource.h"
-#include "win32.h"
 
 // Icon 135 of the module at pixels x pixels in its own colours: the
 // resource's image of that size (it holds 16, 20, 24, 32, 40, 48, 64 and 256),

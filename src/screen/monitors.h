@@ -9,7 +9,7 @@
 #include <optional>
 #include <span>
 
-#include "screen_rect.h"
+#include "base/screen_rect.h"
 
 using MonitorRects = std::span<const ScreenRect>;
 

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "base/win32.h"
 #include "screen/monitors.h"
 #include "screen/window_fit.h"
-#include "win32.h"
 
 // Every display monitor's rectangle in screen pixels, the primary first, the
 // others in the system's order. Where the system lists none, the desktop

@@ -1,6 +1,6 @@
 #include "screen/window_dpi_win.h"
 
-#include "scoped_handles_win.h"
+#include "base/scoped_handles_win.h"
 #include "screen/display_scale.h"
 
 namespace {

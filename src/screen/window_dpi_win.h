@@ -3,7 +3,7 @@
 // Where the program learns the display scale it scales its stored pixels by
 // (screen/display_scale.h).
 
-#include "win32.h"
+#include "base/win32.h"
 
 // The DPI of the monitor the window is on: GetDpiForWindow where the system
 // has it (Windows 10 1607 and later; looked up at run time, so the program

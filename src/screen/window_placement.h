@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "base/screen_rect.h"
 #include "screen/monitors.h"
-#include "screen_rect.h"
 
 // Sizes and positions come from the settings file unchecked, so their sums
 // may leave the 32-bit range. The geometry adds and subtracts with defined

@@ -4,8 +4,8 @@
 // monitors: each operation reads the rectangles it needs and ends in one
 // SetWindowPos (or none, where the window stays).
 
+#include "base/win32.h"
 #include "screen/window_placement.h"
-#include "win32.h"
 
 ScreenRect ToScreenRect(const RECT& rect);
 

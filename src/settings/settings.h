@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "screen_rect.h"
+#include "base/screen_rect.h"
 
 // The platform's LOGFONTW, byte for byte (92 bytes), so that it is stored and
 // handed to the font functions whole.

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "scoped_handles_win.h"
+#include "base/scoped_handles_win.h"
+#include "base/win32.h"
 #include "settings/settings_file_io_win.h"
-#include "win32.h"
 
 namespace {
 

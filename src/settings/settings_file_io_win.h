@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "scoped_handles_win.h"
-#include "win32.h"
+#include "base/scoped_handles_win.h"
+#include "base/win32.h"
 
 // Opens an existing file for reading, letting others read, write and delete
 // it meanwhile; check Open().

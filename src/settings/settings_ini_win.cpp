@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "late_bound_win.h"
+#include "base/late_bound_win.h"
 #include "res/user_texts_win.h"
 #include "settings/settings.h"
 #include "settings/settings_file_encoding_win.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "base/win32.h"
 #include "settings/settings.h"
-#include "win32.h"
 
 // The executable's path with its last three characters replaced by "ini";
 // nothing when the module path is shorter than three characters.

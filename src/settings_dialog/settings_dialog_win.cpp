@@ -9,14 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "base/guarded_procedures_win.h"
+#include "base/late_bound_win.h"
+#include "base/scoped_handles_win.h"
 #include "frames/render_signals_win.h"
-#include "guarded_procedures_win.h"
-#include "late_bound_win.h"
 #include "render/desktop_fit_win.h"
 #include "render/renderer_win.h"
 #include "res/settings_dialog_ids.h"
 #include "res/user_texts_win.h"
-#include "scoped_handles_win.h"
 #include "screen/display_scale.h"
 #include "screen/window_dpi_win.h"
 #include "screen/window_placement_win.h"

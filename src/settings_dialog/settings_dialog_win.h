@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "dialog_opening_win.h"
-#include "scoped_handles_win.h"
-#include "win32.h"
+#include "base/dialog_opening_win.h"
+#include "base/scoped_handles_win.h"
+#include "base/win32.h"
 
 struct Renderer;
 struct RenderSignals;

@@ -1,6 +1,6 @@
 #include "time/time_source_win.h"
 
-#include "win32.h"
+#include "base/win32.h"
 
 static_assert(sizeof(LocalTime) == sizeof(SYSTEMTIME));
 

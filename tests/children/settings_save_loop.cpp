@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <string>
 
+#include "base/win32.h"
 #include "settings/settings_ini_win.h"
 #include "settings/shared_settings_win.h"
 #include "settings_records.h"
 #include "stand_in_window.h"
-#include "win32.h"
 
 namespace {
 

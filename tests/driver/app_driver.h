@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "base/win32.h"
 #include "screen_pixels.h"
 #include "test_files.h"
-#include "win32.h"
 
 inline constexpr wchar_t OwnerWindowClass[] = L"Quenmo_class";
 inline constexpr wchar_t ClockWindowClass[] = L"Quenmo_window_class";

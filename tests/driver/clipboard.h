@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // Puts text on the clipboard as CF_UNICODETEXT in place of what was there;
 // false when the clipboard could not be had (another window holds it open)

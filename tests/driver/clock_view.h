@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app_driver.h"
-#include "win32.h"
+#include "base/win32.h"
 
 inline constexpr COLORREF DefaultTextColour = RGB(0, 255, 0);
 inline constexpr COLORREF DefaultBackgroundColour = RGB(0, 0, 0);

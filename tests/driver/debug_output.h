@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 class DebugOutputCapture {
  public:

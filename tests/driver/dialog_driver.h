@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // ---- Finding dialogs ------------------------------------------------------------
 

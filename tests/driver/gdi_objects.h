@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // "pen", "brush", "font", ... for an object type (OBJ_PEN and so on).
 const char* GdiKindName(DWORD type);

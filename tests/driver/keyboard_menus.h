@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app_driver.h"
-#include "win32.h"
+#include "base/win32.h"
 
 // A way to ask for the clock's menu from the keyboard.
 struct MenuKeysCase {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // What a message box showed.
 struct SeenMessageBox {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 namespace ntp_report {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app_driver.h"  // RunningUnderWine
+#include "base/win32.h"
 #include "ntp_test_hosts.h"
-#include "win32.h"
 
 // Why a test that needs the servers fails when QUENMO_NTP_NET is not set.
 inline constexpr char NoLocalNtpServers[] =

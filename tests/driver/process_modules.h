@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // The full paths of the process's modules in lower case (Windows compares
 // file names without case); empty when the process cannot be opened or its

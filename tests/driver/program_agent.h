@@ -24,9 +24,9 @@
 #include <optional>
 #include <string>
 
+#include "base/win32.h"
 #include "gdi_objects.h"
 #include "program_agent_protocol.h"
-#include "win32.h"
 
 class ProgramAgent {
  public:

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // The registered message that carries a query: wParam is the driver's
 // process id, lParam its channel number. Both name the mapping and the event.

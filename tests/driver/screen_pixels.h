@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // A top-down 32-bit copy of a rectangle; pixels as COLORREF (0x00BBGGRR).
 class PixelImage {

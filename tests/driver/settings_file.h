@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 struct StoredKey {
   const wchar_t* name;

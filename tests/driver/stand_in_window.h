@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // left, top, right, bottom: printable and comparable in assertions.
 using WindowBox = std::array<LONG, 4>;

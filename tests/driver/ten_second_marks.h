@@ -6,7 +6,7 @@
 // place after doing something can tell what its own doing changed only when
 // no mark came between the two.
 
-#include "win32.h"
+#include "base/win32.h"
 
 // A moment of the local clock.
 class LocalMoment {

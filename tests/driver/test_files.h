@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "win32.h"
+#include "base/win32.h"
 
 // A Linux path ("/a/b") as Wine sees it ("Z:\a\b"); a Windows path unchanged.
 std::wstring WindowsPathOf(const std::string& path);

@@ -4,7 +4,7 @@
 // in a Wine prefix set to that scale, and QUENMO_TEST_DPI tells them which;
 // without it a test runs at 96 dots per inch, the test prefix's own.
 
-#include "win32.h"
+#include "base/win32.h"
 
 // The DPI that QUENMO_TEST_DPI names, or 96.
 int TestDpi();

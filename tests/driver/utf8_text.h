@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "win32.h"
+#include "base/win32.h"
 
 inline std::string Utf8(const std::wstring& text) {
   std::string out(text.size() * 3, '\0');

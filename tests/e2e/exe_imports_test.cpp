@@ -22,8 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "base/win32.h"
 #include "test_files.h"
-#include "win32.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "base/win32.h"
 #include "clock_commands.h"
 #include "clock_view.h"
 #include "dialog_driver.h"
@@ -31,7 +32,6 @@
 #include "settings_file.h"
 #include "stand_in_window.h"
 #include "test_scale.h"
-#include "win32.h"
 
 // After win32.h: the modules of another process.
 #include <psapi.h>

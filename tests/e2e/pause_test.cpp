@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "base/win32.h"
 #include "fresh_install.h"
 #include "screen_pixels.h"
 #include "settings_file.h"
-#include "win32.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 
 #include "app_driver.h"
+#include "base/win32.h"
 #include "clock_commands.h"
 #include "fresh_install.h"
 #include "settings_file.h"
-#include "win32.h"
 
 namespace {
 

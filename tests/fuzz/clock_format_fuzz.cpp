@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 #include "fuzz_input.h"
 #include "render/clock_format.h"
 

@@ -5,7 +5,7 @@
 // load: the process goes on as if the DLL were not there, or fails where it
 // cannot go on without it. It imports nothing but kernel32.
 
-#include "win32.h"
+#include "base/win32.h"
 
 namespace {
 

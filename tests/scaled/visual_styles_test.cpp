@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "base/win32.h"
 #include "dialog_driver.h"
 #include "fresh_install.h"
 #include "process_modules.h"
 #include "screen_pixels.h"
 #include "settings_file.h"
 #include "test_scale.h"
-#include "win32.h"
 
 namespace {
 

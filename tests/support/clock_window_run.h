@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "win32.h"
+#include "base/win32.h"
 
 class ClockWindowRun {
  public:

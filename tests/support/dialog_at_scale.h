@@ -7,9 +7,9 @@
 
 #include <memory>
 
+#include "base/win32.h"
 #include "dialog_objects.h"
 #include "modal_dialog.h"
-#include "win32.h"
 
 // Checks that the prefix is at the scale the run names (QUENMO_TEST_DPI: a
 // prefix that lost its setting would test 96 DPI under another name), puts

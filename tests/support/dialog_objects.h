@@ -13,12 +13,12 @@
 #include <optional>
 
 #include "about/about_dialog_win.h"
+#include "base/win32.h"
 #include "frames/render_signals_win.h"
 #include "ntp/ntp_dialog_win.h"
 #include "render/renderer_win.h"
 #include "settings/settings.h"
 #include "settings_dialog/settings_dialog_win.h"
-#include "win32.h"
 
 struct DialogObjects {
   SharedSettings settings;

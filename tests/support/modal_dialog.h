@@ -9,7 +9,7 @@
 #include <optional>
 #include <thread>
 
-#include "win32.h"
+#include "base/win32.h"
 
 class ModalDialogRun {
  public:

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "../shared/text_fields.h"
+#include "base/win32.h"
 #include "frames/render_thread_win.h"
 #include "screen_pixels.h"
 #include "settings/settings.h"
-#include "win32.h"
 
 inline constexpr COLORREF TestBackground = RGB(0x20, 0x40, 0x80);  // not a system colour
 inline constexpr COLORREF TestText = RGB(0xF0, 0xD0, 0x10);

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "../shared/text_fields.h"
+#include "base/win32.h"
 #include "settings/settings.h"
-#include "win32.h"
 
 // Every key differs from its default.
 Settings StoredRecord();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/win32.h"
 #include "message_boxes.h"
-#include "win32.h"
 
 // Saves sharedSettings to ini on this thread (SaveSettingsTo, window as the
 // clock window) while a watcher reads and dismisses every box of ours; the

@@ -5,8 +5,8 @@
 #include <mutex>
 
 #include "app/render_requests_win.h"
+#include "base/window_messages_win.h"
 #include "stand_in_window.h"
-#include "window_messages_win.h"
 
 namespace {
 

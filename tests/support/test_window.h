@@ -10,9 +10,9 @@
 #include <string_view>
 #include <thread>
 
+#include "base/win32.h"
 #include "frames/render_requests_win.h"
 #include "render/renderer_win.h"
-#include "win32.h"
 
 class TestWindow {
  public:

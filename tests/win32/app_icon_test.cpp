@@ -13,9 +13,9 @@
 
 #include "app/app_icon_win.h"
 #include "app/shell_state_win.h"
+#include "base/scoped_handles_win.h"
 #include "gdi_objects.h"
 #include "res/app_icon_image_win.h"
-#include "scoped_handles_win.h"
 #include "screen/window_dpi_win.h"
 #include "test_scale.h"
 

@@ -17,11 +17,11 @@
 #include <string>
 
 #include "app/render_requests_win.h"
+#include "base/scoped_handles_win.h"
 #include "clock_window_run.h"
 #include "render/clock_renderer_win.h"
 #include "render/renderer_win.h"
 #include "render_test_support.h"
-#include "scoped_handles_win.h"
 #include "screen_pixels.h"
 #include "settings/settings_ini_win.h"
 

@@ -19,13 +19,13 @@
 
 #include "app/clock_window_win.h"
 #include "app_driver.h"
+#include "base/window_messages_win.h"
 #include "clock_commands.h"
 #include "clock_window_run.h"
 #include "message_boxes.h"
 #include "res/user_texts_win.h"
 #include "settings_file.h"
 #include "test_files.h"
-#include "window_messages_win.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "../shared/hsv_color_cases.h"
-#include "win32.h"
+#include "base/win32.h"
 
 namespace {
 

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
+#include "base/scoped_handles_win.h"
 #include "debug_output.h"
 #include "gdi_objects.h"
 #include "render/renderer_win.h"
 #include "render_test_support.h"
-#include "scoped_handles_win.h"
 #include "screen_pixels.h"
 #include "settings_dialog/settings_dialog_win.h"
 #include "test_window.h"

@@ -15,8 +15,8 @@
 #include <random>
 #include <string>
 
+#include "base/win32.h"
 #include "test_files.h"
-#include "win32.h"
 
 namespace {
 

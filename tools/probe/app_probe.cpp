@@ -37,11 +37,11 @@
 #include <optional>
 #include <vector>
 
+#include "base/win32.h"
 #include "clock_commands.h"
 #include "dialog_driver.h"
 #include "program_agent.h"
 #include "screen_pixels.h"
-#include "win32.h"
 // Process memory counters and version resources; only this tool reads them.
 #include <psapi.h>
 #include <winver.h>

@@ -27,13 +27,13 @@
 #include <vector>
 
 #include "app_driver.h"
+#include "base/win32.h"
 #include "clock_commands.h"
 #include "dialog_driver.h"
 #include "gdi_objects.h"
 #include "message_boxes.h"
 #include "program_agent.h"
 #include "settings_file.h"
-#include "win32.h"
 // Process memory counters; only this tool reads them.
 #include <psapi.h>
 

@@ -1,4 +1,4 @@
-#include "decimal_text.h"
+#include "base/decimal_text.h"
 
 #include <cstddef>
 #include <iterator>

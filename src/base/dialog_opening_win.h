@@ -8,7 +8,7 @@
 // objects go with it, after the dialog's window and its controls. Nothing of a
 // dialog lives at file scope, so each dialog has its own, however many are open.
 
-#include "win32.h"
+#include "base/win32.h"
 
 template <class ContextType, class StateType>
 struct DialogOpening {

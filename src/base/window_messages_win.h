@@ -3,7 +3,7 @@
 // The program's private window messages, in one list so that no two share a
 // number.
 
-#include "win32.h"
+#include "base/win32.h"
 
 // The tray icon's callback (WM_USER + 10); lParam carries the mouse message
 // at the icon.

@@ -21,7 +21,7 @@
 // The results are the functions' own; a DLL or function that cannot be had
 // answers as a failed call does (FALSE, or STATUS_NOT_FOUND).
 
-#include "win32.h"
+#include "base/win32.h"
 
 // Registers the standard control classes of the Common Controls 6 that the
 // manifest asks for, so that the buttons, edits and lists of the dialogs and

@@ -5,7 +5,7 @@
 // device context, a GDI object or an icon, an object selected
 // into a device context, a loaded menu, an open file.
 
-#include "win32.h"
+#include "base/win32.h"
 
 // A window's device context (GetDC) for the length of a scope; released with
 // ReleaseDC. get() is null when none could be had.

@@ -5,7 +5,7 @@
 // the program's procedures is its handler wrapped here; an exception stops
 // at this boundary and the message counts as handled.
 
-#include "win32.h"
+#include "base/win32.h"
 
 template <class Result, Result (*Handle)(HWND, UINT, WPARAM, LPARAM), Result Handled>
 Result CallGuarded(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {

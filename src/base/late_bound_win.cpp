@@ -1,4 +1,4 @@
-#include "late_bound_win.h"
+#include "base/late_bound_win.h"
 
 namespace {
 
