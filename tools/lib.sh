@@ -58,11 +58,12 @@ QUENMO_PACKAGES=(cmake g++ make googletest locales
 QUENMO_PACKAGES+=(clang libclang-rt-dev zip)
 # tools/test checks every C++ source against .clang-format.
 QUENMO_PACKAGES+=(clang-format)
-# Two monitors for the tests of tests/monitors (tools/with-monitors): xrandr
-# makes them on one Xvfb screen, and 32-bit Wine reads them through Xinerama,
-# whose 32-bit libraries (and RandR's) Wine only loads at run time: without
-# them it sees one monitor whatever the server says.
-QUENMO_PACKAGES+=(x11-xserver-utils libxinerama1:i386 libxrandr2:i386)
+# Two monitors for the tests of tests/monitors (tools/with-monitors): Xorg
+# with the dummy video driver has an output and a CRTC per monitor, xrandr
+# sets their modes and places, and 32-bit Wine reads them through RandR,
+# whose 32-bit library Wine only loads at run time: without it Wine sees one
+# monitor whatever the server says.
+QUENMO_PACKAGES+=(xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils libxrandr2:i386)
 
 # Runs a command in place of the calling shell without the capability to set
 # the host's clock (CAP_SYS_TIME), for it and everything it starts: out of
@@ -193,8 +194,9 @@ screen_wineprefix() { echo "$(scaled_wineprefix "${1%%:*}")-${1#*:}"; } # dpi:si
 # (tools/with-monitors), at 96 DPI: the primary monitor of 1024 x 768 with a
 # second one of 800 x 600 right of it, or left of it (at negative x). Each
 # runs in a prefix of its own, a copy of the test prefix in which Wine reads
-# the monitors through Xinerama (UseXRandR N): through RandR, Wine 8 takes
-# the whole X screen for one monitor.
+# the monitors through RandR (UseXRandR Y, Wine's default, set so that the
+# copy says it), and whose server tools/with-monitors may end while other
+# tests go on in the test prefix.
 QUENMO_TEST_MONITORS=(right left)
 QUENMO_MONITORS_PREFIX_STEM=$QUENMO_BUILD/wineprefix-test-monitors-
 monitors_wineprefix() { echo "$QUENMO_MONITORS_PREFIX_STEM$1"; } # layout
@@ -244,12 +246,12 @@ make_test_wineprefix_copy() { # prefix, marker, what (for the messages), command
   echo "$marker, test $base" >"$prefix/.quenmo-ready"
 }
 
-# A copy of the test prefix that reads the monitors through Xinerama.
-turn_wine_randr_off() {
-  without_clock_rights wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d N /f >/dev/null 2>&1
+# A copy of the test prefix that reads the monitors through RandR.
+turn_wine_randr_on() {
+  without_clock_rights wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /t REG_SZ /d Y /f >/dev/null 2>&1
 }
 make_monitors_wineprefix() { # prefix
-  make_test_wineprefix_copy "$1" "monitors 1" "monitors through Xinerama" turn_wine_randr_off
+  make_test_wineprefix_copy "$1" "monitors 2" "monitors through RandR" turn_wine_randr_on
 }
 
 set_log_pixels() { # dpi
@@ -317,17 +319,23 @@ ensure_display() {
   start_xvfb 1024x768
 }
 
-# Starts Xvfb with one screen of the size (WIDTHxHEIGHT) on a free display,
-# from QUENMO_XVFB_DISPLAY (90) up, and exports DISPLAY; QUENMO_XVFB_PID is
-# its process. Further arguments go to Xvfb.
+# Starts Xvfb with one screen of the size (WIDTHxHEIGHT) on a free display
+# (start_x_server). Further arguments go to Xvfb.
 start_xvfb() { # size, Xvfb arguments...
+  start_x_server Xvfb -screen 0 "${1}x24" -nolisten tcp "${@:2}"
+}
+
+# Starts an X server on a free display, from QUENMO_XVFB_DISPLAY (90) up,
+# and exports DISPLAY; QUENMO_XVFB_PID is its process. The display's name
+# goes after the server's program, before its arguments.
+start_x_server() { # program, arguments...
   local n=${QUENMO_XVFB_DISPLAY:-90} attempt i
   # A display whose files are free may still be taken by a server of another
-  # file-system root on this machine (its abstract socket): Xvfb then ends at
-  # once, and the next number is tried.
+  # file-system root on this machine (its abstract socket): the server then
+  # ends at once, and the next number is tried.
   for attempt in $(seq 10); do
     while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 "${1}x24" -nolisten tcp "${@:2}" >/dev/null 2>&1 &
+    "$1" ":$n" "${@:2}" >/dev/null 2>&1 &
     QUENMO_XVFB_PID=$!
     for i in $(seq 100); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
@@ -342,7 +350,50 @@ start_xvfb() { # size, Xvfb arguments...
     QUENMO_XVFB_PID=
     n=$((n + 1))
   done
-  say "Xvfb did not start"; exit 1
+  say "$1 did not start"; exit 1
+}
+
+# Starts Xorg with the dummy video driver, which draws into memory only, on
+# a free display (start_x_server), with the configuration and log in the
+# folder given. Its screen has one RandR output per monitor it may show
+# (DUMMY0 to DUMMY15), each with a CRTC of its own: DUMMY0 is connected at
+# 1024 x 768, and any other becomes connected at its first mode (xrandr
+# --output). No input devices are added: the server's own core pointer and
+# keyboard (and XTEST's) are all the tests use. It shares the console's
+# virtual terminal and never switches it, so the machine's console stays
+# as it is; -noreset keeps the outputs' modes when the last client leaves.
+start_dummy_xorg() { # folder
+  cat >"$1/xorg.conf" <<'CONF'
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoEnableDevices" "false"
+  Option "AllowEmptyInput" "true"
+  Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+  Identifier "memory"
+  Driver "dummy"
+  VideoRam 16384
+EndSection
+Section "Monitor"
+  Identifier "any"
+  HorizSync 1.0-200.0
+  VertRefresh 1.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "memory"
+  Monitor "any"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 2048 1024
+  EndSubSection
+EndSection
+CONF
+  mkdir -p "$1/xorg.conf.d"
+  start_x_server Xorg -config "$1/xorg.conf" -configdir "$1/xorg.conf.d" -logfile "$1/Xorg.log" \
+    -nolisten tcp -noreset -novtswitch -sharevts
 }
 
 # ---- Measuring -------------------------------------------------------------------

@@ -7,10 +7,10 @@
 // and its keyboard menu beside itself there, and its tray menu takes the
 // real keys.
 //
-// Wine differs from Windows here: the X screen under the two monitors is
-// one rectangle, so the cursor also reaches the part of it that no monitor
-// shows (below the shorter second monitor), where Windows would stop it.
-// The tests use that part as the place of a monitor that has gone.
+// The cursor stays on the monitors, as on Windows: it never reaches the
+// part of the X screen that no monitor shows (below the shorter second
+// monitor). A clock comes to lie on no monitor when the monitor under it
+// shrinks: a real change of the second monitor's mode.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +95,9 @@ class TwoMonitors : public FreshInstall {
 
   void TearDown() override {
     LeftButtonUp();
+    if (secondShrunk_) {
+      EXPECT_EQ(SetSecondMode(Width(second_), Height(second_)), DISP_CHANGE_SUCCESSFUL);
+    }
     if (clock_ == nullptr) return;
     for (HWND menu : FindVisibleTopLevelWindows(PopupMenuClass)) PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
     if (HWND open = FindOwnedDialog(clock_)) PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
@@ -148,8 +151,42 @@ class TwoMonitors : public FreshInstall {
     return ReadIniRect(install_.IniPath());
   }
 
+  // The second monitor's adapter, as the system names it (\\.\DISPLAY2).
+  static std::wstring SecondAdapter() {
+    DISPLAY_DEVICEW device{};
+    device.cb = sizeof device;
+    for (DWORD i = 0; EnumDisplayDevicesW(nullptr, i, &device, 0); ++i) {
+      const DWORD flags = device.StateFlags;
+      if ((flags & DISPLAY_DEVICE_ATTACHED_TO_DESKTOP) && !(flags & DISPLAY_DEVICE_PRIMARY_DEVICE))
+        return device.DeviceName;
+    }
+    return L"";
+  }
+
+  // Sets the second monitor's mode, for now (not stored), its edge kept
+  // against the primary's, and says how the system took it.
+  LONG SetSecondMode(int width, int height) const {
+    const std::wstring adapter = SecondAdapter();
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_POSITION;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmPosition = {right_ ? Primary.right : Primary.left - width, 0};
+    return ChangeDisplaySettingsExW(adapter.c_str(), &mode, nullptr, 0, nullptr);
+  }
+
+  // Shrinks the second monitor to 640 x 480; TearDown gives it its mode back.
+  RECT ShrinkSecond() {
+    secondShrunk_ = true;
+    EXPECT_EQ(SetSecondMode(640, 480), DISP_CHANGE_SUCCESSFUL);
+    return right_ ? RECT{Primary.right, 0, Primary.right + 640, 480}
+                  : RECT{Primary.left - 640, 0, Primary.left, 480};
+  }
+
   bool right_ = true;
   RECT second_{};
+  bool secondShrunk_ = false;
 };
 
 // ---- Start-up ----------------------------------------------------------------------------
@@ -233,10 +270,10 @@ TEST_P(DragAcross, FromThePrimaryOntoTheSecondMonitor) {
   const RECT start = WindowRect(clock_);
   const int width = Width(start), height = Height(start);
   const POINT grab{37, 9};
-  // The middle of the second monitor; its outer bottom corner; or below it,
-  // where the clock lies on no monitor.
+  // The middle of the second monitor; its outer bottom corner; or its bottom
+  // row, where the clock would hang below it, on no monitor.
   const POINT cursor = row.target == DragCase::SecondsMiddle    ? Pick({1424, 300}, {-400, 300})
-                       : row.target == DragCase::BelowTheSecond ? Pick({1400, 700}, {-400, 700})
+                       : row.target == DragCase::BelowTheSecond ? Pick({1400, 599}, {-400, 599})
                                                                 : Pick({1823, 599}, {-800, 599});
   const POINT free{cursor.x - grab.x, cursor.y - grab.y};
   POINT expected = free;
@@ -263,33 +300,39 @@ INSTANTIATE_TEST_SUITE_P(
                     DragCase{"FreeOntoTheSecondsMiddle", 0, DragCase::SecondsMiddle},
                     DragCase{"HoldStopsAtTheSecondsOuterCorner", 1, DragCase::PastTheSecondsOuterCorner},
                     DragCase{"FreeGoesPastTheSecondsOuterCorner", 0, DragCase::PastTheSecondsOuterCorner},
-                    DragCase{"HoldStaysOnTheSecondBelowIt", 1, DragCase::BelowTheSecond}),
+                    DragCase{"HoldStaysOnTheSecondAtItsBottomRow", 1, DragCase::BelowTheSecond}),
     [](const testing::TestParamInfo<DragCase>& row) {
       return std::string(row.param.name);
     });
 
 // ---- A change of the display ---------------------------------------------------------------
 
-// Without B_HOLD nothing pulls the clock anywhere, not even at the
-// ten-second refit: dropped below the second monitor, on no monitor, it
-// stays there until the display changes. Then it comes back whole onto the
-// nearest monitor at once. The change is a real one, asked of the system:
-// the display mode set anew (the same mode; Wine 8 notices no monitor that
-// comes or goes on Xinerama), after which the system sends WM_DISPLAYCHANGE.
+// Without B_HOLD nothing pulls the clock anywhere while its monitor stays:
+// dropped low on the second monitor, it lies on no monitor once the second
+// shrinks to 640 x 480 (a real change of its mode, asked of the system,
+// after which the system sends WM_DISPLAYCHANGE). Then it comes back whole
+// onto the nearest monitor, the shrunk second (20 rows above it, the
+// primary over 170 columns away), at once.
 TEST_F(TwoMonitors, AClockOnNoMonitorComesBackAtAChangeOfTheDisplay) {
   ASSERT_NO_FATAL_FAILURE(Launch({400, 300}, 0));
   const POINT grab{37, 9};
-  const POINT cursor = Pick({1400, 700}, {-400, 700});
-  ASSERT_NO_FATAL_FAILURE(Drag(grab, cursor));
-  const POINT dropped{cursor.x - grab.x, cursor.y - grab.y};
-  ASSERT_TRUE(ClockAt(dropped)) << "dropped below the second monitor";
+  const POINT dropped = Pick({1200, 500}, {-600, 500});
+  ASSERT_NO_FATAL_FAILURE(Drag(grab, {dropped.x + grab.x, dropped.y + grab.y}));
+  ASSERT_TRUE(ClockAt(dropped)) << "dropped on the second monitor, below its 480th row";
 
-  DEVMODEW mode{};
-  mode.dmSize = sizeof mode;
-  ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
-  ASSERT_EQ(ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_RESET, nullptr), DISP_CHANGE_SUCCESSFUL);
-  EXPECT_TRUE(ClockAt({dropped.x, second_.bottom - Height(WindowRect(clock_))}));
-  EXPECT_TRUE(Inside(WindowRect(clock_), second_)) << Describe(WindowRect(clock_));
+  const RECT shrunk = ShrinkSecond();
+  const std::vector<RECT> found = MonitorsFound();
+  ASSERT_TRUE(std::any_of(found.begin(), found.end(),
+                          [&](const RECT& r) {
+                            return EqualRect(&r, &shrunk);
+                          }))
+      << "the second monitor did not shrink to " << Describe(shrunk);
+  const auto wholeOnTheShrunkSecond = [&] {
+    const RECT shown = WindowRect(clock_);
+    return Inside(shown, shrunk) && shown.bottom == shrunk.bottom;
+  };
+  EXPECT_TRUE(WaitUntil(wholeOnTheShrunkSecond, 3000))
+      << "the clock is at " << Describe(WindowRect(clock_)) << ", the second monitor at " << Describe(shrunk);
   EXPECT_TRUE(ShowsText(clock_));
 }
 
