@@ -568,6 +568,12 @@ LRESULT HandleClockWindowMessage(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_SETTINGCHANGE:
     case WM_THEMECHANGED:
     case WM_DISPLAYCHANGE:
+    // A frame that the render thread copied into the window while the
+    // window was being moved or resized may be lost with the window's old
+    // surface: the next frame is drawn whole, so such a loss lasts one frame
+    // (seen under load: a clock that had grown showed only the characters
+    // that changed after it). The message's WINDOWPOS is not read.
+    case WM_WINDOWPOSCHANGED:
       ForgetShownFrame(clockRenderer);
       break;  // and on to the usual handling
   }
