@@ -28,6 +28,8 @@ struct LogFontRecord {
   std::uint8_t lfQuality;
   std::uint8_t lfPitchAndFamily;
   char16_t lfFaceName[32];
+
+  bool operator==(const LogFontRecord&) const = default;
 };
 static_assert(sizeof(LogFontRecord) == 92);
 
@@ -61,6 +63,7 @@ struct Settings {
   LogFontRecord LOGFONT = {};
 
   Settings();  // every key at its default
+  bool operator==(const Settings&) const = default;
 };
 
 LogFontRecord DefaultLogFont();
