@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../shared/settings_file_keys.h"
 #include "../shared/text_fields.h"
 
 namespace {
@@ -23,23 +24,13 @@ bool RestIsZero(const char16_t (&buffer)[N], std::size_t from) {
   return true;
 }
 
+// A new record holds every key at its default as the file's keys give it,
+// the rest of each text buffer zero; DefaultLogFont is its font.
 TEST(SettingsDefaults, HoldEveryKeyAtItsDefault) {
-  const Settings s;
-  EXPECT_EQ(s.B_HOLD, 1);
-  EXPECT_EQ(s.B_FRAME, 1);
-  EXPECT_EQ(s.B_TOPMOST, 1);
-  EXPECT_EQ(s.N_FRAMERATE, 60);
-  EXPECT_EQ(s.N_SOUND, 1);
-  EXPECT_EQ(s.N_OFFSET_X, 6);
-  EXPECT_EQ(s.N_OFFSET_Y, 4);
-  EXPECT_EQ(s.BG_COLOR, 0x00000000u);  // black
-  EXPECT_EQ(s.TX_COLOR, 0x0000FF00u);  // pure green in 0x00BBGGRR
-
-  EXPECT_EQ(TextOf(s.TIME_FORMAT), u"%Y年%m月%d日(%W) %h時%f分%s.%N秒");
-  EXPECT_EQ(TextOf(s.TIME_FORMAT).size(), 26u);
-  EXPECT_TRUE(RestIsZero(s.TIME_FORMAT, 26));
-  EXPECT_EQ(TextOf(s.SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
-  EXPECT_EQ(TextOf(s.NTP_SERVER), DefaultNtpServer);
+  const Settings defaults;
+  EXPECT_TRUE(defaults == DefaultsByTheFile())
+      << "keys away from their defaults: " << KeyList(KeysThatDiffer(defaults, DefaultsByTheFile()));
+  EXPECT_TRUE(DefaultLogFont() == DefaultsByTheFile().LOGFONT);
 }
 
 TEST(SettingsDefaults, NameAPublicNtpHost) {
@@ -53,31 +44,11 @@ TEST(SettingsDefaults, NameAPublicNtpHost) {
   EXPECT_NE(host.find(u'.'), std::u16string::npos);
 }
 
-TEST(SettingsDefaults, FontIsTenPointMsGothic) {
-  const LogFontRecord font = Settings().LOGFONT;
-  EXPECT_EQ(font.lfHeight, -13);
-  EXPECT_EQ(font.lfCharSet, 1);
-  EXPECT_EQ(TextOf(font.lfFaceName), u"ＭＳ ゴシック");
-  EXPECT_TRUE(RestIsZero(font.lfFaceName, 7));
-
-  // Every other field is zero.
-  LogFontRecord others = font;
-  others.lfHeight = 0;
-  others.lfCharSet = 0;
-  std::memset(others.lfFaceName, 0, sizeof others.lfFaceName);
-  const LogFontRecord zero{};
-  EXPECT_EQ(std::memcmp(&others, &zero, sizeof zero), 0);
-
-  const LogFontRecord byFunction = DefaultLogFont();
-  EXPECT_EQ(std::memcmp(&font, &byFunction, sizeof font), 0);
-}
-
 TEST(SettingsDefaults, WindowRectangleMeansNoStoredPosition) {
-  EXPECT_EQ(DefaultWindowRect.left, INT32_MIN);
-  EXPECT_EQ(DefaultWindowRect.top, INT32_MIN);
-  EXPECT_EQ(DefaultWindowRect.right, 237);
-  EXPECT_EQ(DefaultWindowRect.bottom, 17);
   EXPECT_EQ(sizeof(ScreenRect), RectWinBytes);
+  EXPECT_EQ(settings_file_keys::BytesOf(DefaultWindowRect), FileKeyNamed(u"RECT_WIN").defaultBytes);
+  EXPECT_EQ(DefaultWindowRect.left, NoStoredPosition);
+  EXPECT_EQ(DefaultWindowRect.top, NoStoredPosition);
 }
 
 // Where each key's field lies in a record, by its name.
