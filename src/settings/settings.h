@@ -125,8 +125,10 @@ inline constexpr int NoCheckBox = 0;
 // field of the record), each named once, in the order in which a save writes
 // them into a new file, after RECT_WIN. The load reads them in the same
 // order, which changes nothing of what it reads. Stored files hold these
-// names, kinds, sizes and this order: a new key goes where the save is to
-// write it, and no key changes its name, kind, size or place.
+// names, kinds, sizes and this order, so no key changes its name, kind, size
+// or place. A new key goes at the end: the profile functions add a key that
+// a file lacks at the end of its section, so a file stored before then holds
+// the keys in the order of a new one.
 //
 // From this table follow the record's fields (one per key, named by the key),
 // their defaults (Settings()), each key's load and save (settings_ini_win.cpp)

@@ -245,12 +245,13 @@ def strings(texts):
 TAIL = SEPT + struct.pack("<2i", 230, 13) + struct.pack("<4i", 0, 0, 1024, 768) + struct.pack("<I", 100_000)
 
 
-def settings_input(keys, sound=None, server=None, tail=TAIL, dpi=None):
-    """keys: the input of each structure-form key by name; a key left out is
+def settings_input(keys, sound=None, server=None, tail=TAIL, dpi=0):
+    """The fixed part first (a DPI of 0 is none reported), then the keys.
+    keys: the input of each structure-form key by name; a key left out is
     missing, as is a string that is None."""
     texts = {name: text for name, text in (("SOUND_FILE", sound), ("NTP_SERVER", server)) if text is not None}
-    data = b"".join(keys.get(name, MISSING) for name in default_values()) + strings(texts) + tail
-    return data if dpi is None else data + struct.pack("<i", dpi)
+    return (tail + struct.pack("<i", dpi) + b"".join(keys.get(name, MISSING) for name in default_values()) +
+            strings(texts))
 
 
 def each(form, values):

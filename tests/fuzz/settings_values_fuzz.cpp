@@ -9,8 +9,15 @@
 // buffer takes what fits.
 //
 // Input, front to back (what runs out reads as zero):
-//   for each key in the order of a saved file: RECT_WIN, then the keys of
-//   the program's table (SettingsKeys):
+//   16 bytes  the local time to format with (eight 16-bit fields)
+//   8 bytes   the text's extent in pixels (width, height)
+//   16 bytes  the desktop rectangle
+//   4 bytes   the frame's length in performance-counter ticks
+//   4 bytes   the DPI the clock window's monitor reports (any value; 0 or
+//             less is none reported)
+//   then for each key in the order of a saved file, RECT_WIN and then the
+//   keys of the program's table (SettingsKeys), so that a key added at the
+//   table's end reads as missing from the inputs kept before it:
 //     a structure-form key:
 //       1 byte  0, 3...: the key is missing (the default stands);
 //               1: the key's stored text follows: a 2-byte count of UTF-16
@@ -23,12 +30,6 @@
 //               "KEY=" in the file, read into the loader's buffer of
 //               StringKeyReadUnits, of which the field keeps 259 units;
 //               even: missing
-//   16 bytes  the local time to format with (eight 16-bit fields)
-//   8 bytes   the text's extent in pixels (width, height)
-//   16 bytes  the desktop rectangle
-//   4 bytes   the frame's length in performance-counter ticks
-//   4 bytes   the DPI the clock window's monitor reports (any value; 0 or
-//             less is none reported)
 //
 // Besides the ranges the program relies on and the round trip through a save,
 // the target holds the results to an oracle of its own: the strings as loaded
@@ -293,14 +294,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // On the heap, so that a read past the record's end is caught.
   auto record = std::make_unique<Settings>();
   Settings& s = *record;
-  ScreenRect rect = DefaultWindowRect;
-  ReadKey(input, RectBytes(rect));
-  for (const SettingsKey& key : SettingsKeys) {
-    if (IsStructure(key))
-      ReadKey(input, StoredBytes(s, key));
-    else
-      ReadStringKey(input, StringField(s, key));
-  }
   LocalTime now{};
   now.year = input.Take<std::uint16_t>();
   now.month = input.Take<std::uint16_t>();
@@ -315,6 +308,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            input.Take<std::int32_t>()};
   const std::int64_t frameTicks = input.Take<std::uint32_t>();
   const std::int32_t reportedDpi = input.Take<std::int32_t>();
+  ScreenRect rect = DefaultWindowRect;
+  ReadKey(input, RectBytes(rect));
+  for (const SettingsKey& key : SettingsKeys) {
+    if (IsStructure(key))
+      ReadKey(input, StoredBytes(s, key));
+    else
+      ReadStringKey(input, StringField(s, key));
+  }
 
   // What the profile model read (the structure-form keys decoded, their
   // bytes checked against the text above), before the loader's own step.
