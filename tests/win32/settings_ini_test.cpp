@@ -512,9 +512,16 @@ TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
       ("TIME_FORMAT=" + StructFormText<char>(format) + "\r\n") +
       ("LOGFONT=" + StructFormText<char>(BytesOfValue(record.LOGFONT)) + "\r\n");
   ASSERT_TRUE(WriteWholeFile(ini_, fixture));
+  // A key that the fixture does not name (one added after it was written)
+  // keeps its default.
+  Settings expected = record;
+  const std::string config = fixture.substr(fixture.find("[CONFIG]"));
+  for (const FileKey& key : RecordKeys())
+    if (!RawValue(config, Narrow(WideName(key))))
+      std::ranges::copy(FieldBytes(DefaultsByTheFile(), key), FieldBytes(expected, key).begin());
   HWND window = Window();
   StartFrom(ini_, window);
-  ExpectSameSettings(Current(), record);
+  ExpectSameSettings(Current(), expected);
   EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
 }
 
