@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <cassert>
 #include <iterator>
 #include <string>
 
@@ -18,8 +19,31 @@ void TerminateLastUnit(char16_t (&text)[N]) {
   text[N - 1] = u'\0';
 }
 
-#define QUENMO_KEY(field, bytes) \
-  StructKey { u## #field, offsetof(Settings, field), bytes }
+// A default of the table's column: a number, the font record, or a text.
+template <class Field>
+void SetToDefault(Field& field, long long value) {
+  field = static_cast<Field>(value);
+}
+
+void SetToDefault(LogFontRecord& field, const LogFontRecord& value) { field = value; }
+
+template <std::size_t N>
+void SetToDefault(char16_t (&field)[N], const char16_t* text) {
+  CopyText(field, text);
+}
+
+// The field of a key, as the type its kind gives it.
+template <KeyKind Kind>
+typename KeyField<Kind>::type& FieldOf(Settings& settings, const SettingsKey& key) {
+  return *reinterpret_cast<typename KeyField<Kind>::type*>(reinterpret_cast<std::uint8_t*>(&settings) +
+                                                           key.offset);
+}
+
+template <KeyKind Kind>
+const typename KeyField<Kind>::type& FieldOf(const Settings& settings, const SettingsKey& key) {
+  return *reinterpret_cast<const typename KeyField<Kind>::type*>(
+      reinterpret_cast<const std::uint8_t*>(&settings) + key.offset);
+}
 
 }  // namespace
 
@@ -37,40 +61,62 @@ LogFontRecord DefaultLogFont() {
 static_assert(std::char_traits<char16_t>::length(DefaultTimeFormat) < TimeFormatStoredCharacters);
 
 Settings::Settings() {
-  CopyText(TIME_FORMAT, DefaultTimeFormat);
-  CopyText(SOUND_FILE, DefaultSoundFile);
-  CopyText(NTP_SERVER, DefaultNtpServer);
-  LOGFONT = DefaultLogFont();
+#define QUENMO_SET_DEFAULT(name, kind, bytes, value, checkBox) SetToDefault(name, value);
+  QUENMO_SETTINGS_KEYS(QUENMO_SET_DEFAULT)
+#undef QUENMO_SET_DEFAULT
 }
 
-const StructKey LoadedStructKeys[10] = {
-    QUENMO_KEY(B_HOLD, 1),     QUENMO_KEY(B_FRAME, 1),
-    QUENMO_KEY(B_TOPMOST, 1),  QUENMO_KEY(N_FRAMERATE, 4),
-    QUENMO_KEY(N_SOUND, 4),    QUENMO_KEY(N_OFFSET_X, 4),
-    QUENMO_KEY(N_OFFSET_Y, 4), QUENMO_KEY(BG_COLOR, 4),
-    QUENMO_KEY(TX_COLOR, 4),   QUENMO_KEY(TIME_FORMAT, TimeFormatStoredBytes),
-};
+std::span<std::uint8_t> StoredBytes(Settings& settings, const SettingsKey& key) {
+  return {reinterpret_cast<std::uint8_t*>(&settings) + key.offset, key.storedBytes};
+}
 
-const StructKey SavedStructKeys[11] = {
-    QUENMO_KEY(B_HOLD, 1),
-    QUENMO_KEY(B_FRAME, 1),
-    QUENMO_KEY(B_TOPMOST, 1),
-    QUENMO_KEY(N_FRAMERATE, 4),
-    QUENMO_KEY(N_SOUND, 4),
-    QUENMO_KEY(N_OFFSET_X, 4),
-    QUENMO_KEY(N_OFFSET_Y, 4),
-    QUENMO_KEY(BG_COLOR, 4),
-    QUENMO_KEY(TX_COLOR, 4),
-    QUENMO_KEY(LOGFONT, sizeof(LogFontRecord)),
-    QUENMO_KEY(TIME_FORMAT, TimeFormatStoredBytes),
-};
+std::span<const std::uint8_t> StoredBytes(const Settings& settings, const SettingsKey& key) {
+  return {reinterpret_cast<const std::uint8_t*>(&settings) + key.offset, key.storedBytes};
+}
+
+PathField& StringField(Settings& settings, const SettingsKey& key) {
+  assert(key.kind == KeyKind::Path);
+  return FieldOf<KeyKind::Path>(settings, key);
+}
+
+const PathField& StringField(const Settings& settings, const SettingsKey& key) {
+  assert(key.kind == KeyKind::Path);
+  return FieldOf<KeyKind::Path>(settings, key);
+}
+
+bool IsOn(const Settings& settings, const SettingsKey& key) {
+  assert(key.kind == KeyKind::Flag || key.kind == KeyKind::Number);
+  return key.kind == KeyKind::Flag ? FieldOf<KeyKind::Flag>(settings, key) != 0
+                                   : FieldOf<KeyKind::Number>(settings, key) != 0;
+}
+
+void SetOn(Settings& settings, const SettingsKey& key, bool on) {
+  assert(key.kind == KeyKind::Flag || key.kind == KeyKind::Number);
+  if (key.kind == KeyKind::Flag)
+    FieldOf<KeyKind::Flag>(settings, key) = on ? 1 : 0;
+  else
+    FieldOf<KeyKind::Number>(settings, key) = on ? 1 : 0;
+}
 
 void NormalizeLoadedSettings(Settings& settings) {
   settings.N_FRAMERATE = std::max(settings.N_FRAMERATE, 1);
-  TerminateLastUnit(settings.TIME_FORMAT);
-  TerminateLastUnit(settings.SOUND_FILE);
-  TerminateLastUnit(settings.NTP_SERVER);
-  TerminateLastUnit(settings.LOGFONT.lfFaceName);
+  for (const SettingsKey& key : SettingsKeys) {
+    switch (key.kind) {
+      case KeyKind::Format:
+        TerminateLastUnit(FieldOf<KeyKind::Format>(settings, key));
+        break;
+      case KeyKind::Path:
+        TerminateLastUnit(FieldOf<KeyKind::Path>(settings, key));
+        break;
+      case KeyKind::Font:
+        TerminateLastUnit(FieldOf<KeyKind::Font>(settings, key).lfFaceName);
+        break;
+      case KeyKind::Flag:
+      case KeyKind::Number:
+      case KeyKind::Colour:
+        break;
+    }
+  }
 }
 
 std::optional<std::u16string> IniPathFromModulePath(const std::u16string& modulePath) {

@@ -1,15 +1,20 @@
 #pragma once
 
-// The settings record, its defaults and its file form, and the lock that keeps
-// the render thread's per-frame reads apart from the UI thread's writes.
+// The settings record, its keys (one table: each key's field, kind, stored
+// size, default, place in the file and check box), its file form, and the
+// lock that keeps the render thread's per-frame reads apart from the UI
+// thread's writes.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "base/screen_rect.h"
+#include "res/settings_dialog_ids.h"
 
 // The platform's LOGFONTW, byte for byte (92 bytes), so that it is stored and
 // handed to the font functions whole.
@@ -28,6 +33,8 @@ struct LogFontRecord {
   std::uint8_t lfQuality;
   std::uint8_t lfPitchAndFamily;
   char16_t lfFaceName[32];
+
+  bool operator==(const LogFontRecord&) const = default;
 };
 static_assert(sizeof(LogFontRecord) == 92);
 
@@ -44,25 +51,6 @@ inline constexpr char16_t DefaultFontFace[] = u"ＭＳ ゴシック";
 // -MulDiv(10, 96, 72): ten points at a fixed 96 dots per inch.
 inline constexpr std::int32_t DefaultFontHeight = -13;
 
-// One field per INI key, named by the key.
-struct Settings {
-  std::uint8_t B_HOLD = 1;              // keep the window inside the desktop
-  std::uint8_t B_FRAME = 1;             // draw an edge around the text
-  std::uint8_t B_TOPMOST = 1;           // keep the window above others
-  std::int32_t N_FRAMERATE = 60;        // target frames per second, at least 1
-  std::int32_t N_SOUND = 1;             // hourly chime on (non-zero) or off
-  std::int32_t N_OFFSET_X = 6;          // whole horizontal margin in pixels
-  std::int32_t N_OFFSET_Y = 4;          // whole vertical margin in pixels
-  std::uint32_t BG_COLOR = 0x00000000;  // 0x00BBGGRR
-  std::uint32_t TX_COLOR = 0x0000FF00;
-  char16_t TIME_FORMAT[TimeFormatUnits] = {};
-  char16_t SOUND_FILE[PathUnits] = {};
-  char16_t NTP_SERVER[PathUnits] = {};
-  LogFontRecord LOGFONT = {};
-
-  Settings();  // every key at its default
-};
-
 LogFontRecord DefaultLogFont();
 
 // RECT_WIN lives only in the file; left == top == NoStoredPosition means that
@@ -70,18 +58,9 @@ LogFontRecord DefaultLogFont();
 inline constexpr std::int32_t NoStoredPosition = INT32_MIN;
 inline constexpr ScreenRect DefaultWindowRect{NoStoredPosition, NoStoredPosition, 237, 17};
 
-// A structure-form key: its name, where its bytes lie in Settings and how many
-// of them the file holds. The reader accepts a value only at exactly this size.
-struct StructKey {
-  const char16_t* name;
-  std::size_t offset;
-  std::size_t bytes;
-};
 inline constexpr char16_t SettingsSection[] = u"CONFIG";
 inline constexpr char16_t RectWinKey[] = u"RECT_WIN";
 inline constexpr std::size_t RectWinBytes = 16;
-inline constexpr char16_t SoundFileKey[] = u"SOUND_FILE";
-inline constexpr char16_t NtpServerKey[] = u"NTP_SERVER";
 // TIME_FORMAT keeps the first 64 units of its buffer in the file: files
 // already stored hold 128-byte records, and a reader at any other size rejects them.
 inline constexpr std::size_t TimeFormatStoredBytes = 128;
@@ -91,10 +70,178 @@ inline constexpr std::size_t TimeFormatStoredBytes = 128;
 inline constexpr std::size_t TimeFormatStoredCharacters = TimeFormatStoredBytes / sizeof(char16_t);
 static_assert(TimeFormatStoredCharacters == 64 && TimeFormatStoredCharacters < TimeFormatUnits);
 
-// Read at load, in this order (LOGFONT and RECT_WIN follow separately).
-extern const StructKey LoadedStructKeys[10];
-// Written at save, in this order (after RECT_WIN).
-extern const StructKey SavedStructKeys[11];
+// ---- The keys ---------------------------------------------------------------------
+
+// What a key holds, which gives its field's type and how the file keeps it.
+enum class KeyKind {
+  Flag,    // std::uint8_t: on when non-zero; the settings dialog stores 1 or 0
+  Number,  // std::int32_t
+  Colour,  // std::uint32_t, 0x00BBGGRR
+  Font,    // LogFontRecord
+  Format,  // char16_t[TimeFormatUnits], terminated; the file keeps its first TimeFormatStoredBytes
+  Path,    // char16_t[PathUnits], terminated; the file keeps it as a plain string
+};
+
+// How the file keeps a key: in the structure form, at a fixed size in bytes
+// (struct_form.h), or as a plain string (string_keys.h).
+enum class StoredForm { Structure, String };
+constexpr StoredForm FormOf(KeyKind kind) {
+  return kind == KeyKind::Path ? StoredForm::String : StoredForm::Structure;
+}
+
+template <KeyKind>
+struct KeyField;
+template <>
+struct KeyField<KeyKind::Flag> {
+  using type = std::uint8_t;
+};
+template <>
+struct KeyField<KeyKind::Number> {
+  using type = std::int32_t;
+};
+template <>
+struct KeyField<KeyKind::Colour> {
+  using type = std::uint32_t;
+};
+template <>
+struct KeyField<KeyKind::Font> {
+  using type = LogFontRecord;
+};
+template <>
+struct KeyField<KeyKind::Format> {
+  using type = char16_t[TimeFormatUnits];
+};
+template <>
+struct KeyField<KeyKind::Path> {
+  using type = char16_t[PathUnits];
+};
+
+// The stored size of a plain-string key, which has none of its own.
+inline constexpr std::size_t StoredAsString = 0;
+// The check box of a key that the settings dialog shows otherwise, or not at all.
+inline constexpr int NoCheckBox = 0;
+
+// Every key of section CONFIG but RECT_WIN (the clock window's rectangle, no
+// field of the record), each named once, in the order in which a save writes
+// them into a new file, after RECT_WIN. The load reads them in the same
+// order, which changes nothing of what it reads. Stored files hold these
+// names, kinds, sizes and this order, so no key changes its name, kind, size
+// or place. A new key goes at the end: the profile functions add a key that
+// a file lacks at the end of its section, so a file stored before then holds
+// the keys in the order of a new one.
+//
+// From this table follow the record's fields (one per key, named by the key),
+// their defaults (Settings()), each key's load and save (settings_ini_win.cpp)
+// and the settings dialog's check boxes, filled from their keys when it opens
+// and taken over on OK (settings_dialog_win.cpp). The dialog's other controls
+// have rules of their own, in its own code.
+//
+// Columns: the key, which names its field; its kind; the bytes the file
+// holds of it in the structure form, from the start of its field
+// (StoredAsString for a plain string); its default; the settings dialog's
+// check box that shows it (NoCheckBox when it has none).
+// clang-format off
+#define QUENMO_SETTINGS_KEYS(KEY)                                                                \
+  KEY(B_HOLD,      Flag,   1,                     1,                 IDC_SETTINGS_HOLD)           \
+  KEY(B_FRAME,     Flag,   1,                     1,                 IDC_SETTINGS_FRAME)          \
+  KEY(B_TOPMOST,   Flag,   1,                     1,                 IDC_SETTINGS_TOPMOST)        \
+  KEY(N_FRAMERATE, Number, 4,                     60,                NoCheckBox)                  \
+  KEY(N_SOUND,     Number, 4,                     1,                 IDC_SETTINGS_SOUND)          \
+  KEY(N_OFFSET_X,  Number, 4,                     6,                 NoCheckBox)                  \
+  KEY(N_OFFSET_Y,  Number, 4,                     4,                 NoCheckBox)                  \
+  KEY(BG_COLOR,    Colour, 4,                     0x00000000,        NoCheckBox)                  \
+  KEY(TX_COLOR,    Colour, 4,                     0x0000FF00,        NoCheckBox)                  \
+  KEY(LOGFONT,     Font,   sizeof(LogFontRecord), DefaultLogFont(),  NoCheckBox)                  \
+  KEY(TIME_FORMAT, Format, TimeFormatStoredBytes, DefaultTimeFormat, NoCheckBox)                  \
+  KEY(NTP_SERVER,  Path,   StoredAsString,        DefaultNtpServer,  NoCheckBox)                  \
+  KEY(SOUND_FILE,  Path,   StoredAsString,        DefaultSoundFile,  NoCheckBox)
+// clang-format on
+//
+// B_HOLD       keep the window inside the desktop
+// B_FRAME      draw an edge around the text
+// B_TOPMOST    keep the window above others
+// N_FRAMERATE  target frames per second, at least 1
+// N_SOUND      hourly chime on (non-zero) or off
+// N_OFFSET_X   whole horizontal margin in pixels, in 96-DPI units
+// N_OFFSET_Y   whole vertical margin in pixels, in 96-DPI units
+// BG_COLOR     the background's colour
+// TX_COLOR     the text's colour
+// LOGFONT      the clock's font, its height in 96-DPI units
+// TIME_FORMAT  the clock text's format (render/clock_format.h)
+// NTP_SERVER   the host that the NTP dialog asks
+// SOUND_FILE   the WAV file of the hourly chime
+
+// The record: one field per key, named by the key.
+struct Settings {
+#define QUENMO_SETTINGS_FIELD(name, kind, bytes, value, checkBox) KeyField<KeyKind::kind>::type name{};
+  QUENMO_SETTINGS_KEYS(QUENMO_SETTINGS_FIELD)
+#undef QUENMO_SETTINGS_FIELD
+
+  Settings();  // every key at its default
+  bool operator==(const Settings&) const = default;
+};
+
+// A key's row of the table, for the code that goes through the keys in turn.
+struct SettingsKey {
+  const char16_t* name;
+  KeyKind kind;
+  std::size_t offset;       // of its field in Settings
+  std::size_t storedBytes;  // in the structure form; StoredAsString for a plain string
+  int checkBox;             // the settings dialog's check box, or NoCheckBox
+};
+
+inline constexpr SettingsKey SettingsKeys[] = {
+#define QUENMO_SETTINGS_KEY(name, kind, bytes, value, checkBox) \
+  SettingsKey{u## #name, KeyKind::kind, offsetof(Settings, name), bytes, checkBox},
+    QUENMO_SETTINGS_KEYS(QUENMO_SETTINGS_KEY)
+#undef QUENMO_SETTINGS_KEY
+};
+
+// A structure-form key holds at most its whole field; a plain string has no size.
+#define QUENMO_SETTINGS_SIZE_FITS(name, kind, bytes, value, checkBox)                 \
+  static_assert(FormOf(KeyKind::kind) == StoredForm::Structure                        \
+                    ? (bytes) > 0 && (bytes) <= sizeof(KeyField<KeyKind::kind>::type) \
+                    : (bytes) == StoredAsString,                                      \
+                #name " is stored at a size that its field does not have");
+QUENMO_SETTINGS_KEYS(QUENMO_SETTINGS_SIZE_FITS)
+#undef QUENMO_SETTINGS_SIZE_FITS
+
+constexpr bool HasCheckBox(const SettingsKey& key) { return key.checkBox != NoCheckBox; }
+
+// The keys that the settings dialog shows as check boxes, in the table's order.
+inline constexpr std::size_t CheckBoxCount = [] {
+  std::size_t count = 0;
+  for (const SettingsKey& key : SettingsKeys)
+    if (HasCheckBox(key)) ++count;
+  return count;
+}();
+inline constexpr std::array<SettingsKey, CheckBoxCount> CheckBoxKeys = [] {
+  std::array<SettingsKey, CheckBoxCount> keys{};
+  std::size_t at = 0;
+  for (const SettingsKey& key : SettingsKeys)
+    if (HasCheckBox(key)) keys[at++] = key;
+  return keys;
+}();
+// A check box shows a flag or a number, on when it is non-zero.
+static_assert([] {
+  for (const SettingsKey& key : CheckBoxKeys)
+    if (key.kind != KeyKind::Flag && key.kind != KeyKind::Number) return false;
+  return true;
+}());
+
+// The bytes that the file holds of a structure-form key: the first
+// storedBytes of its field.
+std::span<std::uint8_t> StoredBytes(Settings& settings, const SettingsKey& key);
+std::span<const std::uint8_t> StoredBytes(const Settings& settings, const SettingsKey& key);
+
+// The field of a plain-string key.
+using PathField = char16_t[PathUnits];
+PathField& StringField(Settings& settings, const SettingsKey& key);
+const PathField& StringField(const Settings& settings, const SettingsKey& key);
+
+// A check-box key: on when its field is non-zero; set, it holds 1 or 0.
+bool IsOn(const Settings& settings, const SettingsKey& key);
+void SetOn(Settings& settings, const SettingsKey& key, bool on);
 
 // Brings a freshly read record into the ranges the program relies on: a frame
 // rate below 1 becomes 1, and the text buffers and the font's face name (at

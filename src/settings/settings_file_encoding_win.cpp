@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/scoped_handles_win.h"
 #include "base/win32.h"
@@ -104,7 +105,7 @@ bool SurvivesAnsiCodePage(std::u16string_view text) {
   return back && std::u16string_view(AsUtf16(back->c_str()), back->size()) == text;
 }
 
-bool PrepareSettingsFileFor(const std::wstring& iniPath, std::initializer_list<std::u16string_view> strings) {
+bool PrepareSettingsFileFor(const std::wstring& iniPath, const std::vector<std::u16string>& strings) {
   switch (CreateUtf16FileUnlessThere(iniPath)) {
     case Creation::Created:
     case Creation::Refused:  // a missing folder, say: the writes tell

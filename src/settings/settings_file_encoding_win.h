@@ -7,9 +7,9 @@
 // as '?'. A file they create themselves is an ANSI one. Windows does the same
 // as Wine here.
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Makes the file at path ready to keep the strings of a save as they are;
 // called before the save's first write, on the save's copy of the settings
@@ -27,7 +27,7 @@
 // string that does not survive the code page cannot be stored as it is. A
 // file that cannot be opened at all is left to the writes, which then fail
 // on their own.
-bool PrepareSettingsFileFor(const std::wstring& path, std::initializer_list<std::u16string_view> strings);
+bool PrepareSettingsFileFor(const std::wstring& path, const std::vector<std::u16string>& strings);
 
 // Whether text comes back as it is from the ANSI code page: converted to it
 // without look-alikes (WC_NO_BEST_FIT_CHARS, no default character used) and

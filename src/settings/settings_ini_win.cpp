@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/late_bound_win.h"
 #include "res/user_texts_win.h"
@@ -19,19 +20,13 @@
 namespace {
 
 const wchar_t* const Section = AsWide(SettingsSection);
-const StructKey LogFontKey{u"LOGFONT", offsetof(Settings, LOGFONT), sizeof(LogFontRecord)};
 static_assert(sizeof(RECT) == RectWinBytes);
 
-std::uint8_t* FieldBytes(Settings& settings, const StructKey& key) {
-  return reinterpret_cast<std::uint8_t*>(&settings) + key.offset;
-}
-
-const std::uint8_t* FieldBytes(const Settings& settings, const StructKey& key) {
-  return reinterpret_cast<const std::uint8_t*>(&settings) + key.offset;
-}
-
-constexpr std::size_t LongestStructBytes = TimeFormatStoredBytes;
-static_assert(sizeof(LogFontRecord) <= LongestStructBytes && RectWinBytes <= LongestStructBytes);
+constexpr std::size_t LongestStructBytes = [] {
+  std::size_t longest = RectWinBytes;
+  for (const SettingsKey& key : SettingsKeys) longest = std::max(longest, key.storedBytes);
+  return longest;
+}();
 
 // Reads the key's text and decodes it here (DecodeStructForm) rather than
 // with GetPrivateProfileStructW: a value is taken only when it holds exactly
@@ -42,45 +37,43 @@ static_assert(sizeof(LogFontRecord) <= LongestStructBytes && RectWinBytes <= Lon
 // also accepts a longer value when the two digits after the bytes asked for
 // happen to equal their checksum (as they do for a value of zeros), and it
 // writes a shorter value's first byte before it gives up.
-void ReadStruct(const std::wstring& iniPath, const char16_t* key, void* field, std::size_t bytes) {
+void ReadStruct(const std::wstring& iniPath, const char16_t* key, std::span<std::uint8_t> field) {
   // Room for one unit more than the right length, so a longer value shows.
   wchar_t text[StructFormLength(LongestStructBytes) + 2] = {};
-  const DWORD length = GetPrivateProfileStringW(
-      Section, AsWide(key), L"", text, static_cast<DWORD>(StructFormLength(bytes) + 2), iniPath.c_str());
-  DecodeStructForm(std::u16string_view(AsUtf16(text), length),
-                   std::span<std::uint8_t>(static_cast<std::uint8_t*>(field), bytes));
+  const DWORD length =
+      GetPrivateProfileStringW(Section, AsWide(key), L"", text,
+                               static_cast<DWORD>(StructFormLength(field.size()) + 2), iniPath.c_str());
+  DecodeStructForm(std::u16string_view(AsUtf16(text), length), field);
 }
 
-void ReadStructKey(const std::wstring& iniPath, const StructKey& key, Settings& settings) {
-  ReadStruct(iniPath, key.name, FieldBytes(settings, key), key.bytes);
-}
-
-// A key present with an empty value gives an empty string, not the fallback.
-// The buffer has room for the quotes around the longest string (see
-// StringKeyReadUnits); the field keeps at most PathUnits - 1 units of it.
-void ReadStringKey(const std::wstring& iniPath, const char16_t* key, const char16_t* fallback,
-                   char16_t (&target)[PathUnits]) {
+// A key present with an empty value gives an empty string; a missing one
+// leaves the field as it was, the default. The buffer has room for the
+// quotes around the longest string (see StringKeyReadUnits); the field keeps
+// at most PathUnits - 1 units of it.
+void ReadStringKey(const std::wstring& iniPath, const char16_t* key, PathField& field) {
   wchar_t text[StringKeyReadUnits] = {};
-  const DWORD length = GetPrivateProfileStringW(Section, AsWide(key), AsWide(fallback), text,
+  const DWORD length = GetPrivateProfileStringW(Section, AsWide(key), AsWide(field), text,
                                                 static_cast<DWORD>(StringKeyReadUnits), iniPath.c_str());
-  KeepReadString(std::u16string_view(AsUtf16(text), length), target);
+  KeepReadString(std::u16string_view(AsUtf16(text), length), field);
 }
 
-// Starts from the defaults (the font record included); each key the file
-// holds in usable form overwrites its field. NormalizeLoadedSettings then
-// raises a frame rate below 1 and terminates the texts.
+// Starts from the defaults; each key the file holds in usable form
+// overwrites its field. NormalizeLoadedSettings then raises a frame rate
+// below 1 and terminates the texts.
 Settings ReadSettingsFile(const std::wstring& iniPath) {
   Settings loaded;
-  for (const StructKey& key : LoadedStructKeys) ReadStructKey(iniPath, key, loaded);
-  ReadStringKey(iniPath, SoundFileKey, DefaultSoundFile, loaded.SOUND_FILE);
-  ReadStringKey(iniPath, NtpServerKey, DefaultNtpServer, loaded.NTP_SERVER);
-  ReadStructKey(iniPath, LogFontKey, loaded);
+  for (const SettingsKey& key : SettingsKeys) {
+    if (FormOf(key.kind) == StoredForm::Structure)
+      ReadStruct(iniPath, key.name, StoredBytes(loaded, key));
+    else
+      ReadStringKey(iniPath, key.name, StringField(loaded, key));
+  }
   return loaded;
 }
 
 RECT ReadStoredWindowRect(const std::optional<std::wstring>& iniPath) {
   RECT rect{DefaultWindowRect.left, DefaultWindowRect.top, DefaultWindowRect.right, DefaultWindowRect.bottom};
-  if (iniPath) ReadStruct(*iniPath, RectWinKey, &rect, RectWinBytes);
+  if (iniPath) ReadStruct(*iniPath, RectWinKey, {reinterpret_cast<std::uint8_t*>(&rect), RectWinBytes});
   return rect;
 }
 
@@ -90,9 +83,9 @@ class IniWriter {
  public:
   explicit IniWriter(const std::wstring& iniPath) : path_(iniPath) {}
 
-  void Struct(const char16_t* key, const void* bytes, std::size_t size) {
-    Note(WritePrivateProfileStructW(Section, AsWide(key), const_cast<void*>(bytes), static_cast<UINT>(size),
-                                    path_.c_str()));
+  void Struct(const char16_t* key, std::span<const std::uint8_t> bytes) {
+    Note(WritePrivateProfileStructW(Section, AsWide(key), const_cast<std::uint8_t*>(bytes.data()),
+                                    static_cast<UINT>(bytes.size()), path_.c_str()));
   }
   void String(const char16_t* key, const std::u16string& value) {
     Note(WritePrivateProfileStringW(Section, AsWide(key), AsWide(value.c_str()), path_.c_str()));
@@ -118,30 +111,40 @@ std::u16string_view TextOf(const char16_t (&field)[N]) {
   return std::u16string_view(field, static_cast<std::size_t>(std::find(field, field + N, u'\0') - field));
 }
 
-// Writes every key into the file at path (the save's copy).
+// The values that the plain-string keys are written with, in the table's order.
+std::vector<std::u16string> StringKeyValues(const Settings& snapshot) {
+  std::vector<std::u16string> values;
+  for (const SettingsKey& key : SettingsKeys)
+    if (FormOf(key.kind) == StoredForm::String)
+      values.push_back(StringKeyValue(TextOf(StringField(snapshot, key))));
+  return values;
+}
+
+// Writes every key into the file at path (the save's copy): RECT_WIN, then
+// the table's keys in its order.
 bool WriteSettingsKeys(const std::wstring& path, HWND window, const Settings& snapshot) {
-  const std::u16string ntpServer = StringKeyValue(TextOf(snapshot.NTP_SERVER));
-  const std::u16string soundFile = StringKeyValue(TextOf(snapshot.SOUND_FILE));
   // Before the first write: a new file is made a UTF-16 one, an ANSI file
   // that cannot hold the strings is converted.
-  const bool fileKeepsStrings = PrepareSettingsFileFor(path, {ntpServer, soundFile});
+  const bool fileKeepsStrings = PrepareSettingsFileFor(path, StringKeyValues(snapshot));
   IniWriter writer(path);
   // A minimised or maximised window's rectangle is not where the user put it;
   // the file keeps the rectangle stored before.
   if (!IsZoomed(window) && !IsIconic(window)) {
     RECT rect{};
     GetWindowRect(window, &rect);
-    writer.Struct(RectWinKey, &rect, RectWinBytes);
+    writer.Struct(RectWinKey, {reinterpret_cast<const std::uint8_t*>(&rect), RectWinBytes});
   }
-  for (const StructKey& key : SavedStructKeys) writer.Struct(key.name, FieldBytes(snapshot, key), key.bytes);
-  const auto writeString = [&](const char16_t* key, const std::u16string& value) {
+  for (const SettingsKey& key : SettingsKeys) {
+    if (FormOf(key.kind) == StoredForm::Structure) {
+      writer.Struct(key.name, StoredBytes(snapshot, key));
+      continue;
+    }
+    const std::u16string value = StringKeyValue(TextOf(StringField(snapshot, key)));
     if (fileKeepsStrings || SurvivesAnsiCodePage(value))
-      writer.String(key, value);
+      writer.String(key.name, value);
     else
       writer.Refused();
-  };
-  writeString(NtpServerKey, ntpServer);
-  writeString(SoundFileKey, soundFile);
+  }
   return writer.AllWritten();
 }
 

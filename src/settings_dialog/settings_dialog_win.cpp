@@ -1,6 +1,7 @@
 #include "settings_dialog/settings_dialog_win.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -73,9 +74,7 @@ std::u16string FieldText(HWND dialog, int id) {
   return AsUtf16(text);
 }
 
-std::uint8_t CheckedFlag(HWND dialog, int id) {
-  return IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
-}
+bool IsChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 void CheckIf(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
@@ -130,10 +129,7 @@ void FillFields(HWND dialog, const Settings& s) {
   // "-3", not as its unsigned image 4294967293, and comes back unchanged.
   SetDlgItemInt(dialog, IDC_SETTINGS_OFFSET_X, static_cast<UINT>(s.N_OFFSET_X), TRUE);
   SetDlgItemInt(dialog, IDC_SETTINGS_OFFSET_Y, static_cast<UINT>(s.N_OFFSET_Y), TRUE);
-  CheckIf(dialog, IDC_SETTINGS_HOLD, s.B_HOLD != 0);
-  CheckIf(dialog, IDC_SETTINGS_FRAME, s.B_FRAME != 0);
-  CheckIf(dialog, IDC_SETTINGS_TOPMOST, s.B_TOPMOST != 0);
-  CheckIf(dialog, IDC_SETTINGS_SOUND, s.N_SOUND != 0);
+  for (const SettingsKey& key : CheckBoxKeys) CheckIf(dialog, key.checkBox, IsOn(s, key));
 }
 
 // The swatches' brushes are made here and go with the opening, once the
@@ -160,10 +156,7 @@ struct ConfirmedFields {
   std::int32_t frameRate;
   std::int32_t offsetX;
   std::int32_t offsetY;
-  std::uint8_t topmost;
-  std::uint8_t frame;
-  std::uint8_t hold;
-  std::uint8_t sound;
+  std::array<bool, CheckBoxCount> checked;  // each of CheckBoxKeys
 };
 
 // The margins typed, held to what keeps the clock within its monitor with the
@@ -201,10 +194,8 @@ void ReadOtherFields(const SettingsDialogContext& context, HWND dialog, Confirme
   ReadSoundFile(dialog, fields.soundFile);
   fields.frameRate = FrameRateFromField(FieldText(dialog, IDC_SETTINGS_FRAMERATE));
   ReadMargins(context, dialog, fields);
-  fields.topmost = CheckedFlag(dialog, IDC_SETTINGS_TOPMOST);
-  fields.frame = CheckedFlag(dialog, IDC_SETTINGS_FRAME);
-  fields.hold = CheckedFlag(dialog, IDC_SETTINGS_HOLD);
-  fields.sound = CheckedFlag(dialog, IDC_SETTINGS_SOUND);
+  for (std::size_t i = 0; i < CheckBoxCount; ++i)
+    fields.checked[i] = IsChecked(dialog, CheckBoxKeys[i].checkBox);
 }
 
 void TakeOver(SharedSettings& settings, const ConfirmedFields& fields) {
@@ -214,10 +205,7 @@ void TakeOver(SharedSettings& settings, const ConfirmedFields& fields) {
     s.N_FRAMERATE = fields.frameRate;
     s.N_OFFSET_X = fields.offsetX;
     s.N_OFFSET_Y = fields.offsetY;
-    s.B_TOPMOST = fields.topmost;
-    s.B_FRAME = fields.frame;
-    s.B_HOLD = fields.hold;
-    s.N_SOUND = fields.sound;
+    for (std::size_t i = 0; i < CheckBoxCount; ++i) SetOn(s, CheckBoxKeys[i], fields.checked[i]);
   });
 }
 

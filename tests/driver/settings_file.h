@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../shared/settings_file_keys.h"
 #include "base/win32.h"
 
 struct StoredKey {
@@ -21,12 +22,14 @@ struct StoredKey {
   UINT bytes;
 };
 
-// Every structure-form key with the byte size it is stored at.
-inline constexpr StoredKey StoredStructKeys[] = {
-    {L"B_HOLD", 1},   {L"B_FRAME", 1},       {L"B_TOPMOST", 1},  {L"N_FRAMERATE", 4},
-    {L"N_SOUND", 4},  {L"N_OFFSET_X", 4},    {L"N_OFFSET_Y", 4}, {L"BG_COLOR", 4},
-    {L"TX_COLOR", 4}, {L"TIME_FORMAT", 128}, {L"LOGFONT", 92},   {L"RECT_WIN", 16},
-};
+// Every structure-form key with the byte size it is stored at, from the
+// tests' list of the file's keys.
+inline const std::vector<StoredKey> StoredStructKeys = [] {
+  std::vector<StoredKey> keys;
+  for (const FileKey& key : FileKeys())
+    if (key.IsStructure()) keys.push_back({AsWide(key.name.c_str()), static_cast<UINT>(key.storedBytes)});
+  return keys;
+}();
 
 // ---- Writing ------------------------------------------------------------------------
 

@@ -208,7 +208,6 @@ def key_raw(data):
 
 
 MISSING = b"\x00"
-KEY_SIZES = [1, 1, 1, 4, 4, 4, 4, 4, 4, 128, 92, 16]   # load order, then LOGFONT, RECT_WIN
 
 
 def default_logfont():
@@ -217,19 +216,28 @@ def default_logfont():
 
 
 def default_values():
+    """The structure-form keys in the target's order, which is a saved file's
+    (RECT_WIN, then the program's table), with their values at the defaults;
+    RECT_WIN with a place on the screen instead of none."""
     fmt = DEFAULT_FORMAT.encode("utf-16-le").ljust(128, b"\x00")
-    return [b"\x01", b"\x01", b"\x01", struct.pack("<i", 60), struct.pack("<i", 1), struct.pack("<i", 6),
-            struct.pack("<i", 4), struct.pack("<I", 0), struct.pack("<I", 0x00FF00), fmt, default_logfont(),
-            struct.pack("<4i", 100, 120, 300, 141)]
+    return {"RECT_WIN": struct.pack("<4i", 100, 120, 300, 141), "B_HOLD": b"\x01", "B_FRAME": b"\x01",
+            "B_TOPMOST": b"\x01", "N_FRAMERATE": struct.pack("<i", 60), "N_SOUND": struct.pack("<i", 1),
+            "N_OFFSET_X": struct.pack("<i", 6), "N_OFFSET_Y": struct.pack("<i", 4),
+            "BG_COLOR": struct.pack("<I", 0), "TX_COLOR": struct.pack("<I", 0x00FF00),
+            "LOGFONT": default_logfont(), "TIME_FORMAT": fmt}
 
 
-def strings(sound=None, server=None):
+# The plain strings, after the structure-form keys in the target's order.
+STRING_KEYS = ["NTP_SERVER", "SOUND_FILE"]
+
+
+def strings(texts):
     out = b""
-    for text in (sound, server):
-        if text is None:
+    for name in STRING_KEYS:
+        if name not in texts:
             out += b"\x00"
         else:
-            units = text.encode("utf-16-le")
+            units = texts[name].encode("utf-16-le")
             out += b"\x01" + struct.pack("<H", len(units) // 2) + units
     return out
 
@@ -237,72 +245,81 @@ def strings(sound=None, server=None):
 TAIL = SEPT + struct.pack("<2i", 230, 13) + struct.pack("<4i", 0, 0, 1024, 768) + struct.pack("<I", 100_000)
 
 
-def settings_input(keys, sound=None, server=None, tail=TAIL, dpi=None):
-    data = b"".join(keys) + strings(sound, server) + tail
-    return data if dpi is None else data + struct.pack("<i", dpi)
+def settings_input(keys, sound=None, server=None, tail=TAIL, dpi=0):
+    """The fixed part first (a DPI of 0 is none reported), then the keys.
+    keys: the input of each structure-form key by name; a key left out is
+    missing, as is a string that is None."""
+    texts = {name: text for name, text in (("SOUND_FILE", sound), ("NTP_SERVER", server)) if text is not None}
+    return (tail + struct.pack("<i", dpi) + b"".join(keys.get(name, MISSING) for name in default_values()) +
+            strings(texts))
 
 
-write("settings_values", "empty-file", settings_input([MISSING] * 12))
+def each(form, values):
+    return {name: form(value) for name, value in values.items()}
+
+
+write("settings_values", "empty-file", settings_input({}))
 write("settings_values", "saved-defaults-as-text",
-      settings_input([key_text(struct_form(v)) for v in default_values()],
+      settings_input(each(lambda v: key_text(struct_form(v)), default_values()),
                      sound="C:\\WINDOWS\\MEDIA\\TADA.WAV", server="ntp.jst.mfeed.ad.jp"))
 values = default_values()
-values[3] = struct.pack("<i", 0)
-values[5] = struct.pack("<i", 2**31 - 1)
-values[6] = struct.pack("<i", -2**31)
-values[9] = "字".encode("utf-16-le") * 64
-values[10] = default_logfont()[:28] + "字".encode("utf-16-le") * 32
-values[11] = struct.pack("<4i", -2**31 + 1, 2**31 - 1, -2**31, 2**31 - 1)
-write("settings_values", "extreme-accepted-values", settings_input([key_raw(v) for v in values],
+values["N_FRAMERATE"] = struct.pack("<i", 0)
+values["N_OFFSET_X"] = struct.pack("<i", 2**31 - 1)
+values["N_OFFSET_Y"] = struct.pack("<i", -2**31)
+values["TIME_FORMAT"] = "字".encode("utf-16-le") * 64
+values["LOGFONT"] = default_logfont()[:28] + "字".encode("utf-16-le") * 32
+values["RECT_WIN"] = struct.pack("<4i", -2**31 + 1, 2**31 - 1, -2**31, 2**31 - 1)
+write("settings_values", "extreme-accepted-values", settings_input(each(key_raw, values),
                                                                    sound="a" * 260, server="b" * 260))
-damaged = [struct_form(v) for v in default_values()]
-damaged[0] = b"010"                    # odd length
-damaged[1] = b"0G0G"                   # not hex
-damaged[3] = b"1E0000001F"             # wrong checksum
-damaged[4] = b"0000000000"             # N_SOUND stored at five bytes
-damaged[5] = damaged[5].lower()        # lower-case digits
-damaged[9] = damaged[9][:-4] + damaged[9][-2:]  # one byte short
-damaged[11] = struct_form(struct.pack("<2i", 5, 5))  # RECT_WIN as a POINT
-write("settings_values", "damaged-texts", settings_input([key_text(t) for t in damaged]))
+damaged = each(struct_form, default_values())
+damaged["B_HOLD"] = b"010"                    # odd length
+damaged["B_FRAME"] = b"0G0G"                  # not hex
+damaged["N_FRAMERATE"] = b"1E0000001F"        # wrong checksum
+damaged["N_SOUND"] = b"0000000000"            # N_SOUND stored at five bytes
+damaged["N_OFFSET_X"] = damaged["N_OFFSET_X"].lower()  # lower-case digits
+damaged["TIME_FORMAT"] = damaged["TIME_FORMAT"][:-4] + damaged["TIME_FORMAT"][-2:]  # one byte short
+damaged["RECT_WIN"] = struct_form(struct.pack("<2i", 5, 5))  # RECT_WIN as a POINT
+write("settings_values", "damaged-texts", settings_input(each(key_text, damaged)))
 # Hand-edited lines, read as the profile functions read them: blanks and
 # quotes around the value, a line end or a zero unit inside it.
-edited = [struct_form(v) for v in default_values()]
-edited[5] = b'"' + struct_form(struct.pack("<i", 10)) + b'"'          # N_OFFSET_X in quotes
-edited[6] = b" \t" + struct_form(struct.pack("<i", 8)) + b"\x1a\v "   # N_OFFSET_Y among blanks
-edited[7] = b'"' + struct_form(struct.pack("<I", 0x112233)) + b'X"'   # BG_COLOR quoted, a unit too long
-edited[8] = struct_form(struct.pack("<I", 0xFFFFFF)) + b"\rB_HOLD=0000"  # TX_COLOR, then a lone CR
+edited = each(struct_form, default_values())
+edited["N_OFFSET_X"] = b'"' + struct_form(struct.pack("<i", 10)) + b'"'          # in quotes
+edited["N_OFFSET_Y"] = b" \t" + struct_form(struct.pack("<i", 8)) + b"\x1a\v "   # among blanks
+edited["BG_COLOR"] = b'"' + struct_form(struct.pack("<I", 0x112233)) + b'X"'     # quoted, a unit too long
+edited["TX_COLOR"] = struct_form(struct.pack("<I", 0xFFFFFF)) + b"\rB_HOLD=0000"  # then a lone CR
 write("settings_values", "hand-edited-lines",
-      settings_input([key_text(t) for t in edited], sound='  "D:\\Sounds\\a bell.wav"  ',
+      settings_input(each(key_text, edited), sound='  "D:\\Sounds\\a bell.wav"  ',
                      server="\"' ntp.example.net '\""))
 write("settings_values", "zero-unit-and-line-ends-in-strings",
-      settings_input([MISSING] * 12, sound="bell \0.wav", server="ntp.example.net\r\nB_HOLD=0000"))
+      settings_input({}, sound="bell \0.wav", server="ntp.example.net\r\nB_HOLD=0000"))
 write("settings_values", "quoted-path-of-259-units",
-      settings_input([MISSING] * 12, sound='"' + "a" * 259 + '"', server="'" + "b" * 300 + "'"))
+      settings_input({}, sound='"' + "a" * 259 + '"', server="'" + "b" * 300 + "'"))
 write("settings_values", "no-stored-position",
-      settings_input([MISSING] * 11 + [key_raw(struct.pack("<4i", -2**31, -2**31, 237, 17))]))
+      settings_input({"RECT_WIN": key_raw(struct.pack("<4i", -2**31, -2**31, 237, 17))}))
 # Texts that begin with a blank: the format (a structure-form key, where a
 # blank is two bytes like any other) and the two strings in quotes, inside
 # which the profile functions keep it.
 blanks = default_values()
-blanks[9] = " %H:%F:%S".encode("utf-16-le").ljust(128, b"\x00")
+blanks["TIME_FORMAT"] = " %H:%F:%S".encode("utf-16-le").ljust(128, b"\x00")
 write("settings_values", "texts-with-leading-blanks",
-      settings_input([key_text(struct_form(v)) for v in blanks], sound='" C:\\Sounds\\bell.wav"',
+      settings_input(each(lambda v: key_text(struct_form(v)), blanks), sound='" C:\\Sounds\\bell.wav"',
                      server="' ntp.example.net'"))
 # A stored corner past the desktop's right and bottom edges: the window is
 # pulled back inside.
 past = default_values()
-past[11] = struct.pack("<4i", 1000, 760, 1237, 777)
-write("settings_values", "window-past-the-right-and-bottom-edges", settings_input([key_raw(v) for v in past]))
+past["RECT_WIN"] = struct.pack("<4i", 1000, 760, 1237, 777)
+write("settings_values", "window-past-the-right-and-bottom-edges", settings_input(each(key_raw, past)))
 # Margins stored on a larger desktop, shown at 125 % and 175 %: each fit holds
 # them to the room, the file keeps them.
 wide = default_values()
-wide[5] = struct.pack("<i", 5000)
-wide[6] = struct.pack("<i", 3000)
+wide["N_OFFSET_X"] = struct.pack("<i", 5000)
+wide["N_OFFSET_Y"] = struct.pack("<i", 3000)
 for dpi in (120, 168):
     write("settings_values", "margins-of-a-larger-desktop-at-%d-dpi" % dpi,
-          settings_input([key_raw(v) for v in wide], dpi=dpi))
-write("settings_values", "odd-window-centred-at-144-dpi",
-      settings_input([key_raw(v) for v in default_values()[:11]] + [MISSING], dpi=144))
+          settings_input(each(key_raw, wide), dpi=dpi))
+centred = each(key_raw, default_values())
+del centred["RECT_WIN"]
+write("settings_values", "odd-window-centred-at-144-dpi", settings_input(centred, dpi=144))
 
 
 # ---- dialog_fields -----------------------------------------------------------------

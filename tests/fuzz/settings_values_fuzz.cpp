@@ -9,25 +9,27 @@
 // buffer takes what fits.
 //
 // Input, front to back (what runs out reads as zero):
-//   for each structure-form key in the loader's order (the ten of
-//   LoadedStructKeys, then LOGFONT, then RECT_WIN):
-//     1 byte   0, 3...: the key is missing (the default stands);
-//              1: the key's stored text follows: a 2-byte count of UTF-16
-//                 units, then the units, the text after "KEY=" in the file
-//                 (the loader's buffer holds one unit more than the right
-//                 length, so it sees at most that many);
-//              2: an accepted value follows: exactly the key's bytes
-//   for SOUND_FILE and NTP_SERVER:
-//     1 byte   odd: a 2-byte count, then that many units, the text after
-//              "KEY=" in the file, read into the loader's buffer of
-//              StringKeyReadUnits, of which the field keeps 259 units;
-//              even: missing
 //   16 bytes  the local time to format with (eight 16-bit fields)
 //   8 bytes   the text's extent in pixels (width, height)
 //   16 bytes  the desktop rectangle
 //   4 bytes   the frame's length in performance-counter ticks
 //   4 bytes   the DPI the clock window's monitor reports (any value; 0 or
 //             less is none reported)
+//   then for each key in the order of a saved file, RECT_WIN and then the
+//   keys of the program's table (SettingsKeys), so that a key added at the
+//   table's end reads as missing from the inputs kept before it:
+//     a structure-form key:
+//       1 byte  0, 3...: the key is missing (the default stands);
+//               1: the key's stored text follows: a 2-byte count of UTF-16
+//                  units, then the units, the text after "KEY=" in the file
+//                  (the loader's buffer holds one unit more than the right
+//                  length, so it sees at most that many);
+//               2: an accepted value follows: exactly the key's bytes
+//     a plain string (NTP_SERVER, SOUND_FILE):
+//       1 byte  odd: a 2-byte count, then that many units, the text after
+//               "KEY=" in the file, read into the loader's buffer of
+//               StringKeyReadUnits, of which the field keeps 259 units;
+//               even: missing
 //
 // Besides the ranges the program relies on and the round trip through a save,
 // the target holds the results to an oracle of its own: the strings as loaded
@@ -67,20 +69,6 @@
 #include "settings/struct_form.h"
 
 namespace {
-
-std::uint8_t* FieldBytes(Settings& settings, const StructKey& key) {
-  return reinterpret_cast<std::uint8_t*>(&settings) + key.offset;
-}
-
-const std::uint8_t* FieldBytes(const Settings& settings, const StructKey& key) {
-  return reinterpret_cast<const std::uint8_t*>(&settings) + key.offset;
-}
-
-const StructKey& SavedKey(std::u16string_view name) {
-  for (const StructKey& key : SavedStructKeys)
-    if (name == key.name) return key;
-  std::abort();
-}
 
 std::u16string UpperCase(std::u16string text) {
   for (char16_t& unit : text)
@@ -194,17 +182,6 @@ std::size_t TextLength(const char16_t (&buffer)[N]) {
   return static_cast<std::size_t>(std::find(buffer, buffer + N, u'\0') - buffer);
 }
 
-template <std::size_t N>
-bool SameUnits(const char16_t (&a)[N], const char16_t (&b)[N]) {
-  return std::equal(a, a + N, b);
-}
-
-// The units after a string's terminator are not stored; only the text counts.
-template <std::size_t N>
-bool SameText(const char16_t (&a)[N], const char16_t (&b)[N]) {
-  return TextLength(a) == TextLength(b) && std::equal(a, a + TextLength(a), b);
-}
-
 // The text that the writer takes of a string field: up to its terminator.
 template <std::size_t N>
 std::u16string_view SavedText(const char16_t (&buffer)[N]) {
@@ -220,14 +197,6 @@ bool KeepsTheTextRead(const char16_t (&loaded)[N], const char16_t (&read)[N]) {
   return TextLength(loaded) == length && std::equal(read, read + length, loaded);
 }
 
-bool SameRecord(const Settings& a, const Settings& b) {
-  return a.B_HOLD == b.B_HOLD && a.B_FRAME == b.B_FRAME && a.B_TOPMOST == b.B_TOPMOST &&
-         a.N_FRAMERATE == b.N_FRAMERATE && a.N_SOUND == b.N_SOUND && a.N_OFFSET_X == b.N_OFFSET_X &&
-         a.N_OFFSET_Y == b.N_OFFSET_Y && a.BG_COLOR == b.BG_COLOR && a.TX_COLOR == b.TX_COLOR &&
-         SameUnits(a.TIME_FORMAT, b.TIME_FORMAT) && SameText(a.SOUND_FILE, b.SOUND_FILE) &&
-         SameText(a.NTP_SERVER, b.NTP_SERVER) && std::memcmp(&a.LOGFONT, &b.LOGFONT, sizeof a.LOGFONT) == 0;
-}
-
 // The line the save writes for a string key holds no line end, which would
 // start a line, a key even, of its own; what the next start reads of it.
 void SaveAndLoadStringKey(std::u16string_view text, char16_t (&field)[PathUnits]) {
@@ -236,26 +205,30 @@ void SaveAndLoadStringKey(std::u16string_view text, char16_t (&field)[PathUnits]
   LoadStringKey(WrittenValue(value), field);
 }
 
+bool IsStructure(const SettingsKey& key) { return FormOf(key.kind) == StoredForm::Structure; }
+
+std::span<std::uint8_t> RectBytes(ScreenRect& rect) {
+  return {reinterpret_cast<std::uint8_t*>(&rect), RectWinBytes};
+}
+
 // What the next start reads back from the file that a save of these
 // settings and this rectangle writes: every structure-form key in the
-// writer's form over the defaults, the two strings as the loader reads the
-// line "KEY=value" that the save and the profile functions' writer make of
-// them.
-Settings SavedAndLoaded(const Settings& saved, const ScreenRect& savedRect, ScreenRect& loadedRect) {
+// writer's form over the defaults, the strings as the loader reads the line
+// "KEY=value" that the save and the profile functions' writer make of them.
+Settings SavedAndLoaded(const Settings& saved, ScreenRect savedRect, ScreenRect& loadedRect) {
   auto loaded = std::make_unique<Settings>();
   Settings& record = *loaded;
   auto reload = [](std::span<const std::uint8_t> value, std::span<std::uint8_t> field) {
     FUZZ_EXPECT(DecodeStructForm(StructFormText<char16_t>(value), field));
   };
-  for (const StructKey& key : LoadedStructKeys)
-    reload({FieldBytes(saved, key), key.bytes}, {FieldBytes(record, key), key.bytes});
-  const StructKey& font = SavedKey(u"LOGFONT");
-  reload({FieldBytes(saved, font), font.bytes}, {FieldBytes(record, font), font.bytes});
   loadedRect = DefaultWindowRect;
-  reload({reinterpret_cast<const std::uint8_t*>(&savedRect), RectWinBytes},
-         {reinterpret_cast<std::uint8_t*>(&loadedRect), RectWinBytes});
-  SaveAndLoadStringKey(SavedText(saved.SOUND_FILE), record.SOUND_FILE);
-  SaveAndLoadStringKey(SavedText(saved.NTP_SERVER), record.NTP_SERVER);
+  reload(RectBytes(savedRect), RectBytes(loadedRect));
+  for (const SettingsKey& key : SettingsKeys) {
+    if (IsStructure(key))
+      reload(StoredBytes(saved, key), StoredBytes(record, key));
+    else
+      SaveAndLoadStringKey(SavedText(StringField(saved, key)), StringField(record, key));
+  }
   NormalizeLoadedSettings(record);
   return record;
 }
@@ -321,13 +294,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // On the heap, so that a read past the record's end is caught.
   auto record = std::make_unique<Settings>();
   Settings& s = *record;
-  for (const StructKey& key : LoadedStructKeys) ReadKey(input, {FieldBytes(s, key), key.bytes});
-  const StructKey& font = SavedKey(u"LOGFONT");
-  ReadKey(input, {FieldBytes(s, font), font.bytes});
-  ScreenRect rect = DefaultWindowRect;
-  ReadKey(input, {reinterpret_cast<std::uint8_t*>(&rect), RectWinBytes});
-  ReadStringKey(input, s.SOUND_FILE);
-  ReadStringKey(input, s.NTP_SERVER);
   LocalTime now{};
   now.year = input.Take<std::uint16_t>();
   now.month = input.Take<std::uint16_t>();
@@ -342,6 +308,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            input.Take<std::int32_t>()};
   const std::int64_t frameTicks = input.Take<std::uint32_t>();
   const std::int32_t reportedDpi = input.Take<std::int32_t>();
+  ScreenRect rect = DefaultWindowRect;
+  ReadKey(input, RectBytes(rect));
+  for (const SettingsKey& key : SettingsKeys) {
+    if (IsStructure(key))
+      ReadKey(input, StoredBytes(s, key));
+    else
+      ReadStringKey(input, StringField(s, key));
+  }
 
   // What the profile model read (the structure-form keys decoded, their
   // bytes checked against the text above), before the loader's own step.
@@ -356,10 +330,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_EXPECT(KeepsTheTextRead(s.NTP_SERVER, read->NTP_SERVER));
   FUZZ_EXPECT(KeepsTheTextRead(s.LOGFONT.lfFaceName, read->LOGFONT.lfFaceName));
   FUZZ_EXPECT(s.N_FRAMERATE == std::max(read->N_FRAMERATE, 1));
-  FUZZ_EXPECT(s.B_HOLD == read->B_HOLD && s.B_FRAME == read->B_FRAME && s.B_TOPMOST == read->B_TOPMOST &&
-              s.N_SOUND == read->N_SOUND && s.N_OFFSET_X == read->N_OFFSET_X &&
-              s.N_OFFSET_Y == read->N_OFFSET_Y && s.BG_COLOR == read->BG_COLOR &&
-              s.TX_COLOR == read->TX_COLOR);
+  // With the frame rate and the last unit of each text put back as read, the
+  // record is the one read, every field of it.
+  auto others = std::make_unique<Settings>(s);
+  others->N_FRAMERATE = read->N_FRAMERATE;
+  others->TIME_FORMAT[TimeFormatUnits - 1] = read->TIME_FORMAT[TimeFormatUnits - 1];
+  others->SOUND_FILE[PathUnits - 1] = read->SOUND_FILE[PathUnits - 1];
+  others->NTP_SERVER[PathUnits - 1] = read->NTP_SERVER[PathUnits - 1];
+  others->LOGFONT.lfFaceName[31] = read->LOGFONT.lfFaceName[31];
+  FUZZ_EXPECT(*others == *read);
 
   // The ranges the program relies on.
   FUZZ_EXPECT(s.N_FRAMERATE >= 1);
@@ -370,7 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Normalising twice changes nothing more.
   auto twice = std::make_unique<Settings>(s);
   NormalizeLoadedSettings(*twice);
-  FUZZ_EXPECT(SameRecord(*twice, s));
+  FUZZ_EXPECT(*twice == s);
 
   // Every frame: the clock text from TIME_FORMAT.
   std::u16string text;
@@ -450,12 +429,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected.TIME_FORMAT + StoredUnits);
   // A string comes back as it was but for its control characters: blanks at
   // its ends, quotes around it and a length of 259 units included.
-  for (auto field : {&Settings::SOUND_FILE, &Settings::NTP_SERVER}) {
-    const std::u16string kept = WithoutControls(SavedText(s.*field));
-    FUZZ_EXPECT(SavedText(reloaded.*field) == kept);
-    SetText(expected.*field, kept);
+  for (const SettingsKey& key : SettingsKeys) {
+    if (IsStructure(key)) continue;
+    const std::u16string kept = WithoutControls(SavedText(StringField(s, key)));
+    FUZZ_EXPECT(SavedText(StringField(reloaded, key)) == kept);
+    SetText(StringField(expected, key), kept);
   }
   NormalizeLoadedSettings(expected);
-  FUZZ_EXPECT(SameRecord(reloaded, expected));
+  FUZZ_EXPECT(reloaded == expected);
   return 0;
 }

@@ -12,7 +12,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "../shared/settings_file_keys.h"
 #include "../shared/text_fields.h"
 #include "settings/settings.h"
 
@@ -306,14 +308,9 @@ TEST_P(FormatTakenOver, IsAtMostWhatTheFileKeepsAndComesBackWhole) {
 
   Settings confirmed;
   SetText(confirmed.TIME_FORMAT, std::u16string(taken));
-  const auto key =
-      std::find_if(std::begin(SavedStructKeys), std::end(SavedStructKeys), [](const StructKey& k) {
-        return std::u16string_view(k.name) == u"TIME_FORMAT";
-      });
-  ASSERT_NE(key, std::end(SavedStructKeys));
+  const FileKey& key = FileKeyNamed(u"TIME_FORMAT");
   Settings loaded;
-  std::memcpy(reinterpret_cast<std::uint8_t*>(&loaded) + key->offset,
-              reinterpret_cast<const std::uint8_t*>(&confirmed) + key->offset, key->bytes);
+  std::ranges::copy(StoredBytesOf(std::as_const(confirmed), key), StoredBytesOf(loaded, key).begin());
   NormalizeLoadedSettings(loaded);
   EXPECT_EQ(std::u16string(loaded.TIME_FORMAT), c.taken);
 }

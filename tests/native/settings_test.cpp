@@ -5,41 +5,28 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "../shared/settings_file_keys.h"
 #include "../shared/text_fields.h"
 
 namespace {
 
-template <std::size_t N>
-bool RestIsZero(const char16_t (&buffer)[N], std::size_t from) {
-  for (std::size_t i = from; i < N; ++i)
-    if (buffer[i] != u'\0') return false;
-  return true;
-}
-
+// A new record holds every key at its default as the file's keys give it,
+// the rest of each text buffer zero; DefaultLogFont is its font.
 TEST(SettingsDefaults, HoldEveryKeyAtItsDefault) {
-  const Settings s;
-  EXPECT_EQ(s.B_HOLD, 1);
-  EXPECT_EQ(s.B_FRAME, 1);
-  EXPECT_EQ(s.B_TOPMOST, 1);
-  EXPECT_EQ(s.N_FRAMERATE, 60);
-  EXPECT_EQ(s.N_SOUND, 1);
-  EXPECT_EQ(s.N_OFFSET_X, 6);
-  EXPECT_EQ(s.N_OFFSET_Y, 4);
-  EXPECT_EQ(s.BG_COLOR, 0x00000000u);  // black
-  EXPECT_EQ(s.TX_COLOR, 0x0000FF00u);  // pure green in 0x00BBGGRR
-
-  EXPECT_EQ(TextOf(s.TIME_FORMAT), u"%Y年%m月%d日(%W) %h時%f分%s.%N秒");
-  EXPECT_EQ(TextOf(s.TIME_FORMAT).size(), 26u);
-  EXPECT_TRUE(RestIsZero(s.TIME_FORMAT, 26));
-  EXPECT_EQ(TextOf(s.SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
-  EXPECT_EQ(TextOf(s.NTP_SERVER), DefaultNtpServer);
+  const Settings defaults;
+  EXPECT_TRUE(defaults == DefaultsByTheFile())
+      << "keys away from their defaults: " << KeyList(KeysThatDiffer(defaults, DefaultsByTheFile()));
+  EXPECT_TRUE(DefaultLogFont() == DefaultsByTheFile().LOGFONT);
 }
 
 TEST(SettingsDefaults, NameAPublicNtpHost) {
@@ -53,108 +40,72 @@ TEST(SettingsDefaults, NameAPublicNtpHost) {
   EXPECT_NE(host.find(u'.'), std::u16string::npos);
 }
 
-TEST(SettingsDefaults, FontIsTenPointMsGothic) {
-  const LogFontRecord font = Settings().LOGFONT;
-  EXPECT_EQ(font.lfHeight, -13);
-  EXPECT_EQ(font.lfCharSet, 1);
-  EXPECT_EQ(TextOf(font.lfFaceName), u"ＭＳ ゴシック");
-  EXPECT_TRUE(RestIsZero(font.lfFaceName, 7));
-
-  // Every other field is zero.
-  LogFontRecord others = font;
-  others.lfHeight = 0;
-  others.lfCharSet = 0;
-  std::memset(others.lfFaceName, 0, sizeof others.lfFaceName);
-  const LogFontRecord zero{};
-  EXPECT_EQ(std::memcmp(&others, &zero, sizeof zero), 0);
-
-  const LogFontRecord byFunction = DefaultLogFont();
-  EXPECT_EQ(std::memcmp(&font, &byFunction, sizeof font), 0);
-}
-
 TEST(SettingsDefaults, WindowRectangleMeansNoStoredPosition) {
-  EXPECT_EQ(DefaultWindowRect.left, INT32_MIN);
-  EXPECT_EQ(DefaultWindowRect.top, INT32_MIN);
-  EXPECT_EQ(DefaultWindowRect.right, 237);
-  EXPECT_EQ(DefaultWindowRect.bottom, 17);
   EXPECT_EQ(sizeof(ScreenRect), RectWinBytes);
+  EXPECT_EQ(settings_file_keys::BytesOf(DefaultWindowRect), FileKeyNamed(u"RECT_WIN").defaultBytes);
+  EXPECT_EQ(DefaultWindowRect.left, NoStoredPosition);
+  EXPECT_EQ(DefaultWindowRect.top, NoStoredPosition);
 }
 
-// Where each key's field lies in a record, by its name.
-std::map<std::u16string, const void*> FieldAddresses(const Settings& s) {
-  return {{u"B_HOLD", &s.B_HOLD},           {u"B_FRAME", &s.B_FRAME},   {u"B_TOPMOST", &s.B_TOPMOST},
-          {u"N_FRAMERATE", &s.N_FRAMERATE}, {u"N_SOUND", &s.N_SOUND},   {u"N_OFFSET_X", &s.N_OFFSET_X},
-          {u"N_OFFSET_Y", &s.N_OFFSET_Y},   {u"BG_COLOR", &s.BG_COLOR}, {u"TX_COLOR", &s.TX_COLOR},
-          {u"TIME_FORMAT", &s.TIME_FORMAT}, {u"LOGFONT", &s.LOGFONT}};
+// The program's row of the key of that name.
+const SettingsKey& ProgramKey(std::u16string_view name) {
+  for (const SettingsKey& key : SettingsKeys)
+    if (key.name == name) return key;
+  std::abort();
 }
 
-std::map<std::u16string, std::size_t> FieldSizes() {
-  const Settings s;
-  return {{u"B_HOLD", sizeof s.B_HOLD},         {u"B_FRAME", sizeof s.B_FRAME},
-          {u"B_TOPMOST", sizeof s.B_TOPMOST},   {u"N_FRAMERATE", sizeof s.N_FRAMERATE},
-          {u"N_SOUND", sizeof s.N_SOUND},       {u"N_OFFSET_X", sizeof s.N_OFFSET_X},
-          {u"N_OFFSET_Y", sizeof s.N_OFFSET_Y}, {u"BG_COLOR", sizeof s.BG_COLOR},
-          {u"TX_COLOR", sizeof s.TX_COLOR},     {u"TIME_FORMAT", sizeof s.TIME_FORMAT},
-          {u"LOGFONT", sizeof s.LOGFONT}};
-}
-
-struct ExpectedKey {
-  std::u16string name;
-  std::size_t bytes;
-};
-
-template <std::size_t N>
-void ExpectKeys(const StructKey (&keys)[N], const std::vector<ExpectedKey>& expected) {
-  ASSERT_EQ(N, expected.size());
-  const Settings s;
-  const auto addresses = FieldAddresses(s);
-  const auto sizes = FieldSizes();
-  const auto* base = reinterpret_cast<const unsigned char*>(&s);
-  for (std::size_t i = 0; i < N; ++i) {
-    const std::u16string name = keys[i].name;
-    EXPECT_EQ(name, expected[i].name) << "key " << i;
-    EXPECT_EQ(keys[i].bytes, expected[i].bytes) << "key " << i;
-    ASSERT_TRUE(addresses.count(name)) << "key " << i;
-    // The offset is the named field's, and the stored bytes lie inside both
-    // the field and the record.
-    EXPECT_EQ(base + keys[i].offset, addresses.at(name)) << "key " << i;
-    EXPECT_LE(keys[i].bytes, sizes.at(name)) << "key " << i;
-    EXPECT_LE(keys[i].offset + keys[i].bytes, sizeof(Settings)) << "key " << i;
+// The program's table holds the file's keys but RECT_WIN (no field of the
+// record) in the file's order, each in its form, at its size, in the field
+// the tests know it by and with the settings dialog's check box that shows it.
+TEST(SettingsKeys, AreTheFilesKeysInItsOrderInTheirFormsSizesFieldsAndCheckBoxes) {
+  std::vector<std::u16string> names, expectedNames;
+  for (const SettingsKey& key : SettingsKeys) names.push_back(key.name);
+  for (const FileKey& key : RecordKeys()) expectedNames.push_back(key.name);
+  ASSERT_EQ(KeyList(names), KeyList(expectedNames));
+  for (const FileKey& expected : RecordKeys()) {
+    SCOPED_TRACE(KeyList({expected.name}));
+    const SettingsKey& key = ProgramKey(expected.name);
+    EXPECT_EQ(FormOf(key.kind) == StoredForm::String, expected.plainString);
+    EXPECT_EQ(key.storedBytes, expected.storedBytes);
+    EXPECT_EQ(key.offset, expected.field->offset);
+    EXPECT_EQ(key.checkBox, expected.checkBox);
   }
 }
 
-TEST(SettingsFileForm, ReadsTheStructureKeysInLoadOrderAtTheirSizes) {
-  ExpectKeys(LoadedStructKeys, {{u"B_HOLD", 1},
-                                {u"B_FRAME", 1},
-                                {u"B_TOPMOST", 1},
-                                {u"N_FRAMERATE", 4},
-                                {u"N_SOUND", 4},
-                                {u"N_OFFSET_X", 4},
-                                {u"N_OFFSET_Y", 4},
-                                {u"BG_COLOR", 4},
-                                {u"TX_COLOR", 4},
-                                {u"TIME_FORMAT", 128}});
+// A check box's key reads as on when any byte of its field is non-zero; set
+// on or off, its field holds 1 or 0 at its own size, and no other field
+// changes.
+TEST(SettingsKeys, ACheckBoxKeySetHoldsOneOrZeroAtItsSizeAndNoOtherFieldChanges) {
+  ASSERT_FALSE(CheckBoxKeys.empty());
+  for (const SettingsKey& key : CheckBoxKeys) {
+    const FileKey& file = FileKeyNamed(key.name);
+    SCOPED_TRACE(KeyList({file.name}));
+    for (const std::size_t onlyByte : {std::size_t{0}, file.storedBytes - 1}) {
+      Settings s;
+      std::ranges::fill(FieldBytes(s, file), std::uint8_t{0});
+      EXPECT_FALSE(IsOn(s, key));
+      FieldBytes(s, file)[onlyByte] = 0x80;
+      EXPECT_TRUE(IsOn(s, key)) << "byte " << onlyByte << " set";
+    }
+    for (const bool on : {false, true}) {
+      Settings s = RecordAwayFromTheDefaults();
+      std::ranges::fill(FieldBytes(s, file), std::uint8_t{2});
+      const Settings before = s;
+      SetOn(s, key, on);
+      KeyBytes expected(file.storedBytes, 0);
+      expected[0] = on ? 1 : 0;
+      const std::span<const std::uint8_t> field = FieldBytes(s, file);
+      EXPECT_EQ(KeyBytes(field.begin(), field.end()), expected) << (on ? "on" : "off");
+      EXPECT_EQ(KeysThatDiffer(s, before), std::vector<std::u16string>{file.name});
+      EXPECT_EQ(IsOn(s, key), on);
+    }
+  }
 }
 
-TEST(SettingsFileForm, WritesTheStructureKeysInSaveOrderAtTheirSizes) {
-  ExpectKeys(SavedStructKeys, {{u"B_HOLD", 1},
-                               {u"B_FRAME", 1},
-                               {u"B_TOPMOST", 1},
-                               {u"N_FRAMERATE", 4},
-                               {u"N_SOUND", 4},
-                               {u"N_OFFSET_X", 4},
-                               {u"N_OFFSET_Y", 4},
-                               {u"BG_COLOR", 4},
-                               {u"TX_COLOR", 4},
-                               {u"LOGFONT", 92},
-                               {u"TIME_FORMAT", 128}});
-}
-
-TEST(SettingsFileForm, NamesTheSectionAndThePlainStringKeys) {
+TEST(SettingsFileForm, NamesTheSectionAndTheWindowsRectangle) {
   EXPECT_EQ(std::u16string(SettingsSection), u"CONFIG");
-  EXPECT_EQ(std::u16string(RectWinKey), u"RECT_WIN");
-  EXPECT_EQ(std::u16string(SoundFileKey), u"SOUND_FILE");
-  EXPECT_EQ(std::u16string(NtpServerKey), u"NTP_SERVER");
+  EXPECT_EQ(std::u16string(RectWinKey), FileKeys().front().name);
+  EXPECT_EQ(RectWinBytes, FileKeys().front().storedBytes);
 }
 
 TEST(SettingsFileForm, StoresTheFirst64UnitsOfTheTimeFormat) {
@@ -163,13 +114,12 @@ TEST(SettingsFileForm, StoresTheFirst64UnitsOfTheTimeFormat) {
   Settings s;
   const std::u16string format(100, u'x');
   SetText(s.TIME_FORMAT, format);
-  const StructKey& key = LoadedStructKeys[9];
-  std::vector<unsigned char> stored(key.bytes);
-  std::memcpy(stored.data(), reinterpret_cast<const unsigned char*>(&s) + key.offset, key.bytes);
+  const SettingsKey& key = ProgramKey(u"TIME_FORMAT");
+  const std::span<const std::uint8_t> stored = StoredBytes(std::as_const(s), key);
 
   Settings loaded;
   std::memset(loaded.TIME_FORMAT, 0, sizeof loaded.TIME_FORMAT);  // the buffer is still empty
-  std::memcpy(reinterpret_cast<unsigned char*>(&loaded) + key.offset, stored.data(), key.bytes);
+  std::ranges::copy(stored, StoredBytes(loaded, key).begin());
   NormalizeLoadedSettings(loaded);
   EXPECT_EQ(TextOf(loaded.TIME_FORMAT), std::u16string(64, u'x'));
 }
@@ -177,9 +127,8 @@ TEST(SettingsFileForm, StoresTheFirst64UnitsOfTheTimeFormat) {
 TEST(SettingsFileForm, NumbersAreStoredLittleEndian) {
   // Both targets are little-endian; the file holds the bytes in memory order.
   Settings s;
-  const StructKey& key = LoadedStructKeys[3];
-  const unsigned char bytes[4] = {0x78, 0x56, 0x34, 0x12};
-  std::memcpy(reinterpret_cast<unsigned char*>(&s) + key.offset, bytes, sizeof bytes);
+  const std::uint8_t bytes[4] = {0x78, 0x56, 0x34, 0x12};
+  std::ranges::copy(bytes, StoredBytes(s, ProgramKey(u"N_FRAMERATE")).begin());
   EXPECT_EQ(s.N_FRAMERATE, 0x12345678);
 }
 
@@ -220,13 +169,9 @@ TEST(NormalizeLoadedSettings, LeavesAValidRecordAsItIs) {
   s.N_FRAMERATE = 144;
   const std::u16string face = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcde";  // 31 characters
   SetText(s.LOGFONT.lfFaceName, face);
-  Settings before = s;
+  const Settings before = s;
   NormalizeLoadedSettings(s);
-  EXPECT_EQ(s.N_FRAMERATE, 144);
-  EXPECT_EQ(TextOf(s.LOGFONT.lfFaceName), face);
-  EXPECT_EQ(TextOf(s.TIME_FORMAT), TextOf(before.TIME_FORMAT));
-  EXPECT_EQ(TextOf(s.SOUND_FILE), TextOf(before.SOUND_FILE));
-  EXPECT_EQ(TextOf(s.NTP_SERVER), TextOf(before.NTP_SERVER));
+  EXPECT_TRUE(s == before) << "keys changed: " << KeyList(KeysThatDiffer(s, before));
 }
 
 TEST(IniPath, ReplacesTheLastThreeCharacters) {

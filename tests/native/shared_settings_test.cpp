@@ -11,71 +11,17 @@
 #include <string>
 #include <thread>
 
+#include "../shared/settings_file_keys.h"
 #include "settings/settings.h"
 
 namespace {
 
-// A complete record that differs from the defaults in every field.
-Settings RecordB() {
-  Settings s;
-  s.B_HOLD = 0;
-  s.B_FRAME = 0;
-  s.B_TOPMOST = 0;
-  s.N_FRAMERATE = 144;
-  s.N_SOUND = 0;
-  s.N_OFFSET_X = -3;
-  s.N_OFFSET_Y = 7;
-  s.BG_COLOR = 0x00FFFFFF;
-  s.TX_COLOR = 0x000000FF;
-  std::fill(std::begin(s.TIME_FORMAT), std::end(s.TIME_FORMAT) - 1, u'B');
-  std::fill(std::begin(s.SOUND_FILE), std::end(s.SOUND_FILE) - 1, u'b');
-  std::fill(std::begin(s.NTP_SERVER), std::end(s.NTP_SERVER) - 1, u'n');
-  s.LOGFONT.lfHeight = -40;
-  s.LOGFONT.lfWidth = 11;
-  s.LOGFONT.lfEscapement = 1;
-  s.LOGFONT.lfOrientation = 2;
-  s.LOGFONT.lfWeight = 700;
-  s.LOGFONT.lfItalic = 1;
-  s.LOGFONT.lfUnderline = 1;
-  s.LOGFONT.lfStrikeOut = 1;
-  s.LOGFONT.lfCharSet = 128;
-  s.LOGFONT.lfOutPrecision = 3;
-  s.LOGFONT.lfClipPrecision = 2;
-  s.LOGFONT.lfQuality = 5;
-  s.LOGFONT.lfPitchAndFamily = 49;
-  std::fill(std::begin(s.LOGFONT.lfFaceName), std::end(s.LOGFONT.lfFaceName) - 1, u'f');
-  return s;
-}
-
-template <std::size_t N>
-bool SameUnits(const char16_t (&a)[N], const char16_t (&b)[N]) {
-  return std::equal(std::begin(a), std::end(a), std::begin(b));
-}
-
-bool SameRecord(const Settings& a, const Settings& b) {
-  return a.B_HOLD == b.B_HOLD && a.B_FRAME == b.B_FRAME && a.B_TOPMOST == b.B_TOPMOST &&
-         a.N_FRAMERATE == b.N_FRAMERATE && a.N_SOUND == b.N_SOUND && a.N_OFFSET_X == b.N_OFFSET_X &&
-         a.N_OFFSET_Y == b.N_OFFSET_Y && a.BG_COLOR == b.BG_COLOR && a.TX_COLOR == b.TX_COLOR &&
-         SameUnits(a.TIME_FORMAT, b.TIME_FORMAT) && SameUnits(a.SOUND_FILE, b.SOUND_FILE) &&
-         SameUnits(a.NTP_SERVER, b.NTP_SERVER) && std::memcmp(&a.LOGFONT, &b.LOGFONT, sizeof a.LOGFONT) == 0;
-}
-
-// A record whose every field, every unit of its texts and every byte-sized
-// part of its font included, holds the same generation number. A copy that
-// mixes two writes has fields of two generations.
+// A record whose every field, every byte of it (each unit of its texts and
+// each part of its font included), holds the same generation number. A copy
+// that mixes two writes has fields of two generations.
 Settings Generation(std::uint8_t g) {
   Settings s;
-  s.B_HOLD = s.B_FRAME = s.B_TOPMOST = g;
-  s.N_FRAMERATE = s.N_SOUND = s.N_OFFSET_X = s.N_OFFSET_Y = g;
-  s.BG_COLOR = s.TX_COLOR = g;
-  std::fill(std::begin(s.TIME_FORMAT), std::end(s.TIME_FORMAT), char16_t{g});
-  std::fill(std::begin(s.SOUND_FILE), std::end(s.SOUND_FILE), char16_t{g});
-  std::fill(std::begin(s.NTP_SERVER), std::end(s.NTP_SERVER), char16_t{g});
-  LogFontRecord& f = s.LOGFONT;
-  f.lfHeight = f.lfWidth = f.lfEscapement = f.lfOrientation = f.lfWeight = g;
-  f.lfItalic = f.lfUnderline = f.lfStrikeOut = f.lfCharSet = g;
-  f.lfOutPrecision = f.lfClipPrecision = f.lfQuality = f.lfPitchAndFamily = g;
-  std::fill(std::begin(f.lfFaceName), std::end(f.lfFaceName), char16_t{g});
+  for (const FileKey& key : RecordKeys()) std::ranges::fill(FieldBytes(s, key), g);
   return s;
 }
 
@@ -83,7 +29,7 @@ Settings Generation(std::uint8_t g) {
 // its fields disagree.
 std::optional<std::uint8_t> GenerationOf(const Settings& s) {
   const std::uint8_t g = s.B_HOLD;
-  return SameRecord(s, Generation(g)) ? std::optional<std::uint8_t>(g) : std::nullopt;
+  return s == Generation(g) ? std::optional<std::uint8_t>(g) : std::nullopt;
 }
 
 // What a reader saw while another thread rewrote the record generation by
@@ -214,19 +160,8 @@ TEST(SharedSettings, SnapshotsAreNeverHalfWritten) {
         return;
       }
       target.Update([&](Settings& s) {
-        s.B_HOLD = next.B_HOLD;
-        s.B_FRAME = next.B_FRAME;
-        s.B_TOPMOST = next.B_TOPMOST;
-        s.N_FRAMERATE = next.N_FRAMERATE;
-        s.N_SOUND = next.N_SOUND;
-        s.N_OFFSET_X = next.N_OFFSET_X;
-        s.N_OFFSET_Y = next.N_OFFSET_Y;
-        std::copy(std::begin(next.TIME_FORMAT), std::end(next.TIME_FORMAT), s.TIME_FORMAT);
-        std::copy(std::begin(next.SOUND_FILE), std::end(next.SOUND_FILE), s.SOUND_FILE);
-        std::copy(std::begin(next.NTP_SERVER), std::end(next.NTP_SERVER), s.NTP_SERVER);
-        s.BG_COLOR = next.BG_COLOR;
-        s.TX_COLOR = next.TX_COLOR;
-        s.LOGFONT = next.LOGFONT;
+        for (const FileKey& key : RecordKeys())
+          std::ranges::copy(FieldBytes(next, key), FieldBytes(s, key).begin());
       });
     });
     seen = WatchGenerations([&] {
@@ -245,23 +180,23 @@ TEST(SharedSettings, ACopyAfterAnUpdateSeesTheNewValue) {
   });
   EXPECT_EQ(shared.Copy().N_FRAMERATE, 30);
 
-  shared.Replace(RecordB());
+  shared.Replace(RecordAwayFromTheDefaults());
   Settings copy;
   shared.CopyTo(copy);
-  EXPECT_TRUE(SameRecord(copy, RecordB()));
+  EXPECT_TRUE(copy == RecordAwayFromTheDefaults());
 }
 
 // Read hands the reader the record itself, whole: what was last written.
 TEST(SharedSettings, AReadAfterAReplaceSeesTheNewRecord) {
   SharedSettings shared;
-  shared.Replace(RecordB());
+  shared.Replace(RecordAwayFromTheDefaults());
   EXPECT_TRUE(shared.Read([](const Settings& s) {
-    return SameRecord(s, RecordB());
+    return s == RecordAwayFromTheDefaults();
   }));
   EXPECT_EQ(shared.Read([](const Settings& s) {
     return s.LOGFONT.lfHeight;
   }),
-            -40);
+            -20);
 }
 
 // Read takes the record's lock as CopyTo does, so any thread may read through

@@ -14,8 +14,10 @@
 #include <cstring>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app_driver.h"
 #include "clipboard.h"
@@ -235,6 +237,48 @@ TEST_F(SettingsDialogCallsTest, OkTakesOverAFormatSetPastTheLimitCutToWhatTheFil
   ASSERT_EQ(run.WaitForResult(5000), std::optional<INT_PTR>(IDOK));
   const std::u16string taken = TextOf(objects_.settings.Copy().TIME_FORMAT);
   EXPECT_EQ(taken, std::u16string(set.begin(), set.begin() + 64)) << "took over " << taken.size();
+}
+
+// ---- Check boxes ------------------------------------------------------------------
+
+// Each check box of the file's keys shows its own key and OK takes it back
+// into that key alone: on a record where that key alone is the other way
+// round from the rest, only its box is so when the dialog opens, and a click
+// on it and OK store it as the rest are (1 or 0) and change no other key. A
+// key held as 2 shows as checked too.
+TEST_F(SettingsDialogCallsTest, EachCheckBoxShowsItsOwnKeyAndOkTakesItBackIntoThatKeyAlone) {
+  std::vector<FileKey> boxes;
+  for (const FileKey& key : RecordKeys())
+    if (key.checkBox != 0) boxes.push_back(key);
+  ASSERT_FALSE(boxes.empty());
+  const auto setTo = [](Settings& record, const FileKey& key, std::uint8_t value) {
+    const std::span<std::uint8_t> field = FieldBytes(record, key);
+    std::ranges::fill(field, std::uint8_t{0});
+    field[0] = value;
+  };
+  for (const FileKey& alone : boxes) {
+    for (const bool othersOn : {true, false}) {
+      SCOPED_TRACE(KeyList({alone.name}) + (othersOn ? " off, the others on" : " on (2), the others off"));
+      Settings before = DefaultsByTheFile();
+      for (const FileKey& key : boxes) setTo(before, key, othersOn ? 1 : 0);
+      setTo(before, alone, othersOn ? 0 : 2);
+      objects_.settings.Replace(before);
+      ModalDialogRun run(132, SettingsDialogProc, objects_.Opening(132));
+      ASSERT_NE(run.dialog(), nullptr);
+      for (const FileKey& key : boxes) {
+        const bool checked = SendMessageW(run.Control(key.checkBox), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EXPECT_EQ(checked, (key.name == alone.name) != othersOn) << KeyList({key.name}) << "'s box";
+      }
+      PostMessageW(run.Control(alone.checkBox), BM_CLICK, 0, 0);
+      PostMessageW(run.Control(IDOK), BM_CLICK, 0, 0);
+      ASSERT_EQ(run.WaitForResult(5000), std::optional<INT_PTR>(IDOK));
+      const Settings after = objects_.settings.Copy();
+      Settings expected = before;
+      setTo(expected, alone, othersOn ? 1 : 0);
+      EXPECT_TRUE(after == expected) << "keys that differ from those expected: "
+                                     << KeyList(KeysThatDiffer(after, expected));
+    }
+  }
 }
 
 // ---- Control characters in the sound file's field ---------------------------------

@@ -44,13 +44,23 @@ std::optional<WindowBox> StoredWindowRect(const std::wstring& ini) {
   return BoxOf(*rect);
 }
 
-Bytes BytesOfKey(const Settings& settings, const RecordKey& key) {
-  const std::uint8_t* first = BytesOf(settings, key);
-  return Bytes(first, first + key.bytes);
+const wchar_t* WideName(const FileKey& key) { return AsWide(key.name.c_str()); }
+
+Bytes BytesOfKey(const Settings& settings, const FileKey& key) {
+  const std::span<const std::uint8_t> stored = StoredBytesOf(settings, key);
+  return Bytes(stored.begin(), stored.end());
 }
 
-// Every key of the record and the rectangle, each at its size, except that
-// wrongKey (when given) is stored at wrongBytes.
+// The structure-form keys of the record.
+std::vector<FileKey> StructureRecordKeys() {
+  std::vector<FileKey> keys;
+  for (const FileKey& key : RecordKeys())
+    if (key.IsStructure()) keys.push_back(key);
+  return keys;
+}
+
+// Every key of the record and the rectangle, each at its size, in the order
+// of a save, except that wrongKey (when given) is stored at wrongBytes.
 void StoreRecord(const std::wstring& ini, const Settings& record, const RECT& rect,
                  const std::wstring& wrongKey = L"", std::size_t wrongBytes = 0) {
   auto store = [&](const wchar_t* name, const void* value, std::size_t bytes) {
@@ -59,10 +69,14 @@ void StoreRecord(const std::wstring& ini, const Settings& record, const RECT& re
     std::copy_n(static_cast<const std::uint8_t*>(value), bytes, stored.begin());
     WriteIniStruct(ini, name, stored.data(), static_cast<UINT>(size));
   };
-  for (const RecordKey& key : RecordKeys) store(key.name, BytesOf(record, key), key.bytes);
-  store(L"RECT_WIN", &rect, sizeof rect);
-  WriteIniString(ini, L"SOUND_FILE", WideOf(TextOf(record.SOUND_FILE)));
-  WriteIniString(ini, L"NTP_SERVER", WideOf(TextOf(record.NTP_SERVER)));
+  for (const FileKey& key : FileKeys()) {
+    if (!key.field)
+      store(WideName(key), &rect, sizeof rect);
+    else if (key.IsStructure())
+      store(WideName(key), StoredBytesOf(record, key).data(), key.storedBytes);
+    else
+      WriteIniString(ini, WideName(key), WideOf(TextOf(TextFieldOf(record, key))));
+  }
 }
 
 // n distinct UTF-16 units (hiragana and beyond), none of them a terminator.
@@ -103,28 +117,7 @@ std::optional<std::string> RawValue(const std::string& file, const std::string& 
   return RawValueIn(file, key);
 }
 
-void ExpectDefaults(const Settings& s) {
-  EXPECT_EQ(s.B_HOLD, 1);
-  EXPECT_EQ(s.B_FRAME, 1);
-  EXPECT_EQ(s.B_TOPMOST, 1);
-  EXPECT_EQ(s.N_FRAMERATE, 60);
-  EXPECT_EQ(s.N_SOUND, 1);
-  EXPECT_EQ(s.N_OFFSET_X, 6);
-  EXPECT_EQ(s.N_OFFSET_Y, 4);
-  EXPECT_EQ(s.BG_COLOR, 0x00000000u);
-  EXPECT_EQ(s.TX_COLOR, 0x0000FF00u);
-  EXPECT_EQ(TextOf(s.TIME_FORMAT), u"%Y年%m月%d日(%W) %h時%f分%s.%N秒");
-  EXPECT_EQ(TextOf(s.SOUND_FILE), u"C:\\WINDOWS\\MEDIA\\TADA.WAV");
-  EXPECT_EQ(TextOf(s.NTP_SERVER), DefaultNtpServer);
-  EXPECT_FALSE(TextOf(s.NTP_SERVER).empty());
-  LogFontRecord font{};
-  font.lfHeight = -13;
-  font.lfCharSet = 1;  // DEFAULT_CHARSET
-  SetText(font.lfFaceName, u"ＭＳ ゴシック");
-  Settings withDefaultFont = s;
-  withDefaultFont.LOGFONT = font;
-  ExpectSameSettings(s, withDefaultFont);
-}
+void ExpectDefaults(const Settings& s) { ExpectSameSettings(s, DefaultsByTheFile()); }
 
 // One stand-in window serves the whole suite, put back into a known place
 // before each use. Under Wine without a window manager, hiding or destroying a
@@ -237,10 +230,10 @@ TEST_F(SettingsFile, KeyAtTheWrongSizeKeepsItsDefaultAndDisturbsNoOther) {
     const std::wstring ini = folder_.File(std::wstring(c.key) + L".ini");
     StoreRecord(ini, StoredRecord(), rect, c.key, c.wrongBytes);
     Settings expected = StoredRecord();
-    const Settings defaults;
-    for (const RecordKey& key : RecordKeys) {
-      if (c.key == std::wstring(key.name))
-        std::copy_n(BytesOf(defaults, key), key.bytes, BytesOf(expected, key));
+    const Settings defaults = DefaultsByTheFile();
+    for (const FileKey& key : StructureRecordKeys()) {
+      if (c.key == std::wstring(WideName(key)))
+        std::ranges::copy(StoredBytesOf(defaults, key), StoredBytesOf(expected, key).begin());
     }
     HWND window = Window(5, 5, 0, 0, expected.B_TOPMOST == 0);
     StartFrom(ini, window);
@@ -397,15 +390,37 @@ TEST_F(SettingsFile, SaveWritesEveryKeyAtItsByteSize) {
   const Settings record = StoredRecord();
   Publish(record);
   SaveSettingsTo(ini_, Window(150, 160, 200, 21));
-  for (const RecordKey& key : RecordKeys) {
-    SCOPED_TRACE(Narrow(key.name));
-    EXPECT_EQ(ReadIniBytes(ini_, key.name, key.bytes), BytesOfKey(record, key));
-    EXPECT_EQ(ReadIniString(ini_, key.name).size(), 2 * key.bytes + 2) << "hex digits and checksum";
+  for (const FileKey& key : StructureRecordKeys()) {
+    SCOPED_TRACE(Narrow(WideName(key)));
+    EXPECT_EQ(ReadIniBytes(ini_, WideName(key), key.storedBytes), BytesOfKey(record, key));
+    EXPECT_EQ(ReadIniString(ini_, WideName(key)).size(), 2 * key.storedBytes + 2)
+        << "hex digits and checksum";
   }
   EXPECT_EQ(StoredWindowRect(ini_), (WindowBox{150, 160, 350, 181}));
   EXPECT_EQ(ReadIniString(ini_, L"RECT_WIN").size(), 2 * 16 + 2u);
   EXPECT_EQ(ReadIniString(ini_, L"NTP_SERVER"), WideOf(TextOf(record.NTP_SERVER)));
   EXPECT_EQ(ReadIniString(ini_, L"SOUND_FILE"), WideOf(TextOf(record.SOUND_FILE)));
+}
+
+// A save into a new file writes RECT_WIN and then every other key in the
+// file's order, each once: the structure-form keys in the platform's form at
+// their sizes, the strings as they are. Stored files, and the files of
+// earlier builds, hold their keys in this order.
+TEST_F(SettingsFile, ASaveIntoANewFileWritesEveryKeyInTheFilesOrder) {
+  const Settings record = StoredRecord();
+  Publish(record);
+  SaveSettingsTo(ini_, Window(150, 160, 200, 21));
+  const RECT rect{150, 160, 350, 181};
+  std::wstring expected = L"[CONFIG]\r\n";
+  for (const FileKey& key : FileKeys()) {
+    const std::wstring value = !key.field          ? StructFormText<wchar_t>(BytesOfValue(rect))
+                               : key.IsStructure() ? StructFormText<wchar_t>(BytesOfKey(record, key))
+                                                   : WideOf(TextOf(TextFieldOf(record, key)));
+    expected += WideName(key) + (L"=" + value) + L"\r\n";
+  }
+  const std::string file = ReadWholeFile(ini_);
+  ASSERT_TRUE(StartsWithUtf16ByteOrderMark(file));
+  EXPECT_EQ(TextOfUtf16File(file), expected);
 }
 
 TEST_F(SettingsFile, SaveThenLoadGivesTheSameSettingsAndPlace) {
@@ -497,9 +512,16 @@ TEST_F(SettingsFile, HandWrittenFileInTheStructureFormLoadsAsWritten) {
       ("TIME_FORMAT=" + StructFormText<char>(format) + "\r\n") +
       ("LOGFONT=" + StructFormText<char>(BytesOfValue(record.LOGFONT)) + "\r\n");
   ASSERT_TRUE(WriteWholeFile(ini_, fixture));
+  // A key that the fixture does not name (one added after it was written)
+  // keeps its default.
+  Settings expected = record;
+  const std::string config = fixture.substr(fixture.find("[CONFIG]"));
+  for (const FileKey& key : RecordKeys())
+    if (!RawValue(config, Narrow(WideName(key))))
+      std::ranges::copy(FieldBytes(DefaultsByTheFile(), key), FieldBytes(expected, key).begin());
   HWND window = Window();
   StartFrom(ini_, window);
-  ExpectSameSettings(Current(), record);
+  ExpectSameSettings(Current(), expected);
   EXPECT_EQ(WindowBoxOf(window), (WindowBox{100, 120, 300, 141}));
 }
 
@@ -723,8 +745,8 @@ std::vector<std::wstring> KeysOfConfig(const std::wstring& ini) {
 }
 
 std::vector<std::wstring> EveryKey() {
-  std::vector<std::wstring> keys{L"RECT_WIN", L"SOUND_FILE", L"NTP_SERVER"};
-  for (const RecordKey& key : RecordKeys) keys.push_back(key.name);
+  std::vector<std::wstring> keys;
+  for (const FileKey& key : FileKeys()) keys.push_back(WideName(key));
   std::sort(keys.begin(), keys.end());
   return keys;
 }
@@ -966,8 +988,8 @@ TEST_F(SettingsFile, TheProfileFunctionsReadAUtf16FileAsTheSameTextInAnsi) {
   const Settings record = StoredRecord();
   const RECT rect{100, 120, 300, 141};
   std::string structLines;
-  for (const RecordKey& key : RecordKeys)
-    structLines += Narrow(key.name) + "=" + StructFormText<char>(BytesOfKey(record, key)) + "\r\n";
+  for (const FileKey& key : StructureRecordKeys())
+    structLines += Narrow(WideName(key)) + "=" + StructFormText<char>(BytesOfKey(record, key)) + "\r\n";
   structLines += "RECT_WIN=" + StructFormText<char>(BytesOfValue(rect)) + "\r\n";
   const std::wstring text = L"[CONFIG]\r\n" + std::wstring(structLines.begin(), structLines.end()) +
                             L"SOUND_FILE=C:\\時計\\チャイム.wav\r\nNTP_SERVER=ntp.時計.example\r\n";
@@ -1006,9 +1028,9 @@ TEST_F(SettingsFile, ANewFileIsUtf16WithTheTextAnAnsiFileGets) {
   ASSERT_TRUE(IsUtf16File(newIni));
   ASSERT_FALSE(IsUtf16File(ansiIni));
   EXPECT_EQ(TextOfFile(newIni), TextOfFile(ansiIni));
-  for (const RecordKey& key : RecordKeys) {
-    SCOPED_TRACE(Narrow(key.name));
-    EXPECT_EQ(ReadIniBytes(newIni, key.name, key.bytes), BytesOfKey(record, key));
+  for (const FileKey& key : StructureRecordKeys()) {
+    SCOPED_TRACE(Narrow(WideName(key)));
+    EXPECT_EQ(ReadIniBytes(newIni, WideName(key), key.storedBytes), BytesOfKey(record, key));
   }
   EXPECT_EQ(StoredWindowRect(newIni), (WindowBox{100, 120, 300, 141}));
 }
