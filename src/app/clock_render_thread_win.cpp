@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "app/render_requests_win.h"
+#include "app/render_request_handler_win.h"
 #include "app/shell_state_win.h"
 #include "frames/render_signals_win.h"
 #include "frames/render_thread_win.h"

@@ -10,7 +10,7 @@
 #include "app/app_icon_win.h"
 #include "app/clock_render_thread_win.h"
 #include "app/clock_window.h"
-#include "app/render_requests_win.h"
+#include "app/render_request_handler_win.h"
 #include "app/shell_state_win.h"
 #include "base/guarded_procedures_win.h"
 #include "base/late_bound_win.h"

@@ -11,7 +11,7 @@
 // with any parameters; one that finds nothing noted does nothing.
 //
 // This is the render thread's side; the UI thread's, which carries the
-// requests out, is app/render_requests_win.h, beside the clock window.
+// requests out, is app/render_request_handler_win.h, beside the clock window.
 
 #include <atomic>
 

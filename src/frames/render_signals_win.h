@@ -42,7 +42,7 @@ struct RenderSignals {
   std::atomic<HWND> aboutHueText{nullptr};  // repainted by the render thread at each hue step
   // Shows the measured frame rate: written by the UI thread itself when it
   // carries out the render thread's request to show a rate
-  // (app/render_requests_win.h); the render thread does not read it.
+  // (app/render_request_handler_win.h); the render thread does not read it.
   std::atomic<HWND> rateLabel{nullptr};
 
   // Render thread: the About text's hue in degrees (even, 0 to 358), stepped

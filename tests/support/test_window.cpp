@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "app/render_requests_win.h"
+#include "app/render_request_handler_win.h"
 #include "base/window_messages_win.h"
 #include "stand_in_window.h"
 

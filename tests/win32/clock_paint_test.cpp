@@ -16,7 +16,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/render_requests_win.h"
+#include "app/render_request_handler_win.h"
 #include "base/scoped_handles_win.h"
 #include "clock_window_run.h"
 #include "render/clock_renderer_win.h"

@@ -1,4 +1,4 @@
-#include "app/render_requests_win.h"
+#include "app/render_request_handler_win.h"
 
 #include <cstddef>
 
