@@ -2,7 +2,8 @@
 
 #include <optional>
 
-#include "screen/window_placement_win.h"
+#include "base/screen_rect_win.h"
+#include "screen/window_placement.h"
 
 namespace {
 

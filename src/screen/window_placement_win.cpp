@@ -50,11 +50,6 @@ ScreenPoint BesideShownWindow(HWND window, HWND kept) {
 
 }  // namespace
 
-ScreenRect ToScreenRect(const RECT& rect) {
-  return {static_cast<std::int32_t>(rect.left), static_cast<std::int32_t>(rect.top),
-          static_cast<std::int32_t>(rect.right), static_cast<std::int32_t>(rect.bottom)};
-}
-
 // The refits ask for this every ten seconds, whatever the user is doing: it
 // never activates the window, which would take the keyboard focus from an
 // open dialog of the clock (the dialog's owner is the clock window).

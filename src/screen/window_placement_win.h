@@ -4,10 +4,9 @@
 // monitors: each operation reads the rectangles it needs and ends in one
 // SetWindowPos (or none, where the window stays).
 
+#include "base/screen_rect_win.h"
 #include "base/win32.h"
 #include "screen/window_placement.h"
-
-ScreenRect ToScreenRect(const RECT& rect);
 
 // Pulls the window wholly onto the monitor it is on (Keeping::Whole).
 void KeepWindowOnScreen(HWND window);
