@@ -62,7 +62,7 @@ static_assert(std::char_traits<char16_t>::length(DefaultTimeFormat) < TimeFormat
 
 Settings::Settings() {
 #define QUENMO_SET_DEFAULT(name, kind, bytes, value, checkBox) SetToDefault(name, value);
-  QUENMO_SETTINGS_KEYS(QUENMO_SET_DEFAULT)
+  QUENMO_SETTINGS_KEYS(QUENMO_SET_DEFAULT);
 #undef QUENMO_SET_DEFAULT
 }
 
