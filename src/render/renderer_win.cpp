@@ -35,6 +35,17 @@ constexpr int EdgeWidth = 2;
 
 const wchar_t* WideText(std::u16string_view text) { return AsWide(text.data()); }
 int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); }
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+// Something a frame's pixels depend on besides its text and edge has changed
+// (a colour, the font or its DPI, the buffer, the text's place, the system's
+// colours): the next frame is drawn, and no tile kept shows its cells as
+// they are drawn now.
+void ForgetFrame(Renderer& renderer) {
+  renderer.shown.Forget();
+  renderer.tiles.Clear();
+}
 
 void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
   {
@@ -49,7 +60,7 @@ void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
 // monochrome) replaces the back buffer. It starts in the background colour:
 // the window may show it before the next frame has drawn into it.
 void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) {
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
   renderer.backBuffer.Replace(renderer.memoryDC.get(), CreateCompatibleBitmap(windowDC, width, height));
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
@@ -176,11 +187,109 @@ void RedrawArea(Renderer& renderer, HDC target, std::u16string_view text, bool c
          area.top, SRCCOPY);
 }
 
+// The rows that tiles are taken at inside the edge.
+TileRows RowsOfTiles(const Renderer& renderer, const RECT& inside) {
+  return TileRows{inside.top, Height(inside), renderer.textOrigin.y};
+}
+
+// The atlas set for tiles of the rows and columns inside: made anew, and the
+// tiles with it, when they were set for others (a new buffer, the text's
+// place, the edge on or off). False when there is no room for tiles there.
+bool PrepareTiles(Renderer& renderer, const RECT& inside) {
+  const TileRows rows = RowsOfTiles(renderer, inside);
+  const int width = Width(inside);
+  if (renderer.tiles.SetFor(rows, width)) return renderer.tiles.HasRoom();
+  renderer.atlas.Reset();
+  int shelves = renderer.backBuffer.get() != nullptr ? AtlasShelves(width, rows.height) : 0;
+  if (shelves > 0 && renderer.atlasDC.get() == nullptr)
+    renderer.atlasDC.CreateCompatibleWith(renderer.memoryDC.get());
+  // Compatible with memoryDC while the back buffer is selected into it: a
+  // bitmap of the back buffer's format, so a tile's copy is a plain one.
+  if (shelves > 0 && renderer.atlasDC.get() != nullptr)
+    renderer.atlas.Replace(renderer.atlasDC.get(),
+                           CreateCompatibleBitmap(renderer.memoryDC.get(), width, rows.height * shelves));
+  if (renderer.atlas.get() == nullptr) shelves = 0;
+  renderer.tiles.Reset(rows, width, shelves);
+  return shelves > 0;
+}
+
+// The columns inside the edge, from the text's origin, when they hold the
+// whole text (laid out in frameCells): then every one of them is a tile's.
+// False when the text reaches past them (into the edge, or past a buffer
+// fitted to a narrower text): such a frame is drawn as text.
+bool TilesWithin(const Renderer& renderer, const RECT& inside, LineColumns& within) {
+  const int x = renderer.textOrigin.x;
+  within = LineColumns{inside.left - x, inside.right - x};
+  return !renderer.frameCells.empty() && within.left <= 0 && within.right >= renderer.frameCells.back().end;
+}
+
+// Keeps the tiles not kept yet of the cells (of text, laid out in
+// frameCells) whose tiles area touches: what the back buffer shows there is
+// what a frame drawn whole shows. A tile kept already counts as used.
+void TakeTiles(Renderer& renderer, std::u16string_view text, const RECT& inside, const RECT& area) {
+  LineColumns within{};
+  if (!TilesWithin(renderer, inside, within) || !PrepareTiles(renderer, inside)) return;
+  const std::vector<TextCell>& cells = renderer.frameCells;
+  const int x = renderer.textOrigin.x;
+  const CellRange touched = CellsWithTilesIn(cells, within, area.left - x, area.right - x);
+  for (std::size_t i = touched.first; i < touched.end; ++i) {
+    TileKey key;
+    if (!TileKeyOfCell(text, cells, i, within, key) || renderer.tiles.Use(key) != nullptr) continue;
+    const LineColumns columns = TileColumns(cells, i, within);
+    const int width = columns.right - columns.left;
+    TileSlot slot{};
+    if (!renderer.tiles.Place(key, width, slot)) continue;
+    BitBlt(renderer.atlasDC.get(), slot.x, slot.y, width, Height(inside), renderer.memoryDC.get(),
+           x + columns.left, inside.top, SRCCOPY);
+    ++renderer.tilesTaken;
+  }
+}
+
+// Copies the tiles of the cells (of text, laid out in frameCells) that area
+// touches into the back buffer, and their columns to target. False, with
+// nothing drawn, when the text does not lie wholly inside or one of those
+// cells has no tile.
+bool CopyCellsFromTiles(Renderer& renderer, HDC target, std::u16string_view text, const RECT& inside,
+                        const RECT& area) {
+  LineColumns within{};
+  if (!TilesWithin(renderer, inside, within) ||
+      !renderer.tiles.SetFor(RowsOfTiles(renderer, inside), Width(inside)))
+    return false;
+  const std::vector<TextCell>& cells = renderer.frameCells;
+  const int x = renderer.textOrigin.x;
+  const CellRange touched = CellsWithTilesIn(cells, within, area.left - x, area.right - x);
+  if (touched.first == touched.end) return false;
+  std::vector<TileSlot>& slots = renderer.frameTiles;
+  slots.clear();
+  for (std::size_t i = touched.first; i < touched.end; ++i) {
+    TileKey key;
+    const TileSlot* slot = TileKeyOfCell(text, cells, i, within, key) ? renderer.tiles.Use(key) : nullptr;
+    // A cell of no advance in the middle has no columns to copy.
+    const LineColumns columns = TileColumns(cells, i, within);
+    if (slot == nullptr && columns.right > columns.left) return false;
+    slots.push_back(slot != nullptr ? *slot : TileSlot{});
+  }
+  const HDC memory = renderer.memoryDC.get();
+  const int height = Height(inside);
+  for (std::size_t i = touched.first; i < touched.end; ++i) {
+    const LineColumns columns = TileColumns(cells, i, within);
+    const TileSlot& slot = slots[i - touched.first];
+    if (columns.right > columns.left)
+      BitBlt(memory, x + columns.left, inside.top, columns.right - columns.left, height,
+             renderer.atlasDC.get(), slot.x, slot.y, SRCCOPY);
+  }
+  const int left = x + TileColumns(cells, touched.first, within).left;
+  const int right = x + TileColumns(cells, touched.end - 1, within).right;
+  BitBlt(target, left, inside.top, right - left, height, memory, left, inside.top, SRCCOPY);
+  ++renderer.framesFromTiles;
+  return true;
+}
+
 }  // namespace
 
 bool InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
                   COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi) {
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
   if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
   if (renderer.backgroundBrush.get() == nullptr)
     renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
@@ -205,7 +314,7 @@ bool FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, 
   const ClockMargins shown = MarginsAtDpi({settings.N_OFFSET_X, settings.N_OFFSET_Y}, renderer.dpi);
   const ClockMargins margins = LimitMargins(shown, measured, MonitorSizeOf(window));
   const ScreenPoint origin = TextOrigin(margins.x, margins.y);
-  if (origin.x != renderer.textOrigin.x || origin.y != renderer.textOrigin.y) renderer.shown.Forget();
+  if (origin.x != renderer.textOrigin.x || origin.y != renderer.textOrigin.y) ForgetFrame(renderer);
   renderer.textOrigin = origin;
   const PixelSize size = FittedWindowSize(measured, margins.x, margins.y);
   // Compared with the last fit, not with the window's current size.
@@ -213,7 +322,7 @@ bool FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, 
 
   renderer.bufferRect = RECT{0, 0, size.width, size.height};
   renderer.windowSize = size;
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
   WindowDC windowDC(window);
   // Without the window's device context the back buffer keeps its old size
   // until a later fit finds yet another size.
@@ -245,11 +354,20 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
   // is drawn, the text clipped to it, and only that is copied; and of that,
   // when the cells of both texts are known, only the columns of the
   // characters that changed, the ink that reaches past their cells included.
+  // The columns that change are copied from the tiles of their cells where
+  // each has one, and drawn as text otherwise, which keeps their tiles for
+  // the frames after.
   RECT inside = area;
   if (shownEdge != ShownEdge::None) InflateRect(&inside, -EdgeWidth, -EdgeWidth);
   if (renderer.shown.ShowsEdge(shownEdge) && !IsRectEmpty(&inside)) {
-    if (cellsLaidOut && renderer.shown.HasCells()) NarrowToChangedColumns(renderer, text, inside);
-    if (!IsRectEmpty(&inside)) RedrawArea(renderer, target, text, cellsLaidOut, inside);
+    RECT changed = inside;
+    const bool narrowed = cellsLaidOut && renderer.shown.HasCells();
+    if (narrowed) NarrowToChangedColumns(renderer, text, changed);
+    if (!IsRectEmpty(&changed) &&
+        !(narrowed && CopyCellsFromTiles(renderer, target, text, inside, changed))) {
+      RedrawArea(renderer, target, text, cellsLaidOut, changed);
+      if (cellsLaidOut) TakeTiles(renderer, text, inside, changed);
+    }
   } else {
     FillRect(memory, &area, renderer.backgroundBrush.get());
     TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
@@ -258,6 +376,7 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
       DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     }
     BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+    if (cellsLaidOut && !IsRectEmpty(&inside)) TakeTiles(renderer, text, inside, inside);
   }
   renderer.shown.Record(text, shownEdge, cellsLaidOut ? &renderer.frameCells : nullptr);
 }
@@ -297,12 +416,12 @@ void PaintFromBackBuffer(Renderer& renderer, HWND window) {
 
 void ForgetShownFrame(Renderer& renderer) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
 }
 
 void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
   MakeFont(renderer, font, dpi);
 }
 
@@ -312,6 +431,9 @@ void ReleaseRenderer(Renderer& renderer) {
   renderer.backgroundBrush.Forget();
   renderer.rendererFont.Forget();
   renderer.backBuffer.Forget();
+  renderer.atlas.Forget();
+  renderer.atlasDC.Reset();
+  renderer.tiles.Reset(TileRows{}, 0, 0);
   renderer.memoryDC.Reset();
   // Empty again, as before InitRenderer.
   renderer.bufferRect = RECT{};
@@ -329,7 +451,7 @@ void SetBackgroundBrush(Renderer& renderer, COLORREF color) {
   // select into: InitRenderer makes the brush from the stored setting.
   if (renderer.memoryDC.get() == nullptr) return;
   renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(color));
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
 }
 
 void SetRendererTextColor(Renderer& renderer, COLORREF color) {
@@ -337,5 +459,5 @@ void SetRendererTextColor(Renderer& renderer, COLORREF color) {
   if (renderer.memoryDC.get() == nullptr) return;
   SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
   SetTextColor(renderer.memoryDC.get(), color);
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
 }

@@ -1,0 +1,130 @@
+#include "render/glyph_tiles.h"
+
+LineColumns TileColumns(const std::vector<TextCell>& cells, std::size_t index, const LineColumns& within) {
+  const int left = index == 0 ? within.left : CellStart(cells, index);
+  const int right = index + 1 == cells.size() ? within.right : cells[index].end;
+  return LineColumns{left, right};
+}
+
+bool TileKeyOfCell(std::u16string_view text, const std::vector<TextCell>& cells, std::size_t index,
+                   const LineColumns& within, TileKey& key) {
+  const LineColumns columns = TileColumns(cells, index, within);
+  if (columns.right <= columns.left) return false;
+  const CellRange reaching = CellsReaching(cells, columns.left, columns.right);
+  const std::size_t length = reaching.end - reaching.first;
+  // (No run at all: a first or last cell of no advance whose margin no ink
+  // reaches. Such a line is drawn as text.)
+  if (length == 0 || length > TileKey::LongestRun) return false;
+  key = TileKey{};
+  std::copy(text.begin() + static_cast<std::ptrdiff_t>(reaching.first),
+            text.begin() + static_cast<std::ptrdiff_t>(reaching.end), key.run.begin());
+  key.length = static_cast<std::uint8_t>(length);
+  key.cell = static_cast<std::uint8_t>(index - reaching.first);
+  key.before = CellStart(cells, index) - columns.left;
+  key.after = columns.right - cells[index].end;
+  return true;
+}
+
+CellRange CellsWithTilesIn(const std::vector<TextCell>& cells, const LineColumns& within, int left,
+                           int right) {
+  left = std::max(left, within.left);
+  right = std::min(right, within.right);
+  if (cells.empty() || left >= right) return CellRange{0, 0};
+  std::size_t first = 0;
+  while (first + 1 < cells.size() && TileColumns(cells, first, within).right <= left) ++first;
+  std::size_t end = first + 1;
+  while (end < cells.size() && TileColumns(cells, end, within).left < right) ++end;
+  return CellRange{first, end};
+}
+
+int AtlasShelves(int width, int height) {
+  if (width <= 0 || height <= 0) return 0;
+  const long long fit = AtlasPixels / (static_cast<long long>(width) * height);
+  return static_cast<int>(std::min<long long>(fit, TileShelves));
+}
+
+void GlyphTiles::Reset(const TileRows& rows, int shelfWidth, int shelves) {
+  Clear();
+  rows_ = rows;
+  shelfWidth_ = shelfWidth;
+  shelves_ = shelves;
+}
+
+void GlyphTiles::Clear() {
+  entries_.fill(Entry{});
+  stored_ = 0;
+  shelf_ = 0;
+  x_ = 0;
+  lastUse_.fill(0);
+  uses_ = 0;
+}
+
+// FNV-1a over the run and the cell's place: the digits and kanji of a clock
+// text spread over the table.
+std::size_t GlyphTiles::FirstSlot(const TileKey& key) {
+  std::uint32_t hash = 2166136261u;
+  const auto mix = [&hash](std::uint32_t value) {
+    hash = (hash ^ value) * 16777619u;
+  };
+  for (std::size_t i = 0; i < key.length; ++i) {
+    mix(key.run[i] & 0xFFu);
+    mix(key.run[i] >> 8);
+  }
+  mix(key.cell);
+  return hash % SlotCount;
+}
+
+const TileSlot* GlyphTiles::Find(const TileKey& key) const {
+  if (shelves_ == 0) return nullptr;
+  for (std::size_t slot = FirstSlot(key);; slot = NextSlot(slot)) {
+    const Entry& entry = entries_[slot];
+    if (!entry.known) return nullptr;
+    if (entry.key == key) return &entry.slot;
+  }
+}
+
+const TileSlot* GlyphTiles::Use(const TileKey& key) {
+  const TileSlot* slot = Find(key);
+  if (slot != nullptr) NoteUse(*slot);
+  return slot;
+}
+
+bool GlyphTiles::Place(const TileKey& key, int width, TileSlot& slot) {
+  if (shelves_ == 0 || width <= 0 || width > shelfWidth_) return false;
+  if (x_ + width > shelfWidth_) StartNextShelf();
+  // Each shelf emptied at most once: the last is the one being filled,
+  // which the tiles then start on anew.
+  for (int shelf = 0; shelf < shelves_ && stored_ >= MaxTiles; ++shelf) StartNextShelf();
+  slot = TileSlot{x_, shelf_ * rows_.height};
+  x_ += width;
+  Store(key, slot);
+  NoteUse(slot);
+  return true;
+}
+
+void GlyphTiles::Store(const TileKey& key, const TileSlot& slot) {
+  std::size_t index = FirstSlot(key);
+  while (entries_[index].known) index = NextSlot(index);
+  entries_[index] = Entry{key, slot, true};
+  ++stored_;
+}
+
+// The table is made anew from the tiles on the other shelves, as an entry
+// taken out of an open-addressed table would cut the probes that pass it.
+void GlyphTiles::StartNextShelf() {
+  int coldest = shelf_;  // only when there is no other
+  for (int shelf = 0; shelf < shelves_; ++shelf) {
+    const auto use = [this](int s) {
+      return lastUse_[static_cast<std::size_t>(s)];
+    };
+    if (shelf != shelf_ && (coldest == shelf_ || use(shelf) < use(coldest))) coldest = shelf;
+  }
+  shelf_ = coldest;
+  x_ = 0;
+  const int top = shelf_ * rows_.height;
+  const std::array<Entry, SlotCount> kept = entries_;
+  entries_.fill(Entry{});
+  stored_ = 0;
+  for (const Entry& entry : kept)
+    if (entry.known && entry.slot.y != top) Store(entry.key, entry.slot);
+}
