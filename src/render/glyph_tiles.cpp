@@ -109,8 +109,24 @@ void GlyphTiles::Store(const TileKey& key, const TileSlot& slot) {
   ++stored_;
 }
 
-// The table is made anew from the tiles on the other shelves, as an entry
-// taken out of an open-addressed table would cut the probes that pass it.
+// Takes the entry at index out of the table: the entries after it in its
+// run of probes move back where their probes would otherwise find the gap.
+void GlyphTiles::Erase(std::size_t index) {
+  std::size_t hole = index;
+  entries_[hole].known = false;
+  --stored_;
+  for (std::size_t next = NextSlot(hole); entries_[next].known; next = NextSlot(next)) {
+    const std::size_t home = FirstSlot(entries_[next].key);
+    // The entry stays where its first slot lies cyclically after the hole,
+    // up to where it is.
+    const bool stays = hole < next ? (hole < home && home <= next) : (hole < home || home <= next);
+    if (stays) continue;
+    entries_[hole] = entries_[next];
+    entries_[next].known = false;
+    hole = next;
+  }
+}
+
 void GlyphTiles::StartNextShelf() {
   int coldest = shelf_;  // only when there is no other
   for (int shelf = 0; shelf < shelves_; ++shelf) {
@@ -122,9 +138,12 @@ void GlyphTiles::StartNextShelf() {
   shelf_ = coldest;
   x_ = 0;
   const int top = shelf_ * rows_.height;
-  const std::array<Entry, SlotCount> kept = entries_;
-  entries_.fill(Entry{});
-  stored_ = 0;
-  for (const Entry& entry : kept)
-    if (entry.known && entry.slot.y != top) Store(entry.key, entry.slot);
+  // An erase may move an entry into the slot just looked at: it is looked
+  // at again.
+  for (std::size_t index = 0; index < SlotCount;) {
+    if (entries_[index].known && entries_[index].slot.y == top)
+      Erase(index);
+    else
+      ++index;
+  }
 }

@@ -87,7 +87,7 @@ struct TileRows {
 // An atlas holds at most TileShelves shelves, each as wide as the columns
 // that cells may be kept from (a whole line's cells fit on one), and at most
 // AtlasPixels pixels in all.
-inline constexpr int TileShelves = 4;
+inline constexpr int TileShelves = 16;
 inline constexpr long long AtlasPixels = 256 * 1024;
 // The shelves of width x height pixels an atlas has room for: TileShelves,
 // fewer where that would pass AtlasPixels, 0 where not even one fits.
@@ -101,7 +101,7 @@ int AtlasShelves(int width, int height);
 // needs a few dozen.
 class GlyphTiles {
  public:
-  static constexpr std::size_t MaxTiles = 128;
+  static constexpr std::size_t MaxTiles = 512;
 
   // Empties the table and sets the room: the atlas is then shelfWidth x
   // (rows.height * shelves) pixels. A shelf count of 0 keeps nothing.
@@ -133,6 +133,7 @@ class GlyphTiles {
   static std::size_t FirstSlot(const TileKey& key);
   static std::size_t NextSlot(std::size_t slot) { return (slot + 1) % SlotCount; }
   void Store(const TileKey& key, const TileSlot& slot);
+  void Erase(std::size_t index);
   void StartNextShelf();
   void NoteUse(const TileSlot& slot) { lastUse_[static_cast<std::size_t>(slot.y / rows_.height)] = ++uses_; }
 

@@ -58,10 +58,11 @@ struct Renderer {
   std::vector<int> measuredEnds;     // the partial extents of a text measured for its cells
   // The pixels of the cells shown so far (render/glyph_tiles.h), in an
   // atlas of their own: a memory DC whose bitmap, of the back buffer's
-  // format, holds TileShelves shelves as wide and as high as the inside of
-  // the frame edge, at most AtlasPixels pixels in all (1 MB at 32 bits a
-  // pixel): with the default font about four back buffers, 80 KB. Emptied
-  // with every change that the shown frame is forgotten for.
+  // format, holds up to TileShelves shelves as wide and as high as the
+  // inside of the frame edge, at most AtlasPixels pixels in all (1 MB at 32
+  // bits a pixel); with the default font 233 x 224 pixels, 209 KB, of which
+  // only the shelves filled are touched. Emptied with every change that the
+  // shown frame is forgotten for.
   MemoryDC atlasDC;
   SelectedObject<HBITMAP> atlas;
   GlyphTiles tiles;

@@ -205,6 +205,33 @@ TEST(GlyphTiles, EmptiesTheShelfUsedLeastRecentlyForATileWithoutRoom) {
   for (char16_t kept : {u'a', u'b', u'e', u'f', u'g'}) EXPECT_NE(tiles.Find(KeyOf(kept)), nullptr);
 }
 
+// Hundreds of tiles, so that the table's runs of probes meet: every tile of
+// the shelves kept is found after one shelf was emptied, none of that one.
+TEST(GlyphTiles, FindsEveryTileKeptAfterAShelfIsEmptied) {
+  GlyphTiles tiles;
+  tiles.Reset(TileRows{0, 1, 0}, 100, 3);
+  TileSlot slot{};
+  const auto unit = [](int i) {
+    return static_cast<char16_t>(0x4E00 + i * 7);
+  };
+  for (int i = 0; i < 300; ++i) ASSERT_TRUE(tiles.Place(KeyOf(unit(i)), 1, slot));
+  // Shelves 0 and 2 used since: shelf 1 goes for the next tile.
+  ASSERT_NE(tiles.Use(KeyOf(unit(0))), nullptr);
+  ASSERT_NE(tiles.Use(KeyOf(unit(299))), nullptr);
+  ASSERT_TRUE(tiles.Place(KeyOf(u'x'), 1, slot));
+  EXPECT_EQ(slot.y, 1);
+  for (int i = 0; i < 300; ++i) {
+    const TileSlot* found = tiles.Find(KeyOf(unit(i)));
+    if (i >= 100 && i < 200) {
+      EXPECT_EQ(found, nullptr) << i;
+    } else {
+      ASSERT_NE(found, nullptr) << i;
+      EXPECT_EQ(found->x, i % 100) << i;
+      EXPECT_EQ(found->y, i / 100) << i;
+    }
+  }
+}
+
 TEST(GlyphTiles, KeepsAtMostMaxTiles) {
   GlyphTiles tiles;
   tiles.Reset(TileRows{0, 1, 0}, 1000, 2);
