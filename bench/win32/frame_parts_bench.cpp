@@ -97,13 +97,11 @@ int main() {
     DrawFrame(renderer, target, frameTexts[frame], FrameEdge::Raised, settings);
     frame = (frame + 1) % frameTexts.size();
   });
-  BITMAP atlas{};
-  GetObjectW(renderer.atlas.get(), sizeof atlas, &atlas);
   std::printf(
       "  of those frames %u copied their changed cells from tiles, of %u tiles taken; "
-      "the atlas %ld x %ld pixels at %u bits (back buffer %ld x %ld)\n",
-      renderer.framesFromTiles - tileFramesBefore, renderer.tilesTaken, atlas.bmWidth, atlas.bmHeight,
-      atlas.bmBitsPixel, renderer.bufferRect.right, renderer.bufferRect.bottom);
+      "the atlas %zu pixels of 32 bits (back buffer %ld x %ld)\n",
+      renderer.framesFromTiles - tileFramesBefore, renderer.tilesTaken, renderer.atlasSize,
+      renderer.bufferRect.right, renderer.bufferRect.bottom);
   const HDC memory = renderer.memoryDC.get();
   RECT area = renderer.bufferRect;
   RECT inside = area;

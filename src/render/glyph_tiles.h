@@ -114,6 +114,7 @@ class GlyphTiles {
     return rows == rows_ && shelfWidth == shelfWidth_;
   }
   bool HasRoom() const { return shelves_ > 0; }
+  int ShelfWidth() const { return shelfWidth_; }
 
   const TileSlot* Find(const TileKey& key) const;
   // Find, for a tile that is copied: its shelf counts as used now.

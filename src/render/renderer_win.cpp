@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "render/desktop_fit_win.h"
 #include "screen/display_scale.h"
@@ -56,12 +58,25 @@ void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
   SetTextColor(renderer.memoryDC.get(), text);
 }
 
-// A bitmap compatible with the window (one compatible with memoryDC would be
-// monochrome) replaces the back buffer. It starts in the background colour:
-// the window may show it before the next frame has drawn into it.
+// A 32-bit top-down DIB section replaces the back buffer: GDI draws into it
+// as into any bitmap, and the tiles of its cells are copied in and out of
+// its pixels directly. It starts in the background colour: the window may
+// show it before the next frame has drawn into it.
 void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) {
   ForgetFrame(renderer);
-  renderer.backBuffer.Replace(renderer.memoryDC.get(), CreateCompatibleBitmap(windowDC, width, height));
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;  // negative: the first row is the top one
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  renderer.backBuffer.Replace(renderer.memoryDC.get(),
+                              CreateDIBSection(windowDC, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
+  renderer.backPixels = renderer.backBuffer.get() != nullptr ? static_cast<std::uint32_t*>(pixels) : nullptr;
+  renderer.backWidth = width;
+  renderer.backHeight = height;
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
 
@@ -192,35 +207,56 @@ TileRows RowsOfTiles(const Renderer& renderer, const RECT& inside) {
   return TileRows{inside.top, Height(inside), renderer.textOrigin.y};
 }
 
-// The atlas set for tiles of the rows and columns inside: made anew, and the
-// tiles with it, when they were set for others (a new buffer, the text's
-// place, the edge on or off). False when there is no room for tiles there.
+// The atlas set for tiles of the rows and columns inside: the tiles start
+// anew, and the atlas grows where it must, when they were set for others (a
+// new buffer, the text's place, the edge on or off). False when there is no
+// room for tiles there.
 bool PrepareTiles(Renderer& renderer, const RECT& inside) {
   const TileRows rows = RowsOfTiles(renderer, inside);
   const int width = Width(inside);
   if (renderer.tiles.SetFor(rows, width)) return renderer.tiles.HasRoom();
-  renderer.atlas.Reset();
-  int shelves = renderer.backBuffer.get() != nullptr ? AtlasShelves(width, rows.height) : 0;
-  if (shelves > 0 && renderer.atlasDC.get() == nullptr)
-    renderer.atlasDC.CreateCompatibleWith(renderer.memoryDC.get());
-  // Compatible with memoryDC while the back buffer is selected into it: a
-  // bitmap of the back buffer's format, so a tile's copy is a plain one.
-  if (shelves > 0 && renderer.atlasDC.get() != nullptr)
-    renderer.atlas.Replace(renderer.atlasDC.get(),
-                           CreateCompatibleBitmap(renderer.memoryDC.get(), width, rows.height * shelves));
-  if (renderer.atlas.get() == nullptr) shelves = 0;
+  int shelves = renderer.backPixels != nullptr ? AtlasShelves(width, rows.height) : 0;
+  const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows.height * shelves);
+  // Left unset: a page of it is touched only when a tile is kept there.
+  if (pixels > renderer.atlasSize) {
+    renderer.atlas.reset(new (std::nothrow) std::uint32_t[pixels]);
+    renderer.atlasSize = renderer.atlas != nullptr ? pixels : 0;
+  }
+  if (renderer.atlas == nullptr) shelves = 0;
   renderer.tiles.Reset(rows, width, shelves);
   return shelves > 0;
+}
+
+// Copies height rows of width pixels from one pixel array to another, each
+// with the pixels of its rows one after the other, stride apart.
+void CopyPixels(const std::uint32_t* from, int fromStride, std::uint32_t* to, int toStride, int width,
+                int height) {
+  const auto bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+  for (int row = 0; row < height; ++row)
+    std::memcpy(to + static_cast<std::ptrdiff_t>(row) * toStride,
+                from + static_cast<std::ptrdiff_t>(row) * fromStride, bytes);
+}
+
+std::uint32_t* BackPixel(const Renderer& renderer, int x, int y) {
+  return renderer.backPixels + static_cast<std::ptrdiff_t>(y) * renderer.backWidth + x;
+}
+std::uint32_t* AtlasPixel(const Renderer& renderer, const TileSlot& slot) {
+  return renderer.atlas.get() + static_cast<std::ptrdiff_t>(slot.y) * renderer.tiles.ShelfWidth() + slot.x;
 }
 
 // The columns inside the edge, from the text's origin, when they hold the
 // whole text (laid out in frameCells): then every one of them is a tile's.
 // False when the text reaches past them (into the edge, or past a buffer
 // fitted to a narrower text): such a frame is drawn as text.
+// The back buffer's pixels must be there and be those of bufferRect (a fit
+// that found no window DC keeps the old buffer).
 bool TilesWithin(const Renderer& renderer, const RECT& inside, LineColumns& within) {
   const int x = renderer.textOrigin.x;
   within = LineColumns{inside.left - x, inside.right - x};
-  return !renderer.frameCells.empty() && within.left <= 0 && within.right >= renderer.frameCells.back().end;
+  const bool pixels = renderer.backPixels != nullptr && renderer.backWidth == renderer.bufferRect.right &&
+                      renderer.backHeight == renderer.bufferRect.bottom;
+  return pixels && !renderer.frameCells.empty() && within.left <= 0 &&
+         within.right >= renderer.frameCells.back().end;
 }
 
 // Keeps the tiles not kept yet of the cells (of text, laid out in
@@ -229,6 +265,8 @@ bool TilesWithin(const Renderer& renderer, const RECT& inside, LineColumns& with
 void TakeTiles(Renderer& renderer, std::u16string_view text, const RECT& inside, const RECT& area) {
   LineColumns within{};
   if (!TilesWithin(renderer, inside, within) || !PrepareTiles(renderer, inside)) return;
+  // What GDI was asked to draw is in the pixels before they are read.
+  GdiFlush();
   const std::vector<TextCell>& cells = renderer.frameCells;
   const int x = renderer.textOrigin.x;
   const CellRange touched = CellsWithTilesIn(cells, within, area.left - x, area.right - x);
@@ -239,8 +277,8 @@ void TakeTiles(Renderer& renderer, std::u16string_view text, const RECT& inside,
     const int width = columns.right - columns.left;
     TileSlot slot{};
     if (!renderer.tiles.Place(key, width, slot)) continue;
-    BitBlt(renderer.atlasDC.get(), slot.x, slot.y, width, Height(inside), renderer.memoryDC.get(),
-           x + columns.left, inside.top, SRCCOPY);
+    CopyPixels(BackPixel(renderer, x + columns.left, inside.top), renderer.backWidth,
+               AtlasPixel(renderer, slot), renderer.tiles.ShelfWidth(), width, Height(inside));
     ++renderer.tilesTaken;
   }
 }
@@ -269,15 +307,19 @@ bool CopyCellsFromTiles(Renderer& renderer, HDC target, std::u16string_view text
     if (slot == nullptr && columns.right > columns.left) return false;
     slots.push_back(slot != nullptr ? *slot : TileSlot{});
   }
-  const HDC memory = renderer.memoryDC.get();
   const int height = Height(inside);
+  // What GDI was asked to do with the back buffer (the last frame's copy to
+  // the window) is done before its pixels change.
+  GdiFlush();
   for (std::size_t i = touched.first; i < touched.end; ++i) {
     const LineColumns columns = TileColumns(cells, i, within);
     const TileSlot& slot = slots[i - touched.first];
     if (columns.right > columns.left)
-      BitBlt(memory, x + columns.left, inside.top, columns.right - columns.left, height,
-             renderer.atlasDC.get(), slot.x, slot.y, SRCCOPY);
+      CopyPixels(AtlasPixel(renderer, slot), renderer.tiles.ShelfWidth(),
+                 BackPixel(renderer, x + columns.left, inside.top), renderer.backWidth,
+                 columns.right - columns.left, height);
   }
+  const HDC memory = renderer.memoryDC.get();
   const int left = x + TileColumns(cells, touched.first, within).left;
   const int right = x + TileColumns(cells, touched.end - 1, within).right;
   BitBlt(target, left, inside.top, right - left, height, memory, left, inside.top, SRCCOPY);
@@ -431,8 +473,9 @@ void ReleaseRenderer(Renderer& renderer) {
   renderer.backgroundBrush.Forget();
   renderer.rendererFont.Forget();
   renderer.backBuffer.Forget();
-  renderer.atlas.Forget();
-  renderer.atlasDC.Reset();
+  renderer.backPixels = nullptr;
+  renderer.atlas.reset();
+  renderer.atlasSize = 0;
   renderer.tiles.Reset(TileRows{}, 0, 0);
   renderer.memoryDC.Reset();
   // Empty again, as before InitRenderer.
