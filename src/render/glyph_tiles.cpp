@@ -51,7 +51,7 @@ void GlyphTiles::Reset(const TileRows& rows, int shelfWidth, int shelves) {
 }
 
 void GlyphTiles::Clear() {
-  entries_.fill(Entry{});
+  tags_.fill(0);
   stored_ = 0;
   shelf_ = 0;
   x_ = 0;
@@ -59,9 +59,9 @@ void GlyphTiles::Clear() {
   uses_ = 0;
 }
 
-// FNV-1a over the run and the cell's place: the digits and kanji of a clock
-// text spread over the table.
-std::size_t GlyphTiles::FirstSlot(const TileKey& key) {
+// FNV-1a over the run, the cell's place and the margins: the digits and
+// kanji of a clock text spread over the table.
+std::uint32_t GlyphTiles::TagOf(const TileKey& key) {
   std::uint32_t hash = 2166136261u;
   const auto mix = [&hash](std::uint32_t value) {
     hash = (hash ^ value) * 16777619u;
@@ -71,16 +71,17 @@ std::size_t GlyphTiles::FirstSlot(const TileKey& key) {
     mix(key.run[i] >> 8);
   }
   mix(key.cell);
-  return hash % SlotCount;
+  mix(static_cast<std::uint32_t>(key.before) & 0xFFu);
+  mix(static_cast<std::uint32_t>(key.after) & 0xFFu);
+  return hash | 1u;
 }
 
 const TileSlot* GlyphTiles::Find(const TileKey& key) const {
   if (shelves_ == 0) return nullptr;
-  for (std::size_t slot = FirstSlot(key);; slot = NextSlot(slot)) {
-    const Entry& entry = entries_[slot];
-    if (!entry.known) return nullptr;
-    if (entry.key == key) return &entry.slot;
-  }
+  const std::uint32_t tag = TagOf(key);
+  for (std::size_t slot = FirstSlot(tag); tags_[slot] != 0; slot = NextSlot(slot))
+    if (tags_[slot] == tag && entries_[slot].key == key) return &entries_[slot].slot;
+  return nullptr;
 }
 
 const TileSlot* GlyphTiles::Use(const TileKey& key) {
@@ -103,9 +104,11 @@ bool GlyphTiles::Place(const TileKey& key, int width, TileSlot& slot) {
 }
 
 void GlyphTiles::Store(const TileKey& key, const TileSlot& slot) {
-  std::size_t index = FirstSlot(key);
-  while (entries_[index].known) index = NextSlot(index);
-  entries_[index] = Entry{key, slot, true};
+  const std::uint32_t tag = TagOf(key);
+  std::size_t index = FirstSlot(tag);
+  while (tags_[index] != 0) index = NextSlot(index);
+  tags_[index] = tag;
+  entries_[index] = Entry{key, slot};
   ++stored_;
 }
 
@@ -113,16 +116,17 @@ void GlyphTiles::Store(const TileKey& key, const TileSlot& slot) {
 // run of probes move back where their probes would otherwise find the gap.
 void GlyphTiles::Erase(std::size_t index) {
   std::size_t hole = index;
-  entries_[hole].known = false;
+  tags_[hole] = 0;
   --stored_;
-  for (std::size_t next = NextSlot(hole); entries_[next].known; next = NextSlot(next)) {
-    const std::size_t home = FirstSlot(entries_[next].key);
+  for (std::size_t next = NextSlot(hole); tags_[next] != 0; next = NextSlot(next)) {
+    const std::size_t home = FirstSlot(tags_[next]);
     // The entry stays where its first slot lies cyclically after the hole,
     // up to where it is.
     const bool stays = hole < next ? (hole < home && home <= next) : (hole < home || home <= next);
     if (stays) continue;
+    tags_[hole] = tags_[next];
     entries_[hole] = entries_[next];
-    entries_[next].known = false;
+    tags_[next] = 0;
     hole = next;
   }
 }
@@ -141,7 +145,7 @@ void GlyphTiles::StartNextShelf() {
   // An erase may move an entry into the slot just looked at: it is looked
   // at again.
   for (std::size_t index = 0; index < SlotCount;) {
-    if (entries_[index].known && entries_[index].slot.y == top)
+    if (tags_[index] != 0 && entries_[index].slot.y == top)
       Erase(index);
     else
       ++index;

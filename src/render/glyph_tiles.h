@@ -67,7 +67,10 @@ bool TileKeyOfCell(std::u16string_view text, const std::vector<TextCell>& cells,
 CellRange CellsWithTilesIn(const std::vector<TextCell>& cells, const LineColumns& within, int left,
                            int right);
 
-// Where a tile lies in the atlas: its top-left corner.
+// Where a tile lies in the atlas: at column x of the shelf whose first row
+// is y. A tile's pixels lie one after the other, row by row (so that a
+// tile's copy touches as few cache lines as it can): at pixel y * shelf
+// width + x * tile height of the atlas.
 struct TileSlot {
   int x;
   int y;
@@ -103,8 +106,8 @@ class GlyphTiles {
  public:
   static constexpr std::size_t MaxTiles = 512;
 
-  // Empties the table and sets the room: the atlas is then shelfWidth x
-  // (rows.height * shelves) pixels. A shelf count of 0 keeps nothing.
+  // Empties the table and sets the room: the atlas is then shelfWidth *
+  // rows.height * shelves pixels. A shelf count of 0 keeps nothing.
   void Reset(const TileRows& rows, int shelfWidth, int shelves);
   // Forgets every tile; the room stays.
   void Clear();
@@ -114,7 +117,11 @@ class GlyphTiles {
     return rows == rows_ && shelfWidth == shelfWidth_;
   }
   bool HasRoom() const { return shelves_ > 0; }
-  int ShelfWidth() const { return shelfWidth_; }
+  // The first pixel of the tile at slot in the atlas (TileSlot).
+  std::size_t PixelOf(const TileSlot& slot) const {
+    return static_cast<std::size_t>(slot.y) * static_cast<std::size_t>(shelfWidth_) +
+           static_cast<std::size_t>(slot.x) * static_cast<std::size_t>(rows_.height);
+  }
 
   const TileSlot* Find(const TileKey& key) const;
   // Find, for a tile that is copied: its shelf counts as used now.
@@ -128,16 +135,20 @@ class GlyphTiles {
   struct Entry {
     TileKey key;
     TileSlot slot{};
-    bool known = false;
   };
   static constexpr std::size_t SlotCount = 2 * MaxTiles;
-  static std::size_t FirstSlot(const TileKey& key);
+  // A key's hash with its lowest bit set: 0 marks a free slot. The probes
+  // look at these first, a few to a cache line, and at an entry only where
+  // its tag is the key's.
+  static std::uint32_t TagOf(const TileKey& key);
+  static std::size_t FirstSlot(std::uint32_t tag) { return tag % SlotCount; }
   static std::size_t NextSlot(std::size_t slot) { return (slot + 1) % SlotCount; }
   void Store(const TileKey& key, const TileSlot& slot);
   void Erase(std::size_t index);
   void StartNextShelf();
   void NoteUse(const TileSlot& slot) { lastUse_[static_cast<std::size_t>(slot.y / rows_.height)] = ++uses_; }
 
+  std::array<std::uint32_t, SlotCount> tags_{};
   std::array<Entry, SlotCount> entries_{};
   std::size_t stored_ = 0;
   TileRows rows_{};

@@ -228,20 +228,20 @@ bool PrepareTiles(Renderer& renderer, const RECT& inside) {
 }
 
 // Copies height rows of width pixels from one pixel array to another, each
-// with the pixels of its rows one after the other, stride apart.
+// with the pixels of its rows one after the other, stride apart. Pixel by
+// pixel: a row of a tile is a few pixels, fewer than what a call to the C
+// library's memcpy costs.
 void CopyPixels(const std::uint32_t* from, int fromStride, std::uint32_t* to, int toStride, int width,
                 int height) {
-  const auto bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-  for (int row = 0; row < height; ++row)
-    std::memcpy(to + static_cast<std::ptrdiff_t>(row) * toStride,
-                from + static_cast<std::ptrdiff_t>(row) * fromStride, bytes);
+  for (int row = 0; row < height; ++row, from += fromStride, to += toStride)
+    for (int x = 0; x < width; ++x) to[x] = from[x];
 }
 
 std::uint32_t* BackPixel(const Renderer& renderer, int x, int y) {
   return renderer.backPixels + static_cast<std::ptrdiff_t>(y) * renderer.backWidth + x;
 }
 std::uint32_t* AtlasPixel(const Renderer& renderer, const TileSlot& slot) {
-  return renderer.atlas.get() + static_cast<std::ptrdiff_t>(slot.y) * renderer.tiles.ShelfWidth() + slot.x;
+  return renderer.atlas.get() + renderer.tiles.PixelOf(slot);
 }
 
 // The columns inside the edge, from the text's origin, when they hold the
@@ -278,7 +278,7 @@ void TakeTiles(Renderer& renderer, std::u16string_view text, const RECT& inside,
     TileSlot slot{};
     if (!renderer.tiles.Place(key, width, slot)) continue;
     CopyPixels(BackPixel(renderer, x + columns.left, inside.top), renderer.backWidth,
-               AtlasPixel(renderer, slot), renderer.tiles.ShelfWidth(), width, Height(inside));
+               AtlasPixel(renderer, slot), width, width, Height(inside));
     ++renderer.tilesTaken;
   }
 }
@@ -315,7 +315,7 @@ bool CopyCellsFromTiles(Renderer& renderer, HDC target, std::u16string_view text
     const LineColumns columns = TileColumns(cells, i, within);
     const TileSlot& slot = slots[i - touched.first];
     if (columns.right > columns.left)
-      CopyPixels(AtlasPixel(renderer, slot), renderer.tiles.ShelfWidth(),
+      CopyPixels(AtlasPixel(renderer, slot), columns.right - columns.left,
                  BackPixel(renderer, x + columns.left, inside.top), renderer.backWidth,
                  columns.right - columns.left, height);
   }
