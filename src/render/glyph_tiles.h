@@ -13,8 +13,8 @@
 // those pixels, over the rows inside the frame edge, keyed by the run of
 // characters from the first whose ink reaches into its columns to the last,
 // the cell's place in the run and the margins it covers. The tiles lie in
-// shelves of an atlas, one bitmap that the platform side keeps; this side
-// keeps where each tile lies.
+// shelves of an atlas, pixels that the platform side keeps; this side keeps
+// where each tile lies.
 
 #include <algorithm>
 #include <array>

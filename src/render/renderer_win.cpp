@@ -247,9 +247,9 @@ std::uint32_t* AtlasPixel(const Renderer& renderer, const TileSlot& slot) {
 // The columns inside the edge, from the text's origin, when they hold the
 // whole text (laid out in frameCells): then every one of them is a tile's.
 // False when the text reaches past them (into the edge, or past a buffer
-// fitted to a narrower text): such a frame is drawn as text.
-// The back buffer's pixels must be there and be those of bufferRect (a fit
-// that found no window DC keeps the old buffer).
+// fitted to a narrower text), or when the back buffer's pixels are not those
+// of bufferRect (a fit that found no window DC keeps the old buffer): such a
+// frame is drawn as text.
 bool TilesWithin(const Renderer& renderer, const RECT& inside, LineColumns& within) {
   const int x = renderer.textOrigin.x;
   within = LineColumns{inside.left - x, inside.right - x};
@@ -436,6 +436,9 @@ void PresentBackBuffer(Renderer& renderer, HWND window) {
     if (target.get() == nullptr) return;
     const RECT& area = renderer.bufferRect;
     BitBlt(target.get(), 0, 0, area.right, area.bottom, renderer.memoryDC.get(), 0, 0, SRCCOPY);
+    // Done before the lock is let go: the render thread writes the back
+    // buffer's pixels directly, which a copy still batched here would read.
+    GdiFlush();
   }
   // Every pixel now comes from the back buffer: nothing is left for a paint
   // message to do.
@@ -449,9 +452,11 @@ void PaintFromBackBuffer(Renderer& renderer, HWND window) {
     std::lock_guard<std::mutex> guard(renderer.drawLock);
     const RECT& area = paint.rcPaint;
     // Before the first fit (and after the release) there is nothing to show.
-    if (renderer.memoryDC.get() != nullptr && renderer.backBuffer.get() != nullptr)
+    if (renderer.memoryDC.get() != nullptr && renderer.backBuffer.get() != nullptr) {
       BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
              renderer.memoryDC.get(), area.left, area.top, SRCCOPY);
+      GdiFlush();  // before the lock is let go, as in PresentBackBuffer
+    }
   }
   EndPaint(window, &paint);
 }
