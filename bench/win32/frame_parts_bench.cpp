@@ -92,10 +92,16 @@ int main() {
     FormatClockText(frameTexts[i], settings.TIME_FORMAT, at);
   }
   std::size_t frame = 0;
+  const std::uint32_t tileFramesBefore = renderer.framesFromTiles;
   Time("DrawFrame on a held DC, a new millisecond", [&] {
     DrawFrame(renderer, target, frameTexts[frame], FrameEdge::Raised, settings);
     frame = (frame + 1) % frameTexts.size();
   });
+  std::printf(
+      "  of those frames %u copied their changed cells from tiles, of %u tiles taken; "
+      "the atlas %zu pixels of 32 bits (back buffer %ld x %ld)\n",
+      renderer.framesFromTiles - tileFramesBefore, renderer.tilesTaken, renderer.atlasSize,
+      renderer.bufferRect.right, renderer.bufferRect.bottom);
   const HDC memory = renderer.memoryDC.get();
   RECT area = renderer.bufferRect;
   RECT inside = area;

@@ -2,7 +2,7 @@
 // lines of tools/bench, which runs it beside the real clock and compares the
 // two processes' CPU times.
 //
-//   reference_loop RATE FORMAT
+//   reference_loop RATE FORMAT [timer]
 //
 // A borderless topmost popup shows FORMAT's text (formatted as the clock
 // formats it) in the clock's default font, colours and margins with a raised
@@ -16,12 +16,15 @@
 //
 // Built with QUENMO_LOOP_DRAWS=0 it is floor_loop, the floor of those lines:
 // the same process, window, set-up, pacing and text, each frame formatting
-// the text and drawing nothing, so what it costs is the waking alone.
+// the text and drawing nothing, so what it costs is the waking alone. With
+// "timer" it waits on the high-resolution timer instead of Sleep (where the
+// system has one), in a window class of its own: what waking on it costs.
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "base/win32.h"
@@ -39,19 +42,23 @@
 namespace {
 
 constexpr bool Draws = QUENMO_LOOP_DRAWS != 0;
-// Each its own class, so that both can run at once and be closed one by one.
-constexpr const wchar_t* WindowClass = Draws ? L"QuenmoReferenceLoop" : L"QuenmoFloorLoop";
+// Each its own class, so that all can run at once and be closed one by one.
+const wchar_t* WindowClass(FrameWait wait) {
+  if (Draws) return wait == FrameWait::Sleep ? L"QuenmoReferenceLoop" : L"QuenmoReferenceLoopOnTimer";
+  return wait == FrameWait::Sleep ? L"QuenmoFloorLoop" : L"QuenmoFloorLoopOnTimer";
+}
 constexpr const wchar_t* ProgramName = Draws ? L"reference_loop" : L"floor_loop";
 // Apart from each other and from the centred clock, and below the tray
 // window that Wine shows at the top left for the clock's icon, so that no
 // window covers another's drawing (the system would then skip those pixels).
-constexpr int WindowTop = Draws ? 60 : 120;
+int WindowTop(FrameWait wait) { return (Draws ? 60 : 120) + (wait == FrameWait::Sleep ? 0 : 120); }
 
 std::atomic<bool> stopRequested{false};
 
 struct Loop {
   HWND window;
   std::int32_t rate;
+  FrameWait wait;
   std::u16string format;
   std::u16string text;
   const Settings defaults;
@@ -102,7 +109,7 @@ struct Loop {
   void Run() {
     Start();
     FramePacer pacer;
-    SystemFrameWaits waits(FrameWait::Sleep);
+    SystemFrameWaits waits(wait);
     while (!stopRequested.load(std::memory_order_acquire)) {
       if constexpr (Draws)
         DrawFrame();
@@ -145,27 +152,29 @@ int main() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc < 3) {
-    const std::wstring usage = std::wstring(L"usage: ") + ProgramName + L" RATE FORMAT";
+    const std::wstring usage = std::wstring(L"usage: ") + ProgramName + L" RATE FORMAT [timer]";
     MessageBoxW(nullptr, usage.c_str(), ProgramName, MB_OK);
     return 2;
   }
   const std::int32_t rate = std::max(1, _wtoi(argv[1]));
   const std::u16string format(AsUtf16(argv[2]));
+  const FrameWait wait =
+      argc >= 4 && wcscmp(argv[3], L"timer") == 0 ? FrameWait::HighResolutionTimer : FrameWait::Sleep;
 
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = WindowClass;
+  windowClass.lpszClassName = WindowClass(wait);
   if (RegisterClassExW(&windowClass) == 0) return 1;
   HWND window =
       CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, windowClass.lpszClassName, ProgramName, WS_POPUP, 40,
-                      WindowTop, 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
+                      WindowTop(wait), 0, 0, nullptr, nullptr, windowClass.hInstance, nullptr);
   if (window == nullptr) return 1;
   ShowWindow(window, SW_SHOWNOACTIVATE);
 
-  Loop loop{window, rate, format, {}, Settings{}};
+  Loop loop{window, rate, wait, format, {}, Settings{}};
   HANDLE thread = CreateThread(nullptr, 0, LoopThread, &loop, 0, nullptr);
   if (thread == nullptr) return 1;
   MSG message;

@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "base/win32.h"
+#include "frames/frame_pacer.h"
 #include "frames/frame_wait_win.h"
 #include "frames/render_thread_win.h"
+#include "frames/wait_choice.h"
 #include "settings/settings.h"
 #include "test_window.h"
 #include "time/time_source_win.h"
@@ -160,15 +162,16 @@ void MeasureRate(TestWindow& window, std::int32_t rate, const char* label, Frame
 int main() {
   TestWindow window(100, 100, 200, 20);
   {
-    // What the render thread's choice comes to here, after a second of waits.
+    // What the render thread's choice comes to here: its trial, on frames
+    // at 60 fps that do nothing but wait (a turn's cost is then the waits'
+    // alone, in the ticks the system counts the thread's time in).
     SystemFrameWaits waits(FrameWait::Best);
-    FrameWaiter& best = waits.Waiter();
-    for (int i = 0; i < 60; ++i) best.Wait(166'666);
-    std::printf("frames wait on %s\n",
-                best.OnHighResolutionTimer() ? "a high-resolution timer: Sleep's waits end late here"
-                : best.HasHighResolutionTimer()
-                    ? "Sleep: its waits end on time here (a high-resolution timer is there)"
-                    : "Sleep: no high-resolution timer here");
+    FramePacer pacer;
+    const ULONGLONG end = GetTickCount64() + 2 * TrialTurns * 1000;
+    while (!waits.Waiter().Choice().Decided() && GetTickCount64() < end) waits.WaitForNextFrame(pacer, 60);
+    char line[256];
+    DescribeWaitChoice(waits.Waiter().Choice(), line, sizeof line);
+    std::printf("%s", line);
   }
   // An unprinted first run: what the system makes once, on first use (the
   // window's cached device contexts, font caches), is then made before any

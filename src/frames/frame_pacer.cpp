@@ -113,11 +113,3 @@ bool FramePacer::ClockWasSet(PaceReading now) const {
   const std::int64_t parted = (now.clock - last_.clock) - (now.counter - last_.counter);
   return parted > ClockJumpTolerance || parted < -ClockJumpTolerance;
 }
-
-bool SleepWatch::NoteSleep(std::uint32_t milliseconds, std::int64_t tookTicks) {
-  if (coarse_ || milliseconds == 0) return coarse_;
-  const std::int64_t lateness = tookTicks - std::int64_t{milliseconds} * PacerTicksPerMillisecond;
-  lateInARow_ = lateness > CoarseSleepLateness ? lateInARow_ + 1 : 0;
-  coarse_ = lateInARow_ >= CoarseSleepWaits;
-  return coarse_;
-}

@@ -110,24 +110,3 @@ class FramePacer {
   std::int32_t slot_ = 0;          // the next frame's slot in that second
   PaceReading last_{};             // the reading of the previous frame end
 };
-
-// Tells from the waits that Sleep has made whether it wakes close to the end
-// of what it was asked (a fine system timer: Sleep(16) ends after about 16 ms)
-// or on the ticks of a coarse one (Windows' default 15.625 ms timer: Sleep(16)
-// ends after 15.6 or 31.25 ms). A wait is late when it ends more than
-// CoarseSleepLateness after the milliseconds asked; CoarseSleepWaits late
-// waits in a row show a coarse timer. Sleep(0) tells nothing.
-inline constexpr std::int64_t CoarseSleepLateness = 2 * PacerTicksPerMillisecond;
-inline constexpr int CoarseSleepWaits = 3;
-
-class SleepWatch {
- public:
-  // One Sleep of milliseconds that took tookTicks (100 ns units). True once
-  // the waits have shown a coarse timer, and from then on.
-  bool NoteSleep(std::uint32_t milliseconds, std::int64_t tookTicks);
-  bool Coarse() const { return coarse_; }
-
- private:
-  int lateInARow_ = 0;
-  bool coarse_ = false;
-};

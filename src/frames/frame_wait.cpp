@@ -21,31 +21,33 @@ std::uint32_t SleepMillisecondsFor(std::int64_t ticks) {
 
 FrameWaiter::FrameWaiter(FramePlatform& platform, FrameWait wanted, bool hasTimer, CounterScale scale)
     : platform_(platform),
+      wanted_(wanted),
       hasTimer_(hasTimer && wanted != FrameWait::Sleep),
-      onTimer_(wanted == FrameWait::HighResolutionTimer),
-      watching_(hasTimer_ && wanted == FrameWait::Best),
+      choice_(hasTimer_ && wanted == FrameWait::Best),
       scale_(scale) {}
 
-void FrameWaiter::Wait(std::int64_t ticks) {
-  if (OnHighResolutionTimer()) {
-    if (platform_.WaitOnTimer(ticks)) return;
-    hasTimer_ = false;
-    watching_ = false;
-  }
-  SleepFor(SleepMillisecondsFor(ticks));
+bool FrameWaiter::OnHighResolutionTimer() const {
+  if (!hasTimer_) return false;
+  return wanted_ == FrameWait::HighResolutionTimer || choice_.Current() == WaitKind::Timer;
 }
 
-void FrameWaiter::SleepFor(std::uint32_t milliseconds) {
-  if (!watching_) {
-    platform_.Sleep(milliseconds);
+// Best times every wait by the counter and hands it to the choice, which at
+// the end of each turn of its trial reads the thread's time.
+void FrameWaiter::Wait(std::int64_t ticks) {
+  const bool onTimer = OnHighResolutionTimer();
+  const bool watched = wanted_ == FrameWait::Best && hasTimer_;
+  const std::int64_t start = watched ? platform_.ReadCounter() : 0;
+  if (onTimer && !platform_.WaitOnTimer(ticks)) {
+    hasTimer_ = false;
+    choice_.TimerFailed();
+    platform_.Sleep(SleepMillisecondsFor(ticks));
     return;
   }
-  const std::int64_t start = platform_.ReadCounter();
-  platform_.Sleep(milliseconds);
-  if (watch_.NoteSleep(milliseconds, scale_.SpanToPacerTicks(platform_.ReadCounter() - start))) {
-    onTimer_ = true;
-    watching_ = false;
-  }
+  if (!onTimer) platform_.Sleep(SleepMillisecondsFor(ticks));
+  if (!watched) return;
+  const std::int64_t end = platform_.ReadCounter();
+  if (choice_.NoteWait(ticks, scale_.SpanToPacerTicks(end - start), scale_.ToPacerTicks(end)))
+    choice_.EndTurn(platform_.ReadThreadTime());
 }
 
 std::int64_t FirstPartOfWait(std::int64_t ticks) {

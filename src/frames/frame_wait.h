@@ -5,14 +5,15 @@
 // fps wakes after 15.6 or 31.25 ms: the milliseconds would judder although
 // the mean rate is exact. Windows 10 1803 and later offer a high-resolution
 // waitable timer that wakes close to its due time without changing the
-// system's timer. Where Sleep already wakes on time (a system whose timer is
-// fine, as under Wine, where a timer's wait also costs more than a Sleep),
-// Sleep stays.
+// system's timer. Which of the two the frames wait on is found by trying
+// both (wait_choice.h): the one that costs the thread less among those whose
+// waits end on time.
 
 #include <cstdint>
 
 #include "frames/frame_pacer.h"
 #include "frames/rate_meter.h"
+#include "frames/wait_choice.h"
 
 // What the waits ask of the system; the render thread passes the real one,
 // tests a simulated one.
@@ -25,11 +26,16 @@ class FramePlatform {
   // Waits ticks (100 ns units) on the high-resolution timer; false when the
   // system has none, or it could not be set or waited for.
   virtual bool WaitOnTimer(std::int64_t ticks) = 0;
+  // The processor time this thread has run, kernel and user, in 100 ns
+  // units, which the system may count only in ticks of its timer; negative
+  // when it tells none.
+  virtual std::int64_t ReadThreadTime() = 0;
 };
 
 enum class FrameWait {
-  // Sleep while its waits end on time; the high-resolution timer, where the
-  // system has one, from the first waits that show a coarse system timer on.
+  // Where the system has a high-resolution timer, both it and Sleep are
+  // tried for a few seconds and the one that costs less of those that keep
+  // the second on time is kept (wait_choice.h); Sleep where there is none.
   Best,
   HighResolutionTimer,  // the timer where the system has one, else Sleep
   Sleep,                // Sleep by whole milliseconds in any case
@@ -48,7 +54,9 @@ class FrameWaiter {
 
   bool HasHighResolutionTimer() const { return hasTimer_; }
   // True when the waits go to the high-resolution timer now.
-  bool OnHighResolutionTimer() const { return hasTimer_ && onTimer_; }
+  bool OnHighResolutionTimer() const;
+  // Best: what the trial of the two kinds found, and whether it is over.
+  const WaitChoice& Choice() const { return choice_; }
 
   // Waits ticks (at least 1, in 100 ns units): on the timer until its due
   // time, or with Sleep for the whole milliseconds that cover them. A timer
@@ -56,13 +64,10 @@ class FrameWaiter {
   void Wait(std::int64_t ticks);
 
  private:
-  void SleepFor(std::uint32_t milliseconds);
-
   FramePlatform& platform_;
+  FrameWait wanted_;
   bool hasTimer_;
-  bool onTimer_;
-  bool watching_;  // Best: Sleep's waits are timed to see whether they end on time
-  SleepWatch watch_;
+  WaitChoice choice_;
   CounterScale scale_;
 };
 

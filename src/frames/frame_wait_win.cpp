@@ -67,13 +67,38 @@ bool Win32FramePlatform::WaitOnTimer(std::int64_t ticks) {
   return false;
 }
 
+// GetThreadTimes counts in ticks of the system's timer (15.625 ms on
+// Windows; under Wine 10 ms, and each reading is a request to the server).
+std::int64_t Win32FramePlatform::ReadThreadTime() {
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) return -1;
+  const auto ticks = [](const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) |
+                                     time.dwLowDateTime);
+  };
+  return ticks(kernel) + ticks(user);
+}
+
 SystemFrameWaits::SystemFrameWaits(FrameWait wanted)
     : platform_(wanted),
       scale_(::ReadCounter(), ReadCounterFrequency()),
-      waiter_(platform_, wanted, platform_.HasHighResolutionTimer(), scale_) {}
+      waiter_(platform_, wanted, platform_.HasHighResolutionTimer(), scale_),
+      best_(wanted == FrameWait::Best) {}
 
 PaceReading SystemFrameWaits::WaitForNextFrame(FramePacer& pacer, std::int32_t rate) {
-  return ::WaitForNextFrame(pacer, waiter_, platform_, scale_, rate);
+  const PaceReading end = ::WaitForNextFrame(pacer, waiter_, platform_, scale_, rate);
+  if (best_) ReportChoice();
+  return end;
+}
+
+void SystemFrameWaits::ReportChoice() {
+  const WaitChoice& choice = waiter_.Choice();
+  if (!choice.Decided() || (reported_ && choice.Current() == reportedKind_)) return;
+  reported_ = true;
+  reportedKind_ = choice.Current();
+  char line[256];
+  DescribeWaitChoice(choice, line, sizeof line);
+  OutputDebugStringA(line);
 }
 
 bool SystemFrameWaits::MeasureRate(RateMeter& meter, const FramePacer& pacer, std::int32_t rate) {

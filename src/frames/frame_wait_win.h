@@ -23,6 +23,7 @@ class Win32FramePlatform final : public FramePlatform {
   std::int64_t ReadClock() override;
   void Sleep(std::uint32_t milliseconds) override;
   bool WaitOnTimer(std::int64_t ticks) override;
+  std::int64_t ReadThreadTime() override;
 
  private:
   HANDLE timer_ = nullptr;
@@ -44,7 +45,14 @@ class SystemFrameWaits {
   bool MeasureRate(RateMeter& meter, const FramePacer& pacer, std::int32_t rate);
 
  private:
+  // Best: the choice's line (DescribeWaitChoice) to the debugger output when
+  // it is made, and whenever the kind kept changes after.
+  void ReportChoice();
+
   Win32FramePlatform platform_;
   CounterScale scale_;
   FrameWaiter waiter_;
+  bool best_;
+  bool reported_ = false;
+  WaitKind reportedKind_ = WaitKind::Sleep;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "render/desktop_fit_win.h"
 #include "screen/display_scale.h"
@@ -35,6 +37,17 @@ constexpr int EdgeWidth = 2;
 
 const wchar_t* WideText(std::u16string_view text) { return AsWide(text.data()); }
 int TextUnits(std::u16string_view text) { return static_cast<int>(text.size()); }
+int Width(const RECT& rect) { return rect.right - rect.left; }
+int Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+// Something a frame's pixels depend on besides its text and edge has changed
+// (a colour, the font or its DPI, the buffer, the text's place, the system's
+// colours): the next frame is drawn, and no tile kept shows its cells as
+// they are drawn now.
+void ForgetFrame(Renderer& renderer) {
+  renderer.shown.Forget();
+  renderer.tiles.Clear();
+}
 
 void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
   {
@@ -45,12 +58,25 @@ void CreateMemoryDC(Renderer& renderer, HWND window, COLORREF text) {
   SetTextColor(renderer.memoryDC.get(), text);
 }
 
-// A bitmap compatible with the window (one compatible with memoryDC would be
-// monochrome) replaces the back buffer. It starts in the background colour:
-// the window may show it before the next frame has drawn into it.
+// A 32-bit top-down DIB section replaces the back buffer: GDI draws into it
+// as into any bitmap, and the tiles of its cells are copied in and out of
+// its pixels directly. It starts in the background colour: the window may
+// show it before the next frame has drawn into it.
 void ReplaceBackBuffer(Renderer& renderer, HDC windowDC, int width, int height) {
-  renderer.shown.Forget();
-  renderer.backBuffer.Replace(renderer.memoryDC.get(), CreateCompatibleBitmap(windowDC, width, height));
+  ForgetFrame(renderer);
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;  // negative: the first row is the top one
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* pixels = nullptr;
+  renderer.backBuffer.Replace(renderer.memoryDC.get(),
+                              CreateDIBSection(windowDC, &format, DIB_RGB_COLORS, &pixels, nullptr, 0));
+  renderer.backPixels = renderer.backBuffer.get() != nullptr ? static_cast<std::uint32_t*>(pixels) : nullptr;
+  renderer.backWidth = width;
+  renderer.backHeight = height;
   FillRect(renderer.memoryDC.get(), &renderer.bufferRect, renderer.backgroundBrush.get());
 }
 
@@ -176,11 +202,136 @@ void RedrawArea(Renderer& renderer, HDC target, std::u16string_view text, bool c
          area.top, SRCCOPY);
 }
 
+// The rows that tiles are taken at inside the edge.
+TileRows RowsOfTiles(const Renderer& renderer, const RECT& inside) {
+  return TileRows{inside.top, Height(inside), renderer.textOrigin.y};
+}
+
+// The atlas set for tiles of the rows and columns inside: the tiles start
+// anew, and the atlas grows where it must, when they were set for others (a
+// new buffer, the text's place, the edge on or off). False when there is no
+// room for tiles there.
+bool PrepareTiles(Renderer& renderer, const RECT& inside) {
+  const TileRows rows = RowsOfTiles(renderer, inside);
+  const int width = Width(inside);
+  if (renderer.tiles.SetFor(rows, width)) return renderer.tiles.HasRoom();
+  int shelves = renderer.backPixels != nullptr ? AtlasShelves(width, rows.height) : 0;
+  const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(rows.height * shelves);
+  // Left unset: a page of it is touched only when a tile is kept there.
+  if (pixels > renderer.atlasSize) {
+    renderer.atlas.reset(new (std::nothrow) std::uint32_t[pixels]);
+    renderer.atlasSize = renderer.atlas != nullptr ? pixels : 0;
+  }
+  if (renderer.atlas == nullptr) shelves = 0;
+  renderer.tiles.Reset(rows, width, shelves);
+  return shelves > 0;
+}
+
+// Copies height rows of width pixels from one pixel array to another, each
+// with the pixels of its rows one after the other, stride apart. Pixel by
+// pixel: a row of a tile is a few pixels, fewer than what a call to the C
+// library's memcpy costs.
+void CopyPixels(const std::uint32_t* from, int fromStride, std::uint32_t* to, int toStride, int width,
+                int height) {
+  for (int row = 0; row < height; ++row, from += fromStride, to += toStride)
+    for (int x = 0; x < width; ++x) to[x] = from[x];
+}
+
+std::uint32_t* BackPixel(const Renderer& renderer, int x, int y) {
+  return renderer.backPixels + static_cast<std::ptrdiff_t>(y) * renderer.backWidth + x;
+}
+std::uint32_t* AtlasPixel(const Renderer& renderer, const TileSlot& slot) {
+  return renderer.atlas.get() + renderer.tiles.PixelOf(slot);
+}
+
+// The columns inside the edge, from the text's origin, when they hold the
+// whole text (laid out in frameCells): then every one of them is a tile's.
+// False when the text reaches past them (into the edge, or past a buffer
+// fitted to a narrower text), or when the back buffer's pixels are not those
+// of bufferRect (a fit that found no window DC keeps the old buffer): such a
+// frame is drawn as text.
+bool TilesWithin(const Renderer& renderer, const RECT& inside, LineColumns& within) {
+  const int x = renderer.textOrigin.x;
+  within = LineColumns{inside.left - x, inside.right - x};
+  const bool pixels = renderer.backPixels != nullptr && renderer.backWidth == renderer.bufferRect.right &&
+                      renderer.backHeight == renderer.bufferRect.bottom;
+  return pixels && !renderer.frameCells.empty() && within.left <= 0 &&
+         within.right >= renderer.frameCells.back().end;
+}
+
+// Keeps the tiles not kept yet of the cells (of text, laid out in
+// frameCells) whose tiles area touches: what the back buffer shows there is
+// what a frame drawn whole shows. A tile kept already counts as used.
+void TakeTiles(Renderer& renderer, std::u16string_view text, const RECT& inside, const RECT& area) {
+  LineColumns within{};
+  if (!TilesWithin(renderer, inside, within) || !PrepareTiles(renderer, inside)) return;
+  // What GDI was asked to draw is in the pixels before they are read.
+  GdiFlush();
+  const std::vector<TextCell>& cells = renderer.frameCells;
+  const int x = renderer.textOrigin.x;
+  const CellRange touched = CellsWithTilesIn(cells, within, area.left - x, area.right - x);
+  for (std::size_t i = touched.first; i < touched.end; ++i) {
+    TileKey key;
+    if (!TileKeyOfCell(text, cells, i, within, key) || renderer.tiles.Use(key) != nullptr) continue;
+    const LineColumns columns = TileColumns(cells, i, within);
+    const int width = columns.right - columns.left;
+    TileSlot slot{};
+    if (!renderer.tiles.Place(key, width, slot)) continue;
+    CopyPixels(BackPixel(renderer, x + columns.left, inside.top), renderer.backWidth,
+               AtlasPixel(renderer, slot), width, width, Height(inside));
+    ++renderer.tilesTaken;
+  }
+}
+
+// Copies the tiles of the cells (of text, laid out in frameCells) that area
+// touches into the back buffer, and their columns to target. False, with
+// nothing drawn, when the text does not lie wholly inside or one of those
+// cells has no tile.
+bool CopyCellsFromTiles(Renderer& renderer, HDC target, std::u16string_view text, const RECT& inside,
+                        const RECT& area) {
+  LineColumns within{};
+  if (!TilesWithin(renderer, inside, within) ||
+      !renderer.tiles.SetFor(RowsOfTiles(renderer, inside), Width(inside)))
+    return false;
+  const std::vector<TextCell>& cells = renderer.frameCells;
+  const int x = renderer.textOrigin.x;
+  const CellRange touched = CellsWithTilesIn(cells, within, area.left - x, area.right - x);
+  if (touched.first == touched.end) return false;
+  std::vector<TileSlot>& slots = renderer.frameTiles;
+  slots.clear();
+  for (std::size_t i = touched.first; i < touched.end; ++i) {
+    TileKey key;
+    const TileSlot* slot = TileKeyOfCell(text, cells, i, within, key) ? renderer.tiles.Use(key) : nullptr;
+    // A cell of no advance in the middle has no columns to copy.
+    const LineColumns columns = TileColumns(cells, i, within);
+    if (slot == nullptr && columns.right > columns.left) return false;
+    slots.push_back(slot != nullptr ? *slot : TileSlot{});
+  }
+  const int height = Height(inside);
+  // What GDI was asked to do with the back buffer (the last frame's copy to
+  // the window) is done before its pixels change.
+  GdiFlush();
+  for (std::size_t i = touched.first; i < touched.end; ++i) {
+    const LineColumns columns = TileColumns(cells, i, within);
+    const TileSlot& slot = slots[i - touched.first];
+    if (columns.right > columns.left)
+      CopyPixels(AtlasPixel(renderer, slot), columns.right - columns.left,
+                 BackPixel(renderer, x + columns.left, inside.top), renderer.backWidth,
+                 columns.right - columns.left, height);
+  }
+  const HDC memory = renderer.memoryDC.get();
+  const int left = x + TileColumns(cells, touched.first, within).left;
+  const int right = x + TileColumns(cells, touched.end - 1, within).right;
+  BitBlt(target, left, inside.top, right - left, height, memory, left, inside.top, SRCCOPY);
+  ++renderer.framesFromTiles;
+  return true;
+}
+
 }  // namespace
 
 bool InitRenderer(Renderer& renderer, HWND window, const LogFontRecord& font, COLORREF background,
                   COLORREF textColor, std::u16string_view text, const Settings& settings, int dpi) {
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
   if (renderer.memoryDC.get() == nullptr) CreateMemoryDC(renderer, window, textColor);
   if (renderer.backgroundBrush.get() == nullptr)
     renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(background));
@@ -205,7 +356,7 @@ bool FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, 
   const ClockMargins shown = MarginsAtDpi({settings.N_OFFSET_X, settings.N_OFFSET_Y}, renderer.dpi);
   const ClockMargins margins = LimitMargins(shown, measured, MonitorSizeOf(window));
   const ScreenPoint origin = TextOrigin(margins.x, margins.y);
-  if (origin.x != renderer.textOrigin.x || origin.y != renderer.textOrigin.y) renderer.shown.Forget();
+  if (origin.x != renderer.textOrigin.x || origin.y != renderer.textOrigin.y) ForgetFrame(renderer);
   renderer.textOrigin = origin;
   const PixelSize size = FittedWindowSize(measured, margins.x, margins.y);
   // Compared with the last fit, not with the window's current size.
@@ -213,7 +364,7 @@ bool FitWindowToText(Renderer& renderer, HWND window, std::u16string_view text, 
 
   renderer.bufferRect = RECT{0, 0, size.width, size.height};
   renderer.windowSize = size;
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
   WindowDC windowDC(window);
   // Without the window's device context the back buffer keeps its old size
   // until a later fit finds yet another size.
@@ -245,11 +396,20 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
   // is drawn, the text clipped to it, and only that is copied; and of that,
   // when the cells of both texts are known, only the columns of the
   // characters that changed, the ink that reaches past their cells included.
+  // The columns that change are copied from the tiles of their cells where
+  // each has one, and drawn as text otherwise, which keeps their tiles for
+  // the frames after.
   RECT inside = area;
   if (shownEdge != ShownEdge::None) InflateRect(&inside, -EdgeWidth, -EdgeWidth);
   if (renderer.shown.ShowsEdge(shownEdge) && !IsRectEmpty(&inside)) {
-    if (cellsLaidOut && renderer.shown.HasCells()) NarrowToChangedColumns(renderer, text, inside);
-    if (!IsRectEmpty(&inside)) RedrawArea(renderer, target, text, cellsLaidOut, inside);
+    RECT changed = inside;
+    const bool narrowed = cellsLaidOut && renderer.shown.HasCells();
+    if (narrowed) NarrowToChangedColumns(renderer, text, changed);
+    if (!IsRectEmpty(&changed) &&
+        !(narrowed && CopyCellsFromTiles(renderer, target, text, inside, changed))) {
+      RedrawArea(renderer, target, text, cellsLaidOut, changed);
+      if (cellsLaidOut) TakeTiles(renderer, text, inside, changed);
+    }
   } else {
     FillRect(memory, &area, renderer.backgroundBrush.get());
     TextOutW(memory, renderer.textOrigin.x, renderer.textOrigin.y, WideText(text), TextUnits(text));
@@ -258,6 +418,7 @@ void DrawFrame(Renderer& renderer, HDC target, std::u16string_view text, FrameEd
       DrawEdge(memory, &edgeRect, edge == FrameEdge::Sunken ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     }
     BitBlt(target, 0, 0, area.right, area.bottom, memory, 0, 0, SRCCOPY);
+    if (cellsLaidOut && !IsRectEmpty(&inside)) TakeTiles(renderer, text, inside, inside);
   }
   renderer.shown.Record(text, shownEdge, cellsLaidOut ? &renderer.frameCells : nullptr);
 }
@@ -275,6 +436,9 @@ void PresentBackBuffer(Renderer& renderer, HWND window) {
     if (target.get() == nullptr) return;
     const RECT& area = renderer.bufferRect;
     BitBlt(target.get(), 0, 0, area.right, area.bottom, renderer.memoryDC.get(), 0, 0, SRCCOPY);
+    // Done before the lock is let go: the render thread writes the back
+    // buffer's pixels directly, which a copy still batched here would read.
+    GdiFlush();
   }
   // Every pixel now comes from the back buffer: nothing is left for a paint
   // message to do.
@@ -288,21 +452,23 @@ void PaintFromBackBuffer(Renderer& renderer, HWND window) {
     std::lock_guard<std::mutex> guard(renderer.drawLock);
     const RECT& area = paint.rcPaint;
     // Before the first fit (and after the release) there is nothing to show.
-    if (renderer.memoryDC.get() != nullptr && renderer.backBuffer.get() != nullptr)
+    if (renderer.memoryDC.get() != nullptr && renderer.backBuffer.get() != nullptr) {
       BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
              renderer.memoryDC.get(), area.left, area.top, SRCCOPY);
+      GdiFlush();  // before the lock is let go, as in PresentBackBuffer
+    }
   }
   EndPaint(window, &paint);
 }
 
 void ForgetShownFrame(Renderer& renderer) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
 }
 
 void RecreateFont(Renderer& renderer, const LogFontRecord& font, int dpi) {
   std::lock_guard<std::mutex> guard(renderer.drawLock);
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
   MakeFont(renderer, font, dpi);
 }
 
@@ -312,6 +478,10 @@ void ReleaseRenderer(Renderer& renderer) {
   renderer.backgroundBrush.Forget();
   renderer.rendererFont.Forget();
   renderer.backBuffer.Forget();
+  renderer.backPixels = nullptr;
+  renderer.atlas.reset();
+  renderer.atlasSize = 0;
+  renderer.tiles.Reset(TileRows{}, 0, 0);
   renderer.memoryDC.Reset();
   // Empty again, as before InitRenderer.
   renderer.bufferRect = RECT{};
@@ -329,7 +499,7 @@ void SetBackgroundBrush(Renderer& renderer, COLORREF color) {
   // select into: InitRenderer makes the brush from the stored setting.
   if (renderer.memoryDC.get() == nullptr) return;
   renderer.backgroundBrush.Replace(renderer.memoryDC.get(), CreateSolidBrush(color));
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
 }
 
 void SetRendererTextColor(Renderer& renderer, COLORREF color) {
@@ -337,5 +507,5 @@ void SetRendererTextColor(Renderer& renderer, COLORREF color) {
   if (renderer.memoryDC.get() == nullptr) return;
   SetBkMode(renderer.memoryDC.get(), TRANSPARENT);
   SetTextColor(renderer.memoryDC.get(), color);
-  renderer.shown.Forget();
+  ForgetFrame(renderer);
 }

@@ -18,12 +18,16 @@
 // UI thread: a fit that needs a new window size says so, and the render loop
 // asks the window's thread for it (frames/render_requests_win.h).
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string_view>
 #include <vector>
 
 #include "base/scoped_handles_win.h"
 #include "base/win32.h"
+#include "render/glyph_tiles.h"
 #include "render/shown_frame.h"
 #include "screen/display_scale.h"
 #include "screen/window_fit.h"
@@ -54,6 +58,25 @@ struct Renderer {
   bool cellsByCharacter = false;
   std::vector<TextCell> frameCells;  // the cells of the frame being drawn
   std::vector<int> measuredEnds;     // the partial extents of a text measured for its cells
+  // The back buffer's pixels (a DIB section of 32 bits a pixel, backHeight
+  // rows top down, backWidth pixels each); null without a back buffer.
+  std::uint32_t* backPixels = nullptr;
+  int backWidth = 0;
+  int backHeight = 0;
+  // The pixels of the cells shown so far (render/glyph_tiles.h), in an
+  // atlas of their own: up to TileShelves shelves as wide and as high as
+  // the inside of the frame edge, at most AtlasPixels pixels in all (1 MB);
+  // with the default font 233 x 224 pixels, 209 KB, of which only the
+  // shelves filled are ever touched. Emptied with every change that the
+  // shown frame is forgotten for; made larger when a new buffer needs it.
+  std::unique_ptr<std::uint32_t[]> atlas;
+  std::size_t atlasSize = 0;  // pixels
+  GlyphTiles tiles;
+  std::vector<TileSlot> frameTiles;  // the tiles a frame copies, in the order of its cells
+  // Frames whose changed cells came from the tiles, and tiles taken: what
+  // the tests and benchmarks read to see which way frames are drawn.
+  std::uint32_t framesFromTiles = 0;
+  std::uint32_t tilesTaken = 0;
   // The size the last fit needs the window to have. Unlike bufferRect it is
   // kept when the renderer is released, for a resize request still on its way.
   PixelSize windowSize{};

@@ -5,8 +5,7 @@
 
 CharacterMetrics MetricsFromInk(int advance, int blankBefore, int inkWidth, int margin) {
   const int inkEnd = blankBefore + inkWidth;
-  return CharacterMetrics{advance, std::max(0, -blankBefore) + margin,
-                          std::max(0, inkEnd - advance) + margin};
+  return CharacterMetrics{advance, std::max(0, margin - blankBefore), std::max(0, inkEnd + margin - advance)};
 }
 
 int InkMarginOfFont(bool italic, int ascent, int descent, int overhang) {
@@ -34,10 +33,6 @@ bool DrawnOnItsOwn(char16_t unit) {
          Within(unit, 0xAC00, 0xD7A3) ||  // Hangul syllables
          Within(unit, 0xF900, 0xFAFF) ||  // CJK compatibility ideographs
          Within(unit, 0xFF01, 0xFFEF);    // full-width and half-width forms
-}
-
-int CellStart(const std::vector<TextCell>& cells, std::size_t index) {
-  return index == 0 ? 0 : cells[index - 1].end;
 }
 
 // Widens span to the ink of cells first to end.
@@ -74,6 +69,10 @@ void CharacterMetricsCache::Store(char16_t unit, const CharacterMetrics& metrics
 void CharacterMetricsCache::Clear() {
   entries_.fill(Entry{});
   stored_ = 0;
+}
+
+int CellStart(const std::vector<TextCell>& cells, std::size_t index) {
+  return index == 0 ? 0 : cells[index - 1].end;
 }
 
 bool DrawsCellByCell(std::u16string_view text) {

@@ -29,9 +29,10 @@ struct CharacterMetrics {
 };
 
 // A glyph's metrics as the platform gives them (its ABC widths: the blank
-// before the ink, the ink's width) with its advance, plus a margin on both
-// sides for what the font's metrics say may spill further (blending,
-// slanted and emboldened glyphs).
+// before the ink, the ink's width) with its advance: how far its ink, with a
+// margin on both sides for what the font's metrics say may spill further
+// (blending, slanted and emboldened glyphs), reaches past the advance. Ink
+// that ends, margin and all, within the advance reaches no neighbour.
 CharacterMetrics MetricsFromInk(int advance, int blankBefore, int inkWidth, int margin);
 
 // The margin kept on both sides of every glyph's ink in a font: a pixel of
@@ -71,6 +72,9 @@ class CharacterMetricsCache {
 // control and direction characters, and scripts whose letters take their
 // shape from their neighbours, are not.
 bool DrawsCellByCell(std::u16string_view text);
+
+// Where cell index's advance starts: where the one before ends (0 for the first).
+int CellStart(const std::vector<TextCell>& cells, std::size_t index);
 
 // The cell of a character that starts at start, with its metrics.
 TextCell CellAt(int start, const CharacterMetrics& metrics);

@@ -196,45 +196,6 @@ TEST(FirstPartOfWait, LeavesTheFinalTwoMillisecondsAndATenthOfAPercentOfALongWai
   for (const Case& c : cases) EXPECT_EQ(FirstPartOfWait(c.ticks), c.firstPart) << c.ticks << " ticks";
 }
 
-// Sleep's waits tell a fine system timer from Windows' default coarse one:
-// three waits in a row that end more than 2 ms after what was asked.
-TEST(SleepWatch, TellsACoarseTimerByThreeLateWaitsInARow) {
-  struct Wait {
-    std::uint32_t ms;
-    std::int64_t took;
-  };
-  struct Case {
-    const char* name;
-    std::vector<Wait> waits;
-    bool coarse;
-  };
-  const Case cases[] = {
-      {"on time, as Sleep wakes under Wine",
-       {{16, 160'700}, {16, 162'200}, {16, 161'000}, {16, 160'900}},
-       false},
-      {"the 15.625 ms timer: 31.25 ms for Sleep(16)", {{16, 312'500}, {16, 312'500}, {16, 312'500}}, true},
-      {"two late, one on time, two late",
-       {{16, 312'500}, {16, 312'500}, {16, 160'500}, {5, 156'250}, {16, 312'500}},
-       false},
-      {"exactly 2 ms late is on time", {{10, 120'000}, {10, 120'000}, {10, 120'000}}, false},
-      {"one tick more than 2 ms late", {{10, 120'001}, {10, 120'001}, {10, 120'001}}, true},
-      // Sleep(0) returns at once or after a time slice: it tells nothing.
-      {"Sleep(0) neither counts nor breaks a run",
-       {{16, 312'500}, {0, 156'250}, {0, 0}, {16, 312'500}, {1, 156'250}},
-       true},
-      {"once coarse, coarse for good",
-       {{1, 156'250}, {2, 156'250}, {3, 156'250}, {16, 160'000}, {16, 160'000}},
-       true},
-  };
-  for (const Case& c : cases) {
-    SleepWatch watch;
-    bool answered = false;
-    for (const Wait& w : c.waits) answered = watch.NoteSleep(w.ms, w.took);
-    EXPECT_EQ(answered, c.coarse) << c.name;
-    EXPECT_EQ(watch.Coarse(), c.coarse) << c.name;
-  }
-}
-
 // What a second's first frame may be late by on a machine: 2 ms, and the
 // wake-up latency of its timer; where Sleep wakes only on the ticks of a
 // coarse timer, one tick of it more.
@@ -518,28 +479,154 @@ TEST(FramePacing, AboveTenMillionFramesASecondNeverWaits) {
   for (int i = 0; i < 100; ++i) EXPECT_FALSE(loop.RunFrame(20'000'000, 300)) << "frame " << i;
 }
 
-// The waiter tells Sleep's coarse ticks by the counter at whatever frequency
-// it runs, and moves to the high-resolution timer; where Sleep is on time it
-// stays with Sleep. A timer that fails is given up for Sleep.
-TEST(FrameWaiter, ChoosesTheTimerOnlyWhereSleepIsCoarseAtAnyCounterFrequency) {
-  for (const std::int64_t f : CounterFrequencies) {
-    SimulatedFrameLoop coarse({.counterFrequency = f, .sleepTickNs = 15'625'000, .hasTimer = true});
-    ASSERT_TRUE(coarse.RunSeconds(60, 1));
-    EXPECT_TRUE(coarse.Waiter().OnHighResolutionTimer()) << f << " Hz";
-    SimulatedFrameLoop fine({.counterFrequency = f, .sleepLatencyNs = 150'000, .hasTimer = true});
-    ASSERT_TRUE(fine.RunSeconds(60, 2));
-    EXPECT_FALSE(fine.Waiter().OnHighResolutionTimer()) << f << " Hz";
-    EXPECT_EQ(fine.Machine().TimerWaits(), 0) << f << " Hz";
+// Best tries Sleep and the timer in turns and keeps the one that costs the
+// thread less of those whose waits end on time, at any counter frequency;
+// where their costs are not told apart by more than the turns' spread
+// (a thread time counted in ticks coarser than the difference), Sleep.
+TEST(FrameWaiter, KeepsTheCheaperOfTheWaitsThatKeepTheSecondOnTime) {
+  constexpr std::int64_t TenMs = 10'000'000;
+  struct Case {
+    const char* name;
+    SimulatedMachineOptions options;
+    WaitKind kept;
+  };
+  const Case cases[] = {
+      {"Sleep cheaper, both on time",
+       {.sleepLatencyNs = 150'000,
+        .hasTimer = true,
+        .timerLatencyNs = 600'000,
+        .sleepCostNs = 20'000,
+        .timerCostNs = 150'000},
+       WaitKind::Sleep},
+      {"the timer cheaper, both on time",
+       {.sleepLatencyNs = 150'000,
+        .hasTimer = true,
+        .timerLatencyNs = 600'000,
+        .sleepCostNs = 150'000,
+        .timerCostNs = 20'000},
+       WaitKind::Timer},
+      {"the timer dearer, but Sleep on Windows' coarse timer",
+       {.sleepTickNs = 15'625'000,
+        .hasTimer = true,
+        .timerLatencyNs = 500'000,
+        .sleepCostNs = 20'000,
+        .timerCostNs = 150'000},
+       WaitKind::Timer},
+      {"Sleep dearer, but the timer's waits 5 ms late",
+       {.sleepLatencyNs = 150'000,
+        .hasTimer = true,
+        .timerLatencyNs = 5'000'000,
+        .sleepCostNs = 150'000,
+        .timerCostNs = 20'000},
+       WaitKind::Sleep},
+      {"the timer 5 us cheaper in a thread time of 10 ms ticks: no telling",
+       {.sleepLatencyNs = 150'000,
+        .hasTimer = true,
+        .timerLatencyNs = 600'000,
+        .sleepCostNs = 25'000,
+        .timerCostNs = 20'000,
+        .threadTimeTickNs = TenMs},
+       WaitKind::Sleep},
+      {"the timer 0.4 ms cheaper in a thread time of 10 ms ticks",
+       {.sleepLatencyNs = 150'000,
+        .hasTimer = true,
+        .timerLatencyNs = 600'000,
+        .sleepCostNs = 420'000,
+        .timerCostNs = 20'000,
+        .threadTimeTickNs = TenMs},
+       WaitKind::Timer},
+      {"both late: the less late",
+       {.sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 3'000'000},
+       WaitKind::Timer},
+  };
+  for (const Case& c : cases) {
+    for (const std::int64_t f : CounterFrequencies) {
+      SCOPED_TRACE(testing::Message() << c.name << ", " << f << " Hz");
+      SimulatedMachineOptions options = c.options;
+      options.counterFrequency = f;
+      SimulatedFrameLoop loop(options);
+      ASSERT_TRUE(loop.RunSeconds(60, TrialTurns + 1));
+      ASSERT_TRUE(loop.Waiter().Choice().Decided());
+      EXPECT_EQ(loop.Waiter().Choice().Current(), c.kept);
+      EXPECT_EQ(loop.Waiter().OnHighResolutionTimer(), c.kept == WaitKind::Timer);
+      // The thread's time is read once a turn, and not after the trial.
+      EXPECT_LE(loop.Machine().ThreadTimeReads(), TrialTurns + 1);
+      const int reads = loop.Machine().ThreadTimeReads();
+      const int sleeps = loop.Machine().Sleeps();
+      const int timerWaits = loop.Machine().TimerWaits();
+      ASSERT_TRUE(loop.RunSeconds(60, 2));
+      EXPECT_EQ(loop.Machine().ThreadTimeReads(), reads);
+      if (c.kept == WaitKind::Sleep) {
+        EXPECT_EQ(loop.Machine().TimerWaits(), timerWaits);
+      } else {
+        EXPECT_EQ(loop.Machine().Sleeps(), sleeps);
+      }
+    }
   }
-  SimulatedFrameLoop failing({.hasTimer = true}, FrameWait::HighResolutionTimer);
-  ASSERT_TRUE(failing.RunSeconds(60, 1));
-  const int timerWaits = failing.Machine().TimerWaits();
-  EXPECT_GT(timerWaits, 0);
-  failing.Machine().FailTimer();
-  ASSERT_TRUE(failing.RunSeconds(60, 1));
-  EXPECT_FALSE(failing.Waiter().OnHighResolutionTimer());
-  EXPECT_EQ(failing.Machine().TimerWaits(), timerWaits);
-  EXPECT_GT(failing.Machine().Sleeps(), 50);
+}
+
+// A coarse Sleep is ruled out by its first turn: the frames are on the timer
+// from the second second on.
+TEST(FrameWaiter, LeavesACoarseSleepAfterItsFirstTurn) {
+  SimulatedFrameLoop loop({.sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 500'000});
+  ASSERT_TRUE(loop.RunSeconds(60, 2));
+  EXPECT_TRUE(loop.Waiter().Choice().Decided());
+  EXPECT_TRUE(loop.Waiter().OnHighResolutionTimer());
+}
+
+// After the trial the kind kept stays through a second of late waits (a
+// busy moment) and is left for the other after LateTurnsToLeave late turns
+// in a row (a system timer that turned coarse).
+TEST(FrameWaiter, LeavesTheKindKeptOnlyAfterItsWaitsStayLate) {
+  SimulatedFrameLoop loop({.sleepLatencyNs = 150'000, .hasTimer = true, .timerLatencyNs = 600'000});
+  ASSERT_TRUE(loop.RunSeconds(60, TrialTurns + 1));
+  ASSERT_EQ(loop.Waiter().Choice().Current(), WaitKind::Sleep);
+  loop.Machine().SetSleepTick(15'625'000);
+  ASSERT_TRUE(loop.RunSeconds(60, 1));
+  loop.Machine().SetSleepTick(1);
+  ASSERT_TRUE(loop.RunSeconds(60, 2));
+  EXPECT_EQ(loop.Waiter().Choice().Current(), WaitKind::Sleep) << "a late second";
+  loop.Machine().SetSleepTick(15'625'000);
+  ASSERT_TRUE(loop.RunSeconds(60, LateTurnsToLeave + 2));
+  EXPECT_EQ(loop.Waiter().Choice().Current(), WaitKind::Timer);
+  EXPECT_TRUE(loop.Waiter().OnHighResolutionTimer());
+}
+
+// A timer that fails, during the trial, after it was kept, or when it was
+// asked for, is given up for Sleep for good.
+TEST(FrameWaiter, GivesUpAFailingTimerForSleep) {
+  struct Case {
+    const char* name;
+    SimulatedMachineOptions options;
+    FrameWait wait;
+    int secondsBeforeFailing;
+  };
+  const Case cases[] = {
+      {"during the trial", {.sleepLatencyNs = 150'000, .hasTimer = true}, FrameWait::Best, 2},
+      {"kept after the trial",
+       {.sleepTickNs = 15'625'000, .hasTimer = true, .timerLatencyNs = 500'000},
+       FrameWait::Best,
+       TrialTurns + 1},
+      {"asked for", {.hasTimer = true}, FrameWait::HighResolutionTimer, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulatedFrameLoop loop(c.options, c.wait);
+    ASSERT_TRUE(loop.RunSeconds(60, c.secondsBeforeFailing));
+    const int timerWaits = loop.Machine().TimerWaits();
+    EXPECT_GT(timerWaits, 0);
+    loop.Machine().FailTimer();
+    const int sleeps = loop.Machine().Sleeps();
+    ASSERT_TRUE(loop.RunSeconds(60, 2));
+    EXPECT_FALSE(loop.Waiter().OnHighResolutionTimer());
+    EXPECT_FALSE(loop.Waiter().HasHighResolutionTimer());
+    EXPECT_EQ(loop.Machine().TimerWaits(), timerWaits);
+    EXPECT_GT(loop.Machine().Sleeps(), sleeps + 100);
+    if (c.wait == FrameWait::Best) {
+      EXPECT_TRUE(loop.Waiter().Choice().Decided());
+      EXPECT_EQ(loop.Waiter().Choice().Current(), WaitKind::Sleep);
+    }
+  }
 }
 
 }  // namespace

@@ -15,10 +15,12 @@ TEST(MetricsFromInk, ReachesAsFarAsTheInkPastTheAdvanceAndTheMargin) {
     CharacterMetrics expected;
   } cases[] = {
       {"ink within the advance", 10, 1, 8, 0, {10, 0, 0}},
-      {"ink within, with a margin", 10, 1, 8, 1, {10, 1, 1}},
+      {"ink within, margin and all", 10, 1, 8, 1, {10, 0, 0}},
+      {"ink at the edges: the margin reaches past", 10, 0, 10, 1, {10, 1, 1}},
+      {"a margin wider than the blank", 10, 1, 7, 3, {10, 2, 1}},
       {"slanted: ink past the end", 10, 2, 11, 0, {10, 0, 3}},
-      {"ink before the start", 10, -2, 9, 1, {10, 3, 1}},
-      {"a combining mark of no advance", 0, -6, 4, 1, {0, 7, 1}},
+      {"ink before the start", 10, -2, 9, 1, {10, 3, 0}},
+      {"a combining mark of no advance", 0, -6, 4, 1, {0, 7, 0}},
       {"wider than its advance on both sides", 6, -1, 9, 2, {6, 3, 4}},
   };
   for (const auto& c : cases) {

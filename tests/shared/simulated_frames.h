@@ -4,8 +4,10 @@
 // loop run on it: true time in nanoseconds; a performance counter of any
 // frequency; a UTC clock that may drift against true time and may be set; a
 // Sleep that wakes on the ticks of the system timer plus a latency; a
-// high-resolution timer that wakes a fixed latency late. The pacer and the
-// waiter are the program's own (frame_pacer.h, frame_wait.h).
+// high-resolution timer that wakes a fixed latency late; the thread's
+// processor time, which its work and each wait cost, counted in ticks of a
+// given length. The pacer and the waiter are the program's own
+// (frame_pacer.h, frame_wait.h).
 
 #include <cstdint>
 #include <map>
@@ -27,6 +29,11 @@ struct SimulatedMachineOptions {
   bool hasTimer = false;
   std::int64_t timerLatencyNs = 0;
   bool counterRunsBackwards = false;
+  // What a wait of each kind costs the thread, and the ticks its processor
+  // time is counted in (1: exactly; 10 ms as under Wine).
+  std::int64_t sleepCostNs = 20'000;
+  std::int64_t timerCostNs = 25'000;
+  std::int64_t threadTimeTickNs = 1;
 };
 
 class SimulatedMachine final : public FramePlatform {
@@ -50,8 +57,15 @@ class SimulatedMachine final : public FramePlatform {
            ticks % 1'000'000 * options_.clockPpm / 1'000'000;
   }
 
+  std::int64_t ReadThreadTime() override {
+    ++threadTimeReads_;
+    const std::int64_t tick = options_.threadTimeTickNs;
+    return cpuNs_ / tick * tick / 100;
+  }
+
   void Sleep(std::uint32_t milliseconds) override {
     ++sleeps_;
+    cpuNs_ += options_.sleepCostNs;
     const std::int64_t start = trueNs_;
     if (milliseconds > 0) {
       const std::int64_t due = trueNs_ + std::int64_t{milliseconds} * 1'000'000;
@@ -65,6 +79,7 @@ class SimulatedMachine final : public FramePlatform {
   bool WaitOnTimer(std::int64_t ticks) override {
     if (!options_.hasTimer || timerFails_) return false;
     ++timerWaits_;
+    cpuNs_ += options_.timerCostNs;
     const std::int64_t start = trueNs_;
     trueNs_ += ticks * 100 + options_.timerLatencyNs;
     TakePause();
@@ -72,19 +87,25 @@ class SimulatedMachine final : public FramePlatform {
     return true;
   }
 
-  void Work(std::int64_t ns) { trueNs_ += ns; }
+  void Work(std::int64_t ns) {
+    trueNs_ += ns;
+    cpuNs_ += ns;
+  }
   // The process is paused for ns during its next wait (stopped and
   // continued): the wait ends only then.
   void PauseInNextWait(std::int64_t ns) { pauseInNextWaitNs_ = ns; }
   // The clock is set by ticks (100 ns units) at once; the counter runs on.
   void SetClock(std::int64_t ticks) { clockSetBy_ += ticks; }
   void FailTimer() { timerFails_ = true; }
+  // Sleep wakes on the ticks of a timer of tickNs from now on (1: fine).
+  void SetSleepTick(std::int64_t tickNs) { options_.sleepTickNs = tickNs; }
 
   const SimulatedMachineOptions& Options() const { return options_; }
   std::int64_t LongestWaitNs() const { return longestWaitNs_; }
   void ForgetLongestWait() { longestWaitNs_ = 0; }
   int Sleeps() const { return sleeps_; }
   int TimerWaits() const { return timerWaits_; }
+  int ThreadTimeReads() const { return threadTimeReads_; }
 
  private:
   static constexpr std::int64_t CounterOrigin = 987'654'321'012;  // the counter does not start at 0
@@ -100,10 +121,12 @@ class SimulatedMachine final : public FramePlatform {
 
   SimulatedMachineOptions options_;
   std::int64_t trueNs_ = 0;
+  std::int64_t cpuNs_ = 0;  // the thread's processor time
   std::int64_t clockSetBy_ = 0;
   std::int64_t longestWaitNs_ = 0;
   int sleeps_ = 0;
   int timerWaits_ = 0;
+  int threadTimeReads_ = 0;
   bool timerFails_ = false;
   std::int64_t pauseInNextWaitNs_ = 0;
 };

@@ -725,26 +725,32 @@ class RedrawTest : public RendererTest, public ::testing::WithParamInterface<Red
     }
   }
 
+  // The frames before the change: their edge, margins and text.
+  void PrepareFramesBefore(const RedrawCase& c) {
+    settings.B_FRAME = c.frameBefore;
+    settings.N_OFFSET_X = c.offsetX;
+    settings.N_OFFSET_Y = c.offsetY;
+    if (c.dragging) edge = FrameEdge::Sunken;
+    Fit();
+    if (c.change == Altered::ShiftedText) {
+      const std::optional<TextsApart> texts = FindTextsApart(2);
+      ASSERT_TRUE(texts) << "no two texts two pixels apart in any face tried";
+      shifted = *texts;
+      settings.LOGFONT = shifted.font;
+      RecreateFont(renderer(), settings.LOGFONT, dpi);
+      clockText = shifted.wide;
+      Fit();
+    }
+  }
+
   int dpi = StandardDpi;
   TextsApart shifted{};
 };
 
 TEST_P(RedrawTest, AChangeAfterAnUndrawnFrameIsDrawn) {
   const RedrawCase& c = GetParam();
-  settings.B_FRAME = c.frameBefore;
-  settings.N_OFFSET_X = c.offsetX;
-  settings.N_OFFSET_Y = c.offsetY;
-  if (c.dragging) edge = FrameEdge::Sunken;
-  Fit();
-  if (c.change == Altered::ShiftedText) {
-    const std::optional<TextsApart> texts = FindTextsApart(2);
-    ASSERT_TRUE(texts) << "no two texts two pixels apart in any face tried";
-    shifted = *texts;
-    settings.LOGFONT = shifted.font;
-    RecreateFont(renderer(), settings.LOGFONT, dpi);
-    clockText = shifted.wide;
-    Fit();
-  }
+  PrepareFramesBefore(c);
+  if (HasFatalFailure()) return;
   const PixelImage before = DrawAndCapture();
   const RECT fittedBefore = renderer().bufferRect;
   const ScreenPoint originBefore = renderer().textOrigin;
@@ -795,16 +801,72 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(param.param.name);
     });
 
+// The tiles kept before a change show the cells as they were drawn then.
+// After a change of anything else a frame shows, the cells that change are
+// drawn anew, then copied from their new tiles: every frame shows what a
+// fresh renderer draws.
+class TilesAfterAChangeTest : public RedrawTest {
+ protected:
+  // The text with its eighth character, a digit of the seconds, changed.
+  static std::u16string OtherSecond(std::u16string text) {
+    text[7] = text[7] == u'6' ? u'7' : u'6';
+    return text;
+  }
+  // Two frames of text and two of its other second: the cells of both
+  // seconds are kept by the first two and copied by the last two.
+  void DrawSecondsTwice(const std::u16string& text) {
+    for (const std::u16string& frame : {text, OtherSecond(text), text, OtherSecond(text)}) {
+      SCOPED_TRACE(::testing::Message() << "frame of " << std::string(frame.begin(), frame.end()));
+      clockText = frame;
+      const PixelImage shown = DrawAndCapture();
+      const PixelImage expected = FreshFrame(settings, frame, edge, dpi, &text);
+      ASSERT_TRUE(shown == expected) << KeepPictures(expected, shown, GetParam().name);
+    }
+  }
+};
+
+TEST_P(TilesAfterAChangeTest, CellsDrawnAfterTheChangeShowIt) {
+  const RedrawCase& c = GetParam();
+  PrepareFramesBefore(c);
+  if (HasFatalFailure()) return;
+  DrawSecondsTwice(clockText);
+  if (HasFatalFailure()) return;
+  const std::uint32_t copiedBefore = renderer().framesFromTiles;
+  ASSERT_GT(copiedBefore, 0u) << "the cells of the seconds came from their tiles before the change";
+  Apply(c.change);
+  DrawSecondsTwice(clockText);
+  if (HasFatalFailure()) return;
+  EXPECT_GT(renderer().framesFromTiles, copiedBefore) << "and from their new tiles after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, TilesAfterAChangeTest,
+                         ::testing::Values(RedrawCase{"text_colour", Altered::TextColour, 0, false},
+                                           RedrawCase{"background", Altered::Background, 1, false},
+                                           RedrawCase{"sunken_edge", Altered::Sunken, 1, false},
+                                           RedrawCase{"edge_off", Altered::EdgeOff, 1, false},
+                                           RedrawCase{"edge_on", Altered::EdgeOn, 0, false},
+                                           RedrawCase{"font", Altered::Font, 1, false},
+                                           RedrawCase{"underlined_font", Altered::UnderlinedFont, 1, false},
+                                           RedrawCase{"dpi", Altered::Dpi, 1, false},
+                                           RedrawCase{"system_change", Altered::SystemChange, 1, false}),
+                         [](const auto& param) {
+                           return std::string(param.param.name);
+                         });
+
 // ---- Frames that redraw only the characters that changed ----------------------
 
 // A clock text changing from frame to frame as a clock's does: at its first,
 // its last and a middle character, at several at once, by a character more
 // or less, and by weekdays of other widths, which move what follows them in
-// a proportional font. small marks a change of a few cells that leaves the
-// rest where it was: such a frame copies less than half of the window.
+// a proportional font; then a few changes in the middle, twice over. small
+// marks a change of a few cells that leaves the rest where it was: such a
+// frame copies less than half of the window. fromTiles marks a change from
+// and to texts that an earlier frame changed from and to: the cells it
+// changes were drawn as text then, and are copied from their tiles now.
 struct SequenceStep {
   const char16_t* text;
   bool small;
+  bool fromTiles = false;
 };
 const SequenceStep TextSequence[] = {
     {u"Wed 12:34:56.789秒", false},   // the first frame draws it all
@@ -821,6 +883,14 @@ const SequenceStep TextSequence[] = {
     {u"Fri 1:35:57.111分秒", true},   // narrower digits at the end
     {u"iii 1:35:57.111分秒", false},  // the narrowest letters first
     {u"WWW 1:35:57.111分秒", false},  // the widest
+    {u"Wed 12:34:56.111秒", false},   // back within the window's width
+    // Two apart, then more, and all three again.
+    {u"Wed 12:34:58.121秒", true},
+    {u"Wed 12:34:59.131秒", true},
+    {u"Wed 12:34:56.111秒", true},
+    {u"Wed 12:34:58.121秒", true, true},
+    {u"Wed 12:34:59.131秒", true, true},
+    {u"Wed 12:34:56.111秒", true, true},
 };
 
 struct SequenceCase {
@@ -872,8 +942,9 @@ class TextSequenceTest : public RendererTest, public ::testing::WithParamInterfa
  protected:
   // Draws text as the next frame and holds it, and what it copied to the
   // window, to a fresh renderer's frame; small: it copies less than half of
-  // the window.
-  void DrawAndCompare(const std::u16string& text, bool small, const std::u16string& fitted) {
+  // the window; fromTiles: its changed cells come from their tiles.
+  void DrawAndCompare(const std::u16string& text, bool small, const std::u16string& fitted,
+                      bool fromTiles = false) {
     const SequenceCase& c = GetParam();
     clockText = text;
     SCOPED_TRACE(::testing::Message() << "frame of " << std::string(text.begin(), text.end()));
@@ -881,7 +952,12 @@ class TextSequenceTest : public RendererTest, public ::testing::WithParamInterfa
     // What the frame does not copy keeps the sentinel in the window.
     PaintOver(*window, Sentinel);
     WindowDC target(window->handle());
+    const std::uint32_t tileFramesBefore = renderer().framesFromTiles;
     DrawFrame(renderer(), target.get(), clockText, edge, settings);
+    if (fromTiles) {
+      EXPECT_EQ(renderer().framesFromTiles, tileFramesBefore + 1)
+          << "the changed cells come from their tiles";
+    }
     const PixelImage buffer = CaptureDC(renderer().memoryDC.get(), 0, 0, area.right, area.bottom);
     const PixelImage shown = CaptureDC(target.get(), 0, 0, area.right, area.bottom);
     const PixelImage fresh = FreshFrame(settings, clockText, edge, c.dpi, &fitted);
@@ -912,7 +988,7 @@ TEST_P(TextSequenceTest, EveryFrameShowsWhatAFreshRendererDrawsAndSmallChangesCo
   InitRendererOn(*window, settings, fitted, c.dpi);
   Settle();
   for (const SequenceStep& step : TextSequence) {
-    DrawAndCompare(step.text, step.small, fitted);
+    DrawAndCompare(step.text, step.small, fitted, step.fromTiles);
     if (HasFatalFailure()) return;
   }
   if (!c.overhangs) return;
