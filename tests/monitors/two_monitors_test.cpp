@@ -103,14 +103,26 @@ class TwoMonitors : public FreshInstall {
     if (HWND open = FindOwnedDialog(clock_)) PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
   }
 
+  static constexpr int StoredWidth = 100, StoredHeight = 20;
   // Starts the clock stored at the corner, with B_HOLD as given, and waits
-  // for its first frame.
+  // for its first frame at its text's size.
   void Launch(POINT stored, std::uint8_t hold = 1) {
-    WriteIniRect(install_.IniPath(), RECT{stored.x, stored.y, stored.x + 100, stored.y + 20});
+    WriteIniRect(install_.IniPath(),
+                 RECT{stored.x, stored.y, stored.x + StoredWidth, stored.y + StoredHeight});
     WriteIniValue(install_.IniPath(), L"B_HOLD", hold);
     WriteIniTimeFormat(install_.IniPath(), SteadyFormat);
     ASSERT_TRUE(StartClock());
     ASSERT_TRUE(ShowsText(clock_)) << "the clock at " << Describe(WindowRect(clock_)) << " shows no text";
+    // The clock starts at the stored size and then takes its text's (wider
+    // than 100 pixels): the cases work out where it goes from that size, so
+    // they start once it has it.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          const RECT shown = WindowRect(clock_);
+          return Width(shown) != StoredWidth || Height(shown) != StoredHeight;
+        },
+        3000))
+        << "the clock kept the stored size: " << Describe(WindowRect(clock_));
   }
 
   // Waits until the clock's corner is there; the failure says where it is.
